@@ -1,0 +1,4 @@
+#include "platform/Ads.h"
+namespace lh {
+void AdsService::pump() {}
+}  // namespace lh

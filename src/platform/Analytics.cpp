@@ -1,0 +1,4 @@
+#include "platform/Analytics.h"
+namespace lh {
+
+}  // namespace lh

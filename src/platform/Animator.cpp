@@ -1,0 +1,4 @@
+#include "platform/Animator.h"
+namespace lh {
+void AnimatorSystem::update(float) {}
+}  // namespace lh

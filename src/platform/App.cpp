@@ -1,0 +1,4 @@
+#include "platform/App.h"
+namespace lh {
+
+}  // namespace lh

@@ -1,0 +1,4 @@
+#include "platform/Audio.h"
+namespace lh {
+
+}  // namespace lh

@@ -1,0 +1,40 @@
+#include "platform/Component.h"
+
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Scene.h"
+
+namespace lh {
+
+Transform& Component::transform() const { return m_gameObject->transform(); }
+Scene& Component::scene() const { return m_gameObject->scene(); }
+Engine& Component::engine() const { return m_gameObject->scene().engine(); }
+
+void Component::setEnabled(bool e) {
+    if (e == m_enabled || m_destroyed) return;
+    m_enabled = e;
+    if (!m_gameObject->m_built || !m_gameObject->activeInHierarchy()) return;
+    if (e) {
+        if (!m_awoken) {
+            m_awoken = true;
+            awake();
+        }
+        if (m_enabled && !m_live) scene().enableComponent(*this);
+    } else {
+        scene().disableComponent(*this);
+    }
+}
+
+RoutineHandle Component::startRoutine(Routine r) {
+    if (!m_live) return {};
+    return engine().routines().start(this, std::move(r));
+}
+
+void Component::stopRoutine(RoutineHandle& h) {
+    engine().routines().stop(h);
+    h = {};
+}
+
+void Component::stopAllRoutines() { engine().routines().stopAllOf(this); }
+
+}  // namespace lh

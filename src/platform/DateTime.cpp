@@ -1,0 +1,4 @@
+#include "platform/DateTime.h"
+namespace lh {
+
+}  // namespace lh

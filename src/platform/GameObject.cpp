@@ -1,0 +1,171 @@
+#include "platform/GameObject.h"
+
+#include <algorithm>
+
+#include "platform/Component.h"
+#include "platform/Scene.h"
+#include "platform/Template.h"
+
+namespace lh {
+
+// ---- Transform -------------------------------------------------------------------------
+
+Transform* Transform::parent() const {
+    return m_owner.parent() ? &m_owner.parent()->transform() : nullptr;
+}
+
+Mat4 Transform::localMatrix() const {
+    Mat4 m = glm::translate(Mat4(1.0f), m_localPosition);
+    m *= glm::mat4_cast(m_localRotation);
+    m = glm::scale(m, m_localScale);
+    return m;
+}
+
+Mat4 Transform::localToWorldMatrix() const {
+    Mat4 m = localMatrix();
+    for (const GameObject* p = m_owner.parent(); p; p = p->parent()) m = p->transform().localMatrix() * m;
+    return m;
+}
+
+Vec3 Transform::position() const {
+    const Transform* p = parent();
+    if (!p) return m_localPosition;
+    return Vec3(p->localToWorldMatrix() * Vec4(m_localPosition, 1.0f));
+}
+
+void Transform::setPosition(const Vec3& world) {
+    const Transform* p = parent();
+    if (!p) {
+        m_localPosition = world;
+        return;
+    }
+    m_localPosition = Vec3(glm::inverse(p->localToWorldMatrix()) * Vec4(world, 1.0f));
+}
+
+Quat Transform::rotation() const {
+    Quat q = m_localRotation;
+    for (const GameObject* p = m_owner.parent(); p; p = p->parent()) q = p->transform().m_localRotation * q;
+    return q;
+}
+
+void Transform::setRotation(const Quat& world) {
+    const Transform* p = parent();
+    m_localRotation = p ? glm::normalize(glm::inverse(p->rotation()) * world) : world;
+}
+
+Vec3 Transform::lossyScale() const {
+    Vec3 s = m_localScale;
+    for (const GameObject* p = m_owner.parent(); p; p = p->parent()) s *= p->transform().m_localScale;
+    return s;
+}
+
+Vec3 Transform::transformPoint(const Vec3& local) const {
+    return Vec3(localToWorldMatrix() * Vec4(local, 1.0f));
+}
+
+Vec3 Transform::inverseTransformPoint(const Vec3& world) const {
+    return Vec3(glm::inverse(localToWorldMatrix()) * Vec4(world, 1.0f));
+}
+
+void Transform::rotateLocal(const Vec3& axis, float deg) {
+    m_localRotation = glm::normalize(m_localRotation * glm::angleAxis(deg * kDeg2Rad, glm::normalize(axis)));
+}
+
+void Transform::setParent(Transform* newParent, bool worldPositionStays) {
+    GameObject* np = newParent ? &newParent->gameObject() : nullptr;
+    GameObject* op = m_owner.m_parent;
+    if (np == op) return;
+    for (GameObject* a = np; a; a = a->m_parent)
+        if (a == &m_owner) return;  // would make a cycle
+
+    Vec3 wp;
+    Quat wr;
+    Vec3 ws;
+    if (worldPositionStays) {
+        wp = position();
+        wr = rotation();
+        ws = lossyScale();
+    }
+    if (op) {
+        auto& ch = op->m_children;
+        ch.erase(std::remove(ch.begin(), ch.end(), &m_owner), ch.end());
+    }
+    m_owner.m_parent = np;
+    if (np) np->m_children.push_back(&m_owner);
+    if (worldPositionStays) {
+        setPosition(wp);
+        setRotation(wr);
+        Vec3 ps = np ? np->transform().lossyScale() : Vec3(1.0f);
+        m_localScale = Vec3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y,
+                            ps.z != 0 ? ws.z / ps.z : ws.z);
+    }
+    m_owner.refreshActiveInHierarchy(np ? np->activeInHierarchy() : true);
+}
+
+// ---- GameObject ------------------------------------------------------------------------
+
+GameObject::GameObject(Scene& scene, std::string name)
+    : m_scene(scene), m_transform(*this), m_name(std::move(name)) {}
+
+GameObject::~GameObject() = default;
+
+void GameObject::setActive(bool active) {
+    if (m_destroyed || active == m_activeSelf) return;
+    m_activeSelf = active;
+    refreshActiveInHierarchy(m_parent ? m_parent->m_activeInHierarchy : true);
+}
+
+void GameObject::refreshActiveInHierarchy(bool parentActive) {
+    const bool now = m_activeSelf && parentActive;
+    if (now == m_activeInHierarchy) return;
+    m_activeInHierarchy = now;
+    if (m_built) {
+        if (now)
+            m_scene.onActivated(*this);
+        else
+            m_scene.onDeactivated(*this);
+    }
+    // Callbacks may have changed the flags again; children follow what holds now.
+    for (std::size_t i = 0; i < m_children.size(); ++i) m_children[i]->refreshActiveInHierarchy(m_activeInHierarchy);
+}
+
+GameObject* GameObject::findChild(std::string_view name) const {
+    for (auto* c : m_children)
+        if (c->m_name == name) return c;
+    return nullptr;
+}
+
+GameObject* GameObject::findDescendant(std::string_view name) const {
+    for (auto* c : m_children) {
+        if (c->m_name == name) return c;
+        if (auto* d = c->findDescendant(name)) return d;
+    }
+    return nullptr;
+}
+
+void GameObject::attach(std::unique_ptr<Component> c) {
+    Component& comp = *c;
+    comp.m_gameObject = this;
+    m_components.push_back(std::move(c));
+    m_scene.registerComponent(comp);
+    if (m_built && m_activeInHierarchy) {
+        if (!comp.m_awoken) {
+            comp.m_awoken = true;
+            comp.awake();
+        }
+        if (comp.m_enabled && m_activeInHierarchy && !comp.m_live) m_scene.enableComponent(comp);
+    }
+}
+
+// ---- Template --------------------------------------------------------------------------
+
+GameObject* ObjectTemplate::build(Scene& scene) const {
+    GameObject* root = m_build(scene);
+    if (root) {
+        root->setName(m_name);
+        root->setSourceTemplate(this);
+    }
+    return root;
+}
+
+}  // namespace lh

@@ -1,0 +1,4 @@
+#include "platform/Input.h"
+namespace lh {
+void Input::beginFrame() {}
+}  // namespace lh

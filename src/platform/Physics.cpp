@@ -1,0 +1,4 @@
+#include "platform/Physics.h"
+namespace lh {
+void Physics::step() {}
+}  // namespace lh

@@ -1,0 +1,4 @@
+#include "platform/Resources.h"
+namespace lh {
+
+}  // namespace lh

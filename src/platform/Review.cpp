@@ -1,0 +1,4 @@
+#include "platform/Review.h"
+namespace lh {
+void ReviewService::pump() {}
+}  // namespace lh

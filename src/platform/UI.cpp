@@ -1,0 +1,4 @@
+#include "platform/UI.h"
+namespace lh {
+void EventSystem::processPointer() {}
+}  // namespace lh

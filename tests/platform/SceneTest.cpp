@@ -1,0 +1,170 @@
+// The scene's lifecycle: the order of calls for objects spawned, disabled and destroyed while
+// a frame runs, handles that empty themselves, templates and singletons.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/Engine.h"
+#include "platform/Scene.h"
+#include "platform/Singletone.h"
+#include "platform/Template.h"
+
+namespace lh {
+namespace {
+
+std::vector<std::string> g_calls;
+
+struct Recorder : Component {
+    std::string id;
+    explicit Recorder(std::string i) : id(std::move(i)) {}
+    void awake() override { g_calls.push_back(id + ".awake"); }
+    void onEnable() override { g_calls.push_back(id + ".enable"); }
+    void start() override { g_calls.push_back(id + ".start"); }
+    void update() override { g_calls.push_back(id + ".update"); }
+    void onDisable() override { g_calls.push_back(id + ".disable"); }
+    void onDestroy() override { g_calls.push_back(id + ".destroy"); }
+};
+
+struct SceneTest : ::testing::Test {
+    Engine eng;
+    Scene& scene = eng.scene();
+    void SetUp() override { g_calls.clear(); }
+    void frame() { eng.tick(1.0f / 60.0f); }
+};
+
+TEST_F(SceneTest, ObjectSpawnedDuringUpdateStartsAndUpdatesNextFrame) {
+    struct Spawner : Component {
+        bool done = false;
+        void update() override {
+            if (done) return;
+            done = true;
+            scene().createObject("child")->addComponent<Recorder>("b");
+            g_calls.push_back("spawned");
+        }
+    };
+    scene.createObject("spawner")->addComponent<Spawner>();
+    frame();
+    frame();
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"b.awake", "b.enable", "spawned", "b.start", "b.update"}));
+}
+
+TEST_F(SceneTest, LifecycleOrderTable) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> expected;
+        void (*act)(Scene&, GameObject&);
+    };
+    const std::vector<Case> cases = {
+        {"disabled during update", {"a.awake", "a.enable", "a.start", "a.update", "a.disable"},
+         [](Scene&, GameObject& o) { o.setActive(false); }},
+        {"destroyed (deferred: one more update first)",
+         {"a.awake", "a.enable", "a.start", "a.update", "a.update", "a.disable", "a.destroy"},
+         [](Scene& s, GameObject& o) { s.destroy(&o); }},
+        {"destroyed immediately",
+         {"a.awake", "a.enable", "a.start", "a.update", "a.disable", "a.destroy"},
+         [](Scene& s, GameObject& o) { s.destroyImmediate(&o); }},
+    };
+    for (const auto& c : cases) {
+        g_calls.clear();
+        GameObject* o = scene.createObject("o");
+        o->addComponent<Recorder>("a");
+        frame();
+        c.act(scene, *o);
+        frame();
+        frame();
+        EXPECT_EQ(g_calls, c.expected) << c.name;
+        if (GameObject* left = scene.findAny("o")) scene.destroyImmediate(left);
+    }
+}
+
+TEST_F(SceneTest, HandleEmptiesWhenTargetDestroyedAtEndOfFrame) {
+    GameObject* o = scene.createObject("o");
+    Weak<GameObject> w(o);
+    auto* r = o->addComponent<Recorder>("a");
+    Weak<Recorder> wr(r);
+    scene.destroy(o);
+    EXPECT_TRUE(w);  // still there until the frame ends
+    frame();
+    EXPECT_FALSE(w);
+    EXPECT_FALSE(wr);
+    // A new object in the freed slot is not mistaken for the old one.
+    GameObject* n = scene.createObject("n");
+    EXPECT_FALSE(w);
+    EXPECT_EQ(Weak<GameObject>(n).get(), n);
+}
+
+TEST_F(SceneTest, DelayedDestructionWaitsInGameTime) {
+    GameObject* o = scene.createObject("o");
+    Weak<GameObject> w(o);
+    scene.destroy(o, 0.5f);
+    for (int i = 0; i < 29; ++i) frame();
+    EXPECT_TRUE(w);
+    frame();
+    frame();
+    EXPECT_FALSE(w);
+}
+
+TEST_F(SceneTest, InstantiatedTemplateWakesOnceComplete) {
+    struct Needs : Component {
+        int value = 0;
+        int seenInAwake = -1;
+        void awake() override { seenInAwake = value; }
+    };
+    ObjectTemplate t("Thing", [](Scene& s) {
+        GameObject* root = s.createObject("x");
+        root->addComponent<Needs>()->value = 7;  // configured after creation, before awake
+        s.createObject("part", root);
+        return root;
+    });
+    GameObject* a = scene.instantiate(t, Vec3(1, 2, 3), yawDeg(90));
+    EXPECT_EQ(a->name(), "Thing");
+    EXPECT_EQ(a->getComponent<Needs>()->seenInAwake, 7);
+    EXPECT_NEAR(a->transform().position().x, 1.0f, 1e-6f);
+    ASSERT_NE(a->findChild("part"), nullptr);
+    EXPECT_NEAR(a->findChild("part")->transform().forward().x, 1.0f, 1e-5f);
+    EXPECT_EQ(a->sourceTemplate(), &t);
+}
+
+TEST_F(SceneTest, ChildrenFollowParentActivation) {
+    GameObject* p = scene.createObject("p");
+    GameObject* c = scene.createObject("c", p);
+    c->addComponent<Recorder>("c");
+    p->setActive(false);
+    EXPECT_FALSE(c->activeInHierarchy());
+    EXPECT_TRUE(c->activeSelf());
+    p->setActive(true);
+    EXPECT_TRUE(c->activeInHierarchy());
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"c.awake", "c.enable", "c.disable", "c.enable"}));
+}
+
+TEST_F(SceneTest, SetParentKeepsOrKeepsNotWorldPlacement) {
+    GameObject* p = scene.createObject("p");
+    p->transform().setPosition(Vec3(10, 0, 0));
+    p->transform().setRotation(yawDeg(180));
+    GameObject* a = scene.createObject("a");
+    a->transform().setPosition(Vec3(1, 0, 0));
+    a->transform().setParent(&p->transform(), true);
+    EXPECT_NEAR(a->transform().position().x, 1.0f, 1e-5f);
+    EXPECT_NEAR(a->transform().localPosition().x, 9.0f, 1e-5f);
+    GameObject* b = scene.createObject("b");
+    b->transform().setPosition(Vec3(1, 0, 0));
+    b->transform().setParent(&p->transform(), false);
+    EXPECT_NEAR(b->transform().position().x, 9.0f, 1e-5f);
+}
+
+struct Manager : Singletone<Manager> {};
+
+TEST_F(SceneTest, SingletoneInstanceIsSetOnFirstActivation) {
+    EXPECT_EQ(Manager::instance(), nullptr);
+    GameObject* o = scene.createObject("m", nullptr, false);
+    auto* m = o->addComponent<Manager>();
+    EXPECT_EQ(Manager::instance(), nullptr);
+    o->setActive(true);
+    EXPECT_EQ(Manager::instance(), m);
+    scene.destroyImmediate(o);
+    EXPECT_EQ(Manager::instance(), nullptr);
+}
+
+}  // namespace
+}  // namespace lh
