@@ -1,0 +1,9 @@
+#include "platform/Camera.h"
+
+namespace lh {
+
+Camera::~Camera() = default;
+void Camera::onEnable() {}
+void Camera::onDisable() {}
+
+}  // namespace lh
