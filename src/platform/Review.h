@@ -1,8 +1,66 @@
-// Placeholder; replaced by the full implementation.
+// The local in-app review flow: requestReviewFlow() completes with an error code or a ticket,
+// launchReviewFlow(ticket) completes with an error code; each completion arrives through
+// pump() (frame step 4) on a later frame. What the steps do is set for tests and scripts.
 #pragma once
-#include <memory>
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/Function.h"
+
 namespace lh {
+
 class Engine;
-class Component;
-class ReviewService { public: explicit ReviewService(Engine&) {} void pump(); };
+
+class ReviewService {
+public:
+    enum class Outcome { Succeed, FailRequest, FailLaunch };
+    // Error codes of the completions; 0 is success.
+    static constexpr int kNoError = 0;
+    static constexpr int kRequestFailed = 1;
+    static constexpr int kLaunchFailed = 2;
+    static constexpr int kInvalidTicket = 3;
+
+    // Returned by a successful request; good for one launch.
+    struct Ticket {
+        std::uint64_t id = 0;
+        explicit operator bool() const { return id != 0; }
+    };
+    using RequestCompletion = Function<void(int error, Ticket ticket)>;
+    using LaunchCompletion = Function<void(int error)>;
+
+    explicit ReviewService(Engine& engine);
+
+    void requestReviewFlow(RequestCompletion done);
+    void launchReviewFlow(Ticket ticket, LaunchCompletion done);
+
+    void setOutcome(Outcome o) { m_outcome = o; }
+    Outcome outcome() const { return m_outcome; }
+
+    // Delivers completions that are due; called by the engine in frame step 4.
+    void pump();
+
+    int requestCount() const { return m_requests; }
+    int launchCount() const { return m_launches; }
+
+private:
+    struct Pending {
+        RequestCompletion request;
+        LaunchCompletion launch;
+        int error = kNoError;
+        Ticket ticket;
+        std::uint64_t dueFrame = 0;
+    };
+    std::uint64_t frame() const;
+
+    Engine& m_engine;
+    std::vector<Pending> m_pending;
+    std::vector<Pending> m_delivering;
+    std::vector<std::uint64_t> m_liveTickets;
+    std::uint64_t m_nextTicket = 1;
+    Outcome m_outcome = Outcome::Succeed;
+    int m_requests = 0;
+    int m_launches = 0;
+};
+
 }  // namespace lh
