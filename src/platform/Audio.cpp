@@ -105,9 +105,13 @@ void AudioMixer::mixSource(AudioSource& s, float* out, int frames) {
     int i = 0;
     // Samples of this block before the scheduled end; the end lands on an exact sample.
     int limit = frames;
+    bool endsHere = false;
     if (s.m_endSample >= 0) {
         std::int64_t left = s.m_endSample - m_samplesRendered;
-        if (left < limit) limit = left < 0 ? 0 : static_cast<int>(left);
+        if (left <= limit) {
+            limit = left < 0 ? 0 : static_cast<int>(left);
+            endsHere = true;   // also when the end falls exactly on the block's end
+        }
     }
     while (i < limit) {
         if (s.m_position >= length) {
@@ -123,7 +127,7 @@ void AudioMixer::mixSource(AudioSource& s, float* out, int frames) {
         i += run;
         s.m_position += run;
     }
-    if (limit < frames) {
+    if (endsHere) {
         s.stop();
     } else if (s.m_position >= length && !s.m_loop) {
         s.stop();   // ended exactly at the block's end
