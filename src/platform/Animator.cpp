@@ -1,12 +1,519 @@
 #include "platform/Animator.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+
 namespace lh {
 
-Animator::~Animator() = default;
-void Animator::onEnable() {}
-void Animator::onDisable() {}
-AnimatorSystem::AnimatorSystem(Engine& e) : m_engine(e) {}
-AnimatorSystem::~AnimatorSystem() = default;
-void AnimatorSystem::update(float) {}
+namespace {
+
+std::vector<AnimationClip::Key> toKeys(std::vector<std::pair<float, Vec3>> in) {
+    std::vector<AnimationClip::Key> out;
+    out.reserve(in.size());
+    for (auto& k : in) out.push_back({k.first, k.second, identityQuat()});
+    return out;
+}
+
+// Index of the last key at or before `time` (0 when before the first).
+std::size_t keyBefore(const std::vector<AnimationClip::Key>& keys, float time) {
+    auto it = std::upper_bound(keys.begin(), keys.end(), time,
+                               [](float t, const AnimationClip::Key& k) { return t < k.time; });
+    return it == keys.begin() ? 0 : static_cast<std::size_t>(it - keys.begin()) - 1;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Clips
+
+AnimationClip& AnimationClip::addTrack(std::string path, Property property, std::vector<Key> keys) {
+    std::stable_sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) { return a.time < b.time; });
+    tracks.push_back({std::move(path), property, std::move(keys)});
+    return *this;
+}
+
+AnimationClip& AnimationClip::positionTrack(std::string path, std::vector<std::pair<float, Vec3>> keys) {
+    return addTrack(std::move(path), Property::Position, toKeys(std::move(keys)));
+}
+
+AnimationClip& AnimationClip::eulerTrack(std::string path, std::vector<std::pair<float, Vec3>> keys) {
+    return addTrack(std::move(path), Property::EulerRotation, toKeys(std::move(keys)));
+}
+
+AnimationClip& AnimationClip::scaleTrack(std::string path, std::vector<std::pair<float, Vec3>> keys) {
+    return addTrack(std::move(path), Property::Scale, toKeys(std::move(keys)));
+}
+
+AnimationClip& AnimationClip::rotationTrack(std::string path, std::vector<std::pair<float, Quat>> keys) {
+    std::vector<Key> out;
+    out.reserve(keys.size());
+    for (auto& k : keys) out.push_back({k.first, Vec3(0), k.second});
+    return addTrack(std::move(path), Property::Rotation, std::move(out));
+}
+
+AnimationClip& AnimationClip::addEvent(float time, std::string n) {
+    AnimationEvent e{time, std::move(n)};
+    auto it = std::upper_bound(events.begin(), events.end(), e.time,
+                               [](float t, const AnimationEvent& ev) { return t < ev.time; });
+    events.insert(it, std::move(e));
+    return *this;
+}
+
+Vec3 AnimationClip::sampleVec(const Track& t, float time) {
+    if (t.keys.empty()) return Vec3(0);
+    const std::size_t i = keyBefore(t.keys, time);
+    const Key& a = t.keys[i];
+    if (i + 1 >= t.keys.size() || time <= a.time) return a.value;
+    const Key& b = t.keys[i + 1];
+    const float span = b.time - a.time;
+    const float u = span > 0 ? (time - a.time) / span : 1.0f;
+    return a.value + (b.value - a.value) * u;
+}
+
+Quat AnimationClip::sampleQuat(const Track& t, float time) {
+    if (t.keys.empty()) return identityQuat();
+    const std::size_t i = keyBefore(t.keys, time);
+    const Key& a = t.keys[i];
+    if (i + 1 >= t.keys.size() || time <= a.time) return a.rotation;
+    const Key& b = t.keys[i + 1];
+    const float span = b.time - a.time;
+    const float u = span > 0 ? (time - a.time) / span : 1.0f;
+    return glm::slerp(a.rotation, b.rotation, u);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Controllers
+
+AnimatorController::AnimatorController(std::string name) : m_name(std::move(name)) {
+    m_layers.push_back(AnimatorLayer{"Base Layer", {}, 0, {}});
+}
+
+int AnimatorController::addParameter(AnimatorParameter p) {
+    int existing = findParameter(p.name);
+    if (existing >= 0) return existing;
+    m_parameters.push_back(std::move(p));
+    return static_cast<int>(m_parameters.size()) - 1;
+}
+
+int AnimatorController::addTrigger(std::string name) {
+    return addParameter({std::move(name), AnimatorParameter::Type::Trigger, 0, 0, false});
+}
+int AnimatorController::addBool(std::string name, bool def) {
+    return addParameter({std::move(name), AnimatorParameter::Type::Bool, 0, 0, def});
+}
+int AnimatorController::addInt(std::string name, int def) {
+    return addParameter({std::move(name), AnimatorParameter::Type::Int, 0, def, false});
+}
+int AnimatorController::addFloat(std::string name, float def) {
+    return addParameter({std::move(name), AnimatorParameter::Type::Float, def, 0, false});
+}
+
+int AnimatorController::findParameter(std::string_view name) const {
+    for (std::size_t i = 0; i < m_parameters.size(); ++i)
+        if (m_parameters[i].name == name) return static_cast<int>(i);
+    return -1;
+}
+
+int AnimatorController::addLayer(std::string name) {
+    m_layers.push_back(AnimatorLayer{std::move(name), {}, 0, {}});
+    return static_cast<int>(m_layers.size()) - 1;
+}
+
+int AnimatorController::addState(std::string name, std::shared_ptr<const AnimationClip> clip, int layer) {
+    AnimatorLayer& l = m_layers[static_cast<std::size_t>(layer)];
+    AnimatorState s;
+    s.fullPath = l.name + "." + name;
+    s.hash = Animator::stringToHash(s.fullPath);
+    s.name = std::move(name);
+    s.clip = std::move(clip);
+    l.states.push_back(std::move(s));
+    return static_cast<int>(l.states.size()) - 1;
+}
+
+void AnimatorController::setSpeedParameter(int state, std::string_view parameter, int layer) {
+    m_layers[static_cast<std::size_t>(layer)].states[static_cast<std::size_t>(state)].speedParameter =
+        findParameter(parameter);
+}
+
+void AnimatorController::setDefaultState(int state, int layer) {
+    m_layers[static_cast<std::size_t>(layer)].defaultState = state;
+}
+
+int AnimatorController::findState(std::string_view nameOrFullPath, int layer) const {
+    if (layer < 0 || static_cast<std::size_t>(layer) >= m_layers.size()) return -1;
+    const auto& states = m_layers[static_cast<std::size_t>(layer)].states;
+    for (std::size_t i = 0; i < states.size(); ++i)
+        if (states[i].name == nameOrFullPath || states[i].fullPath == nameOrFullPath) return static_cast<int>(i);
+    return -1;
+}
+
+AnimatorTransition& AnimatorController::addTransition(int from, int to, int layer) {
+    auto& ts = m_layers[static_cast<std::size_t>(layer)].transitions;
+    AnimatorTransition t;
+    t.from = from;
+    t.to = to;
+    ts.push_back(std::move(t));
+    return ts.back();
+}
+
+AnimatorCondition AnimatorController::condition(std::string_view parameter, AnimatorCondition::Mode mode,
+                                                float threshold) const {
+    return AnimatorCondition{findParameter(parameter), mode, threshold};
+}
+
+// ---------------------------------------------------------------------------------------------
+// Animator
+
+int Animator::stringToHash(std::string_view s) {
+    std::uint32_t h = 2166136261u;
+    for (unsigned char c : s) {
+        h ^= c;
+        h *= 16777619u;
+    }
+    return static_cast<int>(h);
+}
+
+Animator::Animator(std::shared_ptr<const AnimatorController> controller) { setController(std::move(controller)); }
+
+Animator::~Animator() {
+    if (m_system) m_system->remove(*this);  // the scene's tear-down makes no disable calls
+}
+
+void Animator::setController(std::shared_ptr<const AnimatorController> controller) {
+    m_controller = std::move(controller);
+    m_layers.clear();
+    if (m_controller) {
+        m_layers.resize(m_controller->layers().size());
+        for (auto& l : m_layers) l.targets.reserve(16);
+    }
+    resetValues();
+    restart();
+}
+
+void Animator::resetValues() {
+    m_values.clear();
+    if (!m_controller) return;
+    for (const auto& p : m_controller->parameters()) m_values.push_back({p.defaultFloat, p.defaultInt, p.defaultBool});
+}
+
+void Animator::restart() {
+    if (!m_controller || !isActiveAndEnabled()) return;
+    for (std::size_t l = 0; l < m_layers.size(); ++l) {
+        const AnimatorLayer& layer = m_controller->layers()[l];
+        if (layer.states.empty()) {
+            m_layers[l].state = -1;
+            continue;
+        }
+        enter(l, std::clamp(layer.defaultState, 0, static_cast<int>(layer.states.size()) - 1));
+    }
+}
+
+void Animator::onEnable() {
+    // Like a fresh start: the default state, the parameters' defaults.
+    resetValues();
+    restart();
+    engine().animators().add(*this);
+}
+
+void Animator::onDisable() {
+    if (m_system) m_system->remove(*this);
+}
+
+namespace {
+int paramIndex(const AnimatorController* c, std::string_view name, AnimatorParameter::Type type) {
+    if (!c) return -1;
+    int i = c->findParameter(name);
+    if (i < 0 || c->parameters()[static_cast<std::size_t>(i)].type != type) return -1;
+    return i;
+}
+}  // namespace
+
+void Animator::setTrigger(std::string_view name) {
+    int i = paramIndex(m_controller.get(), name, AnimatorParameter::Type::Trigger);
+    if (i >= 0) m_values[static_cast<std::size_t>(i)].b = true;
+}
+void Animator::resetTrigger(std::string_view name) {
+    int i = paramIndex(m_controller.get(), name, AnimatorParameter::Type::Trigger);
+    if (i >= 0) m_values[static_cast<std::size_t>(i)].b = false;
+}
+void Animator::setBool(std::string_view name, bool v) {
+    int i = paramIndex(m_controller.get(), name, AnimatorParameter::Type::Bool);
+    if (i >= 0) m_values[static_cast<std::size_t>(i)].b = v;
+}
+void Animator::setInteger(std::string_view name, int v) {
+    int i = paramIndex(m_controller.get(), name, AnimatorParameter::Type::Int);
+    if (i >= 0) m_values[static_cast<std::size_t>(i)].i = v;
+}
+void Animator::setFloat(std::string_view name, float v) {
+    int i = paramIndex(m_controller.get(), name, AnimatorParameter::Type::Float);
+    if (i >= 0) m_values[static_cast<std::size_t>(i)].f = v;
+}
+bool Animator::getBool(std::string_view name) const {
+    int i = paramIndex(m_controller.get(), name, AnimatorParameter::Type::Bool);
+    if (i < 0) i = paramIndex(m_controller.get(), name, AnimatorParameter::Type::Trigger);
+    return i >= 0 && m_values[static_cast<std::size_t>(i)].b;
+}
+int Animator::getInteger(std::string_view name) const {
+    int i = paramIndex(m_controller.get(), name, AnimatorParameter::Type::Int);
+    return i >= 0 ? m_values[static_cast<std::size_t>(i)].i : 0;
+}
+float Animator::getFloat(std::string_view name) const {
+    int i = paramIndex(m_controller.get(), name, AnimatorParameter::Type::Float);
+    return i >= 0 ? m_values[static_cast<std::size_t>(i)].f : 0.0f;
+}
+bool Animator::hasParameter(std::string_view name) const {
+    return m_controller && m_controller->findParameter(name) >= 0;
+}
+
+const AnimatorState* Animator::currentState(int layer) const {
+    if (!m_controller || layer < 0 || static_cast<std::size_t>(layer) >= m_layers.size()) return nullptr;
+    const LayerRun& run = m_layers[static_cast<std::size_t>(layer)];
+    if (run.state < 0) return nullptr;
+    return &m_controller->layers()[static_cast<std::size_t>(layer)].states[static_cast<std::size_t>(run.state)];
+}
+
+int Animator::currentStateFullPathHash(int layer) const {
+    const AnimatorState* s = currentState(layer);
+    return s ? s->hash : 0;
+}
+
+bool Animator::isInState(std::string_view name, int layer) const {
+    const AnimatorState* s = currentState(layer);
+    return s && (s->name == name || s->fullPath == name);
+}
+
+float Animator::currentStateTime(int layer) const {
+    if (!currentState(layer)) return 0;
+    return m_layers[static_cast<std::size_t>(layer)].time;
+}
+
+float Animator::currentStateNormalizedTime(int layer) const {
+    const AnimatorState* s = currentState(layer);
+    if (!s) return 0;
+    const LayerRun& run = m_layers[static_cast<std::size_t>(layer)];
+    const float len = s->clip && s->clip->length > 0 ? s->clip->length : 0;
+    if (len <= 0) return run.time > 0 ? 1.0f : 0.0f;
+    return static_cast<float>(run.loops) + run.time / len;
+}
+
+void Animator::play(std::string_view state, int layer) {
+    if (!m_controller || !isActiveAndEnabled()) return;  // onEnable starts from the default state
+    int s = m_controller->findState(state, layer);
+    if (s < 0) return;
+    enter(static_cast<std::size_t>(layer), s);
+    if (!m_playback) apply(static_cast<std::size_t>(layer));
+}
+
+void Animator::enter(std::size_t layer, int state) {
+    LayerRun& run = m_layers[layer];
+    run.state = state;
+    run.time = 0;
+    run.loops = 0;
+    run.entered = true;
+    run.targets.clear();
+    const AnimatorState& s = m_controller->layers()[layer].states[static_cast<std::size_t>(state)];
+    if (!s.clip) return;
+    for (const auto& track : s.clip->tracks) {
+        GameObject* o = &gameObject();
+        std::string_view path = track.path;
+        while (o && !path.empty()) {
+            std::size_t slash = path.find('/');
+            std::string_view part = path.substr(0, slash);
+            if (!part.empty()) o = o->findChild(part);
+            path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+        }
+        run.targets.emplace_back(o);
+    }
+}
+
+float Animator::stateSpeed(const AnimatorState& s) const {
+    float k = s.speed * speed;
+    if (s.speedParameter >= 0 && static_cast<std::size_t>(s.speedParameter) < m_values.size())
+        k *= m_values[static_cast<std::size_t>(s.speedParameter)].f;
+    return k;
+}
+
+bool Animator::conditionsHold(const AnimatorTransition& t) const {
+    const auto& params = m_controller->parameters();
+    for (const AnimatorCondition& c : t.conditions) {
+        if (c.parameter < 0 || static_cast<std::size_t>(c.parameter) >= params.size()) return false;
+        const AnimatorParameter::Type type = params[static_cast<std::size_t>(c.parameter)].type;
+        const Value& v = m_values[static_cast<std::size_t>(c.parameter)];
+        const float x = type == AnimatorParameter::Type::Int ? static_cast<float>(v.i) : v.f;
+        bool ok = false;
+        switch (c.mode) {
+            case AnimatorCondition::Mode::If: ok = v.b; break;
+            case AnimatorCondition::Mode::IfNot: ok = !v.b; break;
+            case AnimatorCondition::Mode::Equals: ok = x == c.threshold; break;
+            case AnimatorCondition::Mode::NotEqual: ok = x != c.threshold; break;
+            case AnimatorCondition::Mode::Greater: ok = x > c.threshold; break;
+            case AnimatorCondition::Mode::Less: ok = x < c.threshold; break;
+        }
+        if (!ok) return false;
+    }
+    return true;
+}
+
+void Animator::consumeTriggers(const AnimatorTransition& t) {
+    const auto& params = m_controller->parameters();
+    for (const AnimatorCondition& c : t.conditions)
+        if (c.parameter >= 0 && params[static_cast<std::size_t>(c.parameter)].type == AnimatorParameter::Type::Trigger)
+            m_values[static_cast<std::size_t>(c.parameter)].b = false;
+}
+
+bool Animator::dispatchEvent(const std::string& name) {
+    Weak<Animator> self(this);
+    Weak<GameObject> obj(&gameObject());
+    for (std::size_t i = 0;; ++i) {
+        GameObject* o = obj.get();
+        if (!o || !self) return false;
+        if (i >= o->components().size()) break;
+        Component* c = o->components()[i].get();
+        if (c->isActiveAndEnabled()) c->onAnimationEvent(name);
+    }
+    return self && isActiveAndEnabled();
+}
+
+bool Animator::fireEvents(const AnimationClip& clip, float from, float to, bool includeFrom) {
+    for (const AnimationEvent& e : clip.events) {
+        if (e.time > to) break;
+        if (e.time < from || (!includeFrom && e.time == from)) continue;
+        if (!dispatchEvent(e.name)) return false;
+    }
+    return true;
+}
+
+void Animator::step(float dt) {
+    if (!m_controller || m_playback) return;
+    // Held for the whole step: an event may destroy this animator, and the clip being read
+    // must outlive it until we notice.
+    std::shared_ptr<const AnimatorController> keep = m_controller;
+    Weak<Animator> self(this);
+    for (std::size_t l = 0; l < keep->layers().size(); ++l) {
+        if (l >= m_layers.size() || m_controller != keep) return;
+        LayerRun& run = m_layers[l];
+        if (run.state < 0) continue;
+        const AnimatorLayer& layer = keep->layers()[l];
+        const int stateBefore = run.state;
+        const AnimatorState& st = layer.states[static_cast<std::size_t>(run.state)];
+        const AnimationClip* clip = st.clip.get();
+        const float advance = std::max(0.0f, dt * stateSpeed(st));
+        const bool first = run.entered;
+        run.entered = false;
+
+        if (clip && clip->length > 0) {
+            const float len = clip->length;
+            float t = run.time + advance;
+            bool alive = true;
+            if (!clip->loop || t < len) {
+                alive = fireEvents(*clip, run.time, clip->loop ? t : std::min(t, len), first);
+                run.time = t;
+            } else {
+                // Each pass fires its events once, up to a few passes in one long frame.
+                alive = fireEvents(*clip, run.time, len, first);
+                int passes = 0;
+                while (alive && t >= len) {
+                    t -= len;
+                    ++run.loops;
+                    if (t >= len && passes++ < 3) alive = fireEvents(*clip, 0, len, true);
+                }
+                if (alive) alive = fireEvents(*clip, 0, t, true);
+                if (alive) run.time = t;
+            }
+            if (!alive || !self) return;
+        } else {
+            run.time += advance;
+        }
+        if (run.state != stateBefore || m_controller != keep) continue;  // an event moved us on
+
+        const float normalized = currentStateNormalizedTime(static_cast<int>(l));
+        const AnimatorTransition* chosen = nullptr;
+        for (int pass = 0; pass < 2 && !chosen; ++pass) {
+            for (const AnimatorTransition& t : layer.transitions) {
+                if (pass == 0 ? t.from != AnimatorTransition::kAnyState : t.from != run.state) continue;
+                if (t.to < 0 || static_cast<std::size_t>(t.to) >= layer.states.size()) continue;
+                if (pass == 0 && t.to == run.state && !t.canTransitionToSelf) continue;
+                if (t.hasExitTime && normalized < t.exitTime) continue;
+                if (!conditionsHold(t)) continue;
+                chosen = &t;
+                break;
+            }
+        }
+        if (chosen) {
+            consumeTriggers(*chosen);
+            enter(l, chosen->to);
+        }
+        apply(l);
+    }
+}
+
+void Animator::apply(std::size_t l) {
+    const LayerRun& run = m_layers[l];
+    if (run.state < 0) return;
+    const AnimatorState& st = m_controller->layers()[l].states[static_cast<std::size_t>(run.state)];
+    const AnimationClip* clip = st.clip.get();
+    if (!clip) return;
+    const float t = clip->loop ? run.time : std::min(run.time, clip->length);
+    for (std::size_t k = 0; k < clip->tracks.size() && k < run.targets.size(); ++k) {
+        GameObject* o = run.targets[k].get();
+        if (!o) continue;
+        const AnimationClip::Track& track = clip->tracks[k];
+        if (track.keys.empty()) continue;
+        Transform& tr = o->transform();
+        switch (track.property) {
+            case AnimationClip::Property::Position: tr.setLocalPosition(AnimationClip::sampleVec(track, t)); break;
+            case AnimationClip::Property::Scale: tr.setLocalScale(AnimationClip::sampleVec(track, t)); break;
+            case AnimationClip::Property::EulerRotation:
+                tr.setLocalRotation(eulerDeg(AnimationClip::sampleVec(track, t)));
+                break;
+            case AnimationClip::Property::Rotation: tr.setLocalRotation(AnimationClip::sampleQuat(track, t)); break;
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// System
+
+AnimatorSystem::AnimatorSystem(Engine&) { m_animators.reserve(512); }
+
+AnimatorSystem::~AnimatorSystem() {
+    for (Animator* a : m_animators)
+        if (a) {
+            a->m_system = nullptr;
+            a->m_slot = -1;
+        }
+}
+
+void AnimatorSystem::add(Animator& a) {
+    if (a.m_system) return;
+    a.m_system = this;
+    a.m_slot = static_cast<std::int32_t>(m_animators.size());
+    m_animators.push_back(&a);
+    ++m_live;
+}
+
+void AnimatorSystem::remove(Animator& a) {
+    if (a.m_system != this || a.m_slot < 0) return;
+    m_animators[static_cast<std::size_t>(a.m_slot)] = nullptr;
+    a.m_system = nullptr;
+    a.m_slot = -1;
+    --m_live;
+    m_needsCompaction = true;
+}
+
+void AnimatorSystem::update(float scaledDt) {
+    if (m_needsCompaction) {
+        m_animators.erase(std::remove(m_animators.begin(), m_animators.end(), nullptr), m_animators.end());
+        for (std::size_t i = 0; i < m_animators.size(); ++i) m_animators[i]->m_slot = static_cast<std::int32_t>(i);
+        m_needsCompaction = false;
+    }
+    // Animators enabled during this pass wait for the next frame.
+    const std::size_t n = m_animators.size();
+    for (std::size_t i = 0; i < n; ++i)
+        if (Animator* a = m_animators[i]) a->step(scaledDt);
+}
 
 }  // namespace lh

@@ -17,6 +17,7 @@
 
 namespace lh {
 
+class AnimatorSystem;
 class Engine;
 class GameObject;
 
@@ -206,7 +207,8 @@ private:
     };
     struct LayerRun {
         int state = -1;
-        float time = 0;     // seconds into the state
+        float time = 0;     // seconds into the state; within one pass for a looping clip
+        int loops = 0;      // passes completed of a looping clip
         bool entered = false;  // the first advance after entering includes events at time 0
         std::vector<Weak<GameObject>> targets;  // per track of the state's clip
     };
@@ -218,6 +220,7 @@ private:
     void consumeTriggers(const AnimatorTransition& t);
     // Returns false when the animator went away during an event.
     bool fireEvents(const AnimationClip& clip, float from, float to, bool includeFrom);
+    bool dispatchEvent(const std::string& name);
     void apply(std::size_t layer);
     float stateSpeed(const AnimatorState& s) const;
 
@@ -225,7 +228,7 @@ private:
     std::vector<Value> m_values;
     std::vector<LayerRun> m_layers;
     bool m_playback = false;
-    Engine* m_system = nullptr;  // engine whose AnimatorSystem holds us while live
+    AnimatorSystem* m_system = nullptr;  // set while registered
     std::int32_t m_slot = -1;
 };
 
@@ -244,7 +247,6 @@ public:
     std::size_t count() const { return m_live; }
 
 private:
-    Engine& m_engine;
     std::vector<Animator*> m_animators;  // null where removed; compacted at the next update
     std::size_t m_live = 0;
     bool m_needsCompaction = false;

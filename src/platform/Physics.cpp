@@ -117,7 +117,7 @@ std::optional<float> SphereCollider::intersectRay(const Ray& ray, float maxDista
 // ---------------------------------------------------------------------------------------------
 // Physics
 
-Physics::Physics(Engine& engine) : m_engine(engine) {
+Physics::Physics(Engine&) {
     m_entries.reserve(2048);
     m_touching.reserve(4096);
     m_nowTouching.reserve(4096);

@@ -135,7 +135,6 @@ private:
     bool touches(const Entry& a, const Entry& b) const;
     void dispatch(Collider& self, Collider& other, Weak<Collider> otherHandle);
 
-    Engine& m_engine;
     std::vector<Entry> m_entries;            // kept sorted by swept.min.z between steps
     std::vector<std::uint64_t> m_touching;   // pair keys touching at the last step, sorted
     std::vector<std::uint64_t> m_nowTouching;
