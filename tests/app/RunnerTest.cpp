@@ -1,0 +1,199 @@
+// The lanehound executable as tools outside the game use it: exit codes, messages, the state
+// JSON, and the save in the data folder across runs.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "content/Session.h"
+#include "platform/Engine.h"
+#include "platform/SettingsStore.h"
+
+namespace lh {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Result {
+    int code = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string readFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::vector<std::string> lines(const std::string& text) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string l; std::getline(in, l);) out.push_back(l);
+    return out;
+}
+
+class Runner : public testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::path(testing::TempDir()) / "lh_runner_XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        m_tmp = pattern;
+        m_data = m_tmp / "data";
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(m_tmp, ec);
+    }
+
+    Result run(const std::string& args) {
+        const fs::path out = m_tmp / "stdout", err = m_tmp / "stderr";
+        const std::string cmd =
+            std::string(LH_BINARY_DIR "/lanehound ") + args + " >" + out.string() + " 2>" + err.string() + " </dev/null";
+        const int status = std::system(cmd.c_str());
+        Result r;
+        r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        r.out = readFile(out);
+        r.err = readFile(err);
+        return r;
+    }
+    std::string dataArg() const { return "--headless --data-dir " + m_data.string(); }
+    fs::path script(const std::string& text) {
+        const fs::path p = m_tmp / "s.txt";
+        std::ofstream(p) << text;
+        return p;
+    }
+
+    fs::path m_tmp;
+    fs::path m_data;
+};
+
+TEST_F(Runner, TenFramesPrintOneValidJsonState) {
+    Result r = run(dataArg() + " --frames 10 --state-json");
+    ASSERT_EQ(r.code, 0) << r.err;
+    ASSERT_EQ(lines(r.out).size(), 1u) << r.out;
+    nlohmann::json j = nlohmann::json::parse(r.out);
+    EXPECT_EQ(j["frame"], 10);
+    EXPECT_NEAR(j["time"].get<double>(), 10.0 / 60.0, 1e-5);
+    EXPECT_EQ(j["timeScale"], 1);
+    for (const char* key : {"saved", "analytics", "log", "urls"}) EXPECT_TRUE(j.contains(key)) << key;
+    EXPECT_TRUE(j["saved"].is_object());
+    EXPECT_TRUE(j["urls"].is_array());
+    EXPECT_TRUE(fs::exists(m_data / "save.db"));
+}
+
+TEST_F(Runner, WithoutFramesOrScriptOneFrameRuns) {
+    Result r = run(dataArg() + " --fps 20 --state-json");
+    ASSERT_EQ(r.code, 0) << r.err;
+    nlohmann::json j = nlohmann::json::parse(r.out);
+    EXPECT_EQ(j["frame"], 1);
+    EXPECT_NEAR(j["time"].get<double>(), 0.05, 1e-6);
+}
+
+TEST_F(Runner, ASecondRunReadsWhatTheFirstWrote) {
+    {
+        SessionConfig config;
+        config.dataDir = m_data.string();
+        GameSession first(config);
+        ASSERT_FALSE(first.start());
+        ASSERT_TRUE(first.engine().settings().setInt("Settings.BestScore", 1234));
+        ASSERT_TRUE(first.engine().settings().setString("Settings.LastCyberBoxTime", "-8584200892854775808"));
+    }
+    Result r = run(dataArg() + " --state-json");
+    ASSERT_EQ(r.code, 0) << r.err;
+    nlohmann::json saved = nlohmann::json::parse(r.out)["saved"];
+    EXPECT_EQ(saved["Settings.BestScore"], 1234);
+    EXPECT_EQ(saved["Settings.LastCyberBoxTime"], "-8584200892854775808");
+}
+
+TEST_F(Runner, ABrokenSaveIsMovedAsideWithAMessage) {
+    fs::create_directories(m_data);
+    std::ofstream(m_data / "save.db") << "this is no database, just the remains of a bad day";
+    Result r = run(dataArg() + " --state-json");
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.err.find("lanehound: "), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("save.db"), std::string::npos) << r.err;
+    nlohmann::json j = nlohmann::json::parse(r.out);
+    EXPECT_TRUE(j["saved"].empty());
+    ASSERT_FALSE(j["log"].empty()) << "the recovery goes to the debug log too";
+    bool movedAside = false;
+    for (const auto& entry : fs::directory_iterator(m_data))
+        if (entry.path().filename().string().rfind("save.db.broken-", 0) == 0) movedAside = true;
+    EXPECT_TRUE(movedAside);
+
+    // The fresh store is sound: a second run has nothing to recover.
+    Result again = run(dataArg() + " --state-json");
+    EXPECT_EQ(again.code, 0);
+    EXPECT_TRUE(again.err.empty()) << again.err;
+}
+
+TEST_F(Runner, ADataFolderThatCannotBeCreatedStopsTheStart) {
+    std::ofstream(m_tmp / "file") << "x";
+    Result r = run("--headless --data-dir " + (m_tmp / "file" / "sub").string() + " --state-json");
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find("lanehound: cannot create the data folder"), std::string::npos) << r.err;
+    EXPECT_TRUE(r.out.empty());
+}
+
+TEST_F(Runner, DumpsPrintAtTheirPlaceInTheScript) {
+    // wait counts real time in frames of 1/fps; tap and key take two frames each.
+    const fs::path s = script("frames 3\ndump\nwait 0.5\ntap\nkey space\ndump\n");
+    Result r = run(dataArg() + " --fps 30 --script " + s.string() + " --frames 2 --state-json");
+    ASSERT_EQ(r.code, 0) << r.err;
+    auto out = lines(r.out);
+    ASSERT_EQ(out.size(), 3u) << r.out;
+    EXPECT_EQ(nlohmann::json::parse(out[0])["frame"], 3);
+    EXPECT_EQ(nlohmann::json::parse(out[1])["frame"], 3 + 15 + 2 + 2);
+    EXPECT_EQ(nlohmann::json::parse(out[2])["frame"], 3 + 15 + 2 + 2 + 2);
+}
+
+struct BadRun {
+    const char* args;     // after --headless --data-dir D; SCRIPT stands for the script file
+    const char* script;   // written to SCRIPT
+    int code;
+    const char* message;  // expected on stderr; SCRIPT stands for the script file
+    bool startsSession;   // the runtime errors come after the save is open
+};
+
+class RunnerBadRun : public Runner, public testing::WithParamInterface<BadRun> {};
+
+TEST_P(RunnerBadRun, StopsWithMessageAndExitCode) {
+    const BadRun& c = GetParam();
+    const std::string path = script(c.script).string();
+    auto sub = [&](std::string s) {
+        for (std::size_t at; (at = s.find("SCRIPT")) != std::string::npos;) s.replace(at, 6, path);
+        return s;
+    };
+    Result r = run(dataArg() + " " + sub(c.args));
+    EXPECT_EQ(r.code, c.code);
+    EXPECT_NE(r.err.find(sub(c.message)), std::string::npos) << r.err;
+    EXPECT_TRUE(r.out.empty()) << r.out;
+    if (!c.startsSession) {
+        EXPECT_FALSE(fs::exists(m_data)) << "nothing may be written before the checks pass";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RunnerBadRun,
+    testing::Values(
+        BadRun{"--frames 10 --bogus", "", 2, "lanehound: The following argument was not expected: --bogus", false},
+        BadRun{"--fps 0 --state-json", "", 2, "lanehound: --fps: '0' is not a whole number from 3 to 1000", false},
+        BadRun{"--now 2024-13-01T00:00", "", 2, "lanehound: --now: '2024-13-01T00:00' is not a local date-time",
+               false},
+        BadRun{"--script /nonexistent/s.txt", "", 2,
+               "/nonexistent/s.txt: cannot read the script: No such file or directory", false},
+        BadRun{"--script SCRIPT --state-json", "frames 1\n\nteleport 3\n", 2, "SCRIPT:3: unknown command 'teleport'",
+               false},
+        BadRun{"--script SCRIPT", "# fine\nframes 1\nswipe diagonal\ndump\n", 2,
+               "SCRIPT:3: swipe: 'diagonal' is not left, right, up or down", false},
+        BadRun{"--script SCRIPT", "frames 2\nclick PlayButton\n", 3, "SCRIPT:2: nothing active is called 'PlayButton'",
+               true},
+        BadRun{"--script SCRIPT --state-json", "answer ok\n", 3, "SCRIPT:1: answer: no info window is open", true}));
+
+}  // namespace
+}  // namespace lh
