@@ -23,8 +23,9 @@ const char* AdsService::outcomeName(Outcome o) {
     return "";
 }
 
-void AdsService::post(Note::Kind kind, std::string_view text, ShowResult result, std::uint64_t delayFrames) {
-    m_pending.push_back(Note{kind, std::string(text), result, frame() + delayFrames});
+void AdsService::post(Note::Kind kind, std::string_view text, ShowResult result, std::uint64_t delayFrames,
+                      bool endsShowing) {
+    m_pending.push_back(Note{kind, std::string(text), result, frame() + delayFrames, endsShowing});
 }
 
 void AdsService::initialize(std::string_view gameId, bool testMode) {
@@ -55,24 +56,26 @@ void AdsService::show(std::string_view placement) {
         return;
     }
     m_showing = true;
+    m_finishPosted = false;
     m_placement = std::string(placement);
     ++m_shownCount;
     post(Note::Kind::Start, placement, ShowResult::Failed, 1);
     if (m_interactive) return;   // the frontend calls finishShowing()
     switch (m_outcome) {
-        case Outcome::Finished: post(Note::Kind::Finish, placement, ShowResult::Finished, 2); break;
-        case Outcome::Skipped: post(Note::Kind::Finish, placement, ShowResult::Skipped, 2); break;
+        case Outcome::Finished: post(Note::Kind::Finish, placement, ShowResult::Finished, 2, true); break;
+        case Outcome::Skipped: post(Note::Kind::Finish, placement, ShowResult::Skipped, 2, true); break;
         case Outcome::Failed:
             post(Note::Kind::Error, "the video failed to play", ShowResult::Failed, 2);
-            post(Note::Kind::Finish, placement, ShowResult::Failed, 2);
+            post(Note::Kind::Finish, placement, ShowResult::Failed, 2, true);
             break;
         case Outcome::Unavailable: break;   // not ready, handled above
     }
 }
 
 void AdsService::finishShowing(ShowResult result) {
-    if (!m_showing) return;
-    post(Note::Kind::Finish, m_placement, result, 1);
+    if (!m_showing || m_finishPosted) return;
+    m_finishPosted = true;
+    post(Note::Kind::Finish, m_placement, result, 1, true);
 }
 
 void AdsService::pump() {
@@ -89,7 +92,10 @@ void AdsService::pump() {
         }
     }
     for (Note& n : m_delivering) {
-        if (n.kind == Note::Kind::Finish && m_showing && n.text == m_placement) m_showing = false;
+        if (n.endsShowing) {
+            m_showing = false;
+            m_finishPosted = false;
+        }
         if (!m_listener) continue;
         switch (n.kind) {
             case Note::Kind::Ready: m_listener->onReady(n.text); break;
