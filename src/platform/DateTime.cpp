@@ -210,7 +210,7 @@ std::optional<DateTime> DateTime::parseIsoLocal(std::string_view s) {
 std::string DateTime::toIsoString() const {
     int y, m, d;
     civilFromDays(m_ticks / TimeSpan::kTicksPerDay, y, m, d);
-    char buf[40];
+    char buf[96];   // room for any int the compiler cannot rule out
     if (millisecond() != 0)
         std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d.%03d", y, m, d, hour(), minute(), second(),
                       millisecond());
