@@ -405,25 +405,29 @@ void Animator::step(float dt) {
         run.entered = false;
 
         if (clip && clip->length > 0) {
+            // The new time is stored before any event runs: a handler may destroy this
+            // animator, after which nothing of it may be touched.
             const float len = clip->length;
-            float t = run.time + advance;
-            bool alive = true;
+            const float from = run.time;
+            float t = from + advance;
             if (!clip->loop || t < len) {
-                alive = fireEvents(*clip, run.time, clip->loop ? t : std::min(t, len), first);
                 run.time = t;
+                if (!fireEvents(*clip, from, clip->loop ? t : std::min(t, len), first)) return;
             } else {
-                // Each pass fires its events once, up to a few passes in one long frame.
-                alive = fireEvents(*clip, run.time, len, first);
                 int passes = 0;
-                while (alive && t >= len) {
+                while (t >= len) {
                     t -= len;
-                    ++run.loops;
-                    if (t >= len && passes++ < 3) alive = fireEvents(*clip, 0, len, true);
+                    ++passes;
                 }
-                if (alive) alive = fireEvents(*clip, 0, t, true);
-                if (alive) run.time = t;
+                run.time = t;
+                run.loops += passes;
+                // Each pass fires its events once, up to a few passes in one long frame.
+                if (!fireEvents(*clip, from, len, first)) return;
+                for (int p = 1; p < std::min(passes, 4); ++p)
+                    if (!fireEvents(*clip, 0, len, true)) return;
+                if (!fireEvents(*clip, 0, t, true)) return;
             }
-            if (!alive || !self) return;
+            if (!self) return;
         } else {
             run.time += advance;
         }
@@ -442,11 +446,14 @@ void Animator::step(float dt) {
                 break;
             }
         }
+        // The state being left is posed at its last time first, so a jump that ends on the
+        // ground leaves the body on the ground even if the next clip does not move it.
+        apply(l);
         if (chosen) {
             consumeTriggers(*chosen);
             enter(l, chosen->to);
+            apply(l);
         }
-        apply(l);
     }
 }
 
