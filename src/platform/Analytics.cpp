@@ -34,7 +34,7 @@ bool AnalyticsService::setOutputPath(const std::string& path) {
     m_file = nullptr;
     m_path.clear();
     if (path.empty()) return true;
-    m_file = std::fopen(path.c_str(), "a");
+    m_file = std::fopen(path.c_str(), "ae");   // close-on-exec: the browser opener must not inherit it
     if (!m_file) return false;
     m_path = path;
     return true;

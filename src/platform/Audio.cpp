@@ -20,7 +20,8 @@ void AudioSource::setClip(std::shared_ptr<const AudioClip> clip) {
 
 void AudioSource::play() {
     if (!m_clip) return;
-    if (m_position >= m_clip->frames()) m_position = 0;
+    if (!m_cued || m_position >= m_clip->frames()) m_position = 0;
+    m_cued = false;
     m_state = State::Playing;
     m_endSample = -1;
 }
@@ -36,6 +37,7 @@ void AudioSource::unPause() {
 void AudioSource::stop() {
     m_state = State::Stopped;
     m_position = 0;
+    m_cued = false;
     m_endSample = -1;
 }
 
@@ -45,6 +47,7 @@ void AudioSource::setTime(float seconds) {
     std::int64_t frames = m_clip ? m_clip->frames() : 0;
     std::int64_t p = std::llround(static_cast<double>(seconds) * AudioClip::kSampleRate);
     m_position = std::clamp<std::int64_t>(p, 0, frames);
+    m_cued = true;
 }
 
 void AudioSource::setScheduledEndTime(double dspTime) {

@@ -35,8 +35,9 @@ private:
 class AudioMixer;
 
 // Plays one clip. play() starts from the position last set with setTime() since the previous
-// play() or stop() (0 when none), so "set time, play" plays a segment. A scheduled end stops the
-// source on the exact sample at which the audio clock reaches it.
+// play() or stop(), else from the start, also when already playing: "set time, play" plays a
+// segment and a second play() restarts. A scheduled end stops the source on the exact sample at
+// which the audio clock reaches it.
 class AudioSource : public Component {
 public:
     ~AudioSource() override;
@@ -80,6 +81,7 @@ private:
     State m_state = State::Stopped;
     std::int64_t m_position = 0;     // next sample of the clip
     std::int64_t m_endSample = -1;   // mixer sample at which to stop, -1 for none
+    bool m_cued = false;             // setTime() since the last play() or stop()
 };
 
 class AudioMixer {

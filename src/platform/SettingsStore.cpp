@@ -164,6 +164,12 @@ sqlite3* openChecked(const std::string& path, std::string& error) {
         sqlite3_close_v2(db);
         return nullptr;
     }
+    // SQLite quietly opens a file it may not write read-only; every later setter would fail.
+    if (sqlite3_db_readonly(db, "main") == 1) {
+        error = "the file cannot be written";
+        sqlite3_close_v2(db);
+        return nullptr;
+    }
     sqlite3_busy_timeout(db, 2000);
     std::string check;
     bool ok = exec(db, "PRAGMA journal_mode=WAL", error) && exec(db, "PRAGMA synchronous=FULL", error);

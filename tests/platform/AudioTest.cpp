@@ -67,13 +67,20 @@ TEST_F(AudioTest, RestartCutsTheSegmentShort) {
     s->play();
     s->setScheduledEndTime(mixer.dspTime() + 0.3);
     render(4800);
-    s->setTime(0);
     s->play();
     s->setScheduledEndTime(mixer.dspTime() + 0.3);
     auto out = render(14400 + 10);
     EXPECT_EQ(sampleIndex(out[0]), 0);
     EXPECT_EQ(sampleIndex(out[14399]), 14399);
     EXPECT_EQ(out[14400], 0.0f);
+    // A position set while playing is where the next play() starts.
+    s->play();
+    render(100);
+    s->setTime(0.5f);
+    EXPECT_EQ(sampleIndex(render(1)[0]), 24000) << "setTime while playing seeks";
+    s->setTime(0.25f);
+    s->play();
+    EXPECT_EQ(sampleIndex(render(1)[0]), 12000);
 }
 
 TEST_F(AudioTest, EndOfClipStopsOrLoops) {
