@@ -78,9 +78,9 @@ void Transform::setParent(Transform* newParent, bool worldPositionStays) {
     for (GameObject* a = np; a; a = a->m_parent)
         if (a == &m_owner) return;  // would make a cycle
 
-    Vec3 wp;
-    Quat wr;
-    Vec3 ws;
+    Vec3 wp(0.0f);
+    Quat wr = identityQuat();
+    Vec3 ws(1.0f);
     if (worldPositionStays) {
         wp = position();
         wr = rotation();
