@@ -1,5 +1,6 @@
 #include "platform/DateTime.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -60,15 +61,40 @@ std::int64_t floorDiv(std::int64_t a, std::int64_t b) {
     return q;
 }
 
-// Local ticks of a local wall time to UTC ticks: take the offset at the instant that would be
-// UTC if there were no offset, then correct once with the offset in force at the first guess,
-// which settles every time except those in a gap or overlap of a clock change.
-std::int64_t localToUtcTicks(std::int64_t local) {
-    TimeSpan off = DateTime::utcOffsetAt(local);
-    std::int64_t utc = local - off.ticks();
-    TimeSpan off2 = DateTime::utcOffsetAt(utc);
-    if (off2 != off) utc = local - off2.ticks();
-    return utc;
+// The UTC instants a local wall time can stand for: the offsets in force a day either side
+// are the only candidates (zones change at most once a day), and a candidate counts when that
+// offset is the one in force at it. Two in the repeated hour of autumn, none in the skipped
+// hour of spring.
+struct LocalCandidates {
+    std::int64_t utc[2];
+    std::int64_t offset[2];
+    int count = 0;
+};
+
+LocalCandidates candidatesOf(std::int64_t local) {
+    LocalCandidates c;
+    const std::int64_t offs[2] = {DateTime::utcOffsetAt(local - TimeSpan::kTicksPerDay).ticks(),
+                                  DateTime::utcOffsetAt(local + TimeSpan::kTicksPerDay).ticks()};
+    for (int i = 0; i < 2; ++i) {
+        if (i == 1 && offs[1] == offs[0]) break;
+        std::int64_t u = local - offs[i];
+        if (DateTime::utcOffsetAt(u).ticks() == offs[i]) {
+            c.utc[c.count] = u;
+            c.offset[c.count] = offs[i];
+            ++c.count;
+        }
+    }
+    return c;
+}
+
+// A skipped local time is read with the offset from before the change (02:30 becomes 03:30);
+// a repeated one is the standard-time instant unless marked as the summer-time one.
+std::int64_t localToUtcTicks(std::int64_t local, bool ambiguousDst = false) {
+    LocalCandidates c = candidatesOf(local);
+    if (c.count == 0) return local - DateTime::utcOffsetAt(local - TimeSpan::kTicksPerDay).ticks();
+    if (c.count == 1) return c.utc[0];
+    int dst = c.offset[0] > c.offset[1] ? 0 : 1;
+    return ambiguousDst ? c.utc[dst] : c.utc[1 - dst];
 }
 
 bool parseDigits(std::string_view s, std::size_t pos, std::size_t count, int& out) {
@@ -135,7 +161,7 @@ int DateTime::day() const {
 }
 
 double DateTime::toUnixSeconds() const {
-    std::int64_t utc = m_kind == Kind::Local ? localToUtcTicks(m_ticks) : m_ticks;
+    std::int64_t utc = m_kind == Kind::Local ? localToUtcTicks(m_ticks, m_ambiguousDst) : m_ticks;
     return static_cast<double>(utc - kUnixEpochTicks) / TimeSpan::kTicksPerSecond;
 }
 
@@ -148,17 +174,21 @@ TimeSpan DateTime::utcOffsetAt(std::int64_t utcTicks) {
 
 DateTime DateTime::toUniversalTime() const {
     if (m_kind == Kind::Utc) return *this;
-    return DateTime(localToUtcTicks(m_ticks), Kind::Utc);
+    return DateTime(localToUtcTicks(m_ticks, m_ambiguousDst), Kind::Utc);
 }
 
 DateTime DateTime::toLocalTime() const {
     if (m_kind == Kind::Local) return *this;
-    return DateTime(m_ticks + utcOffsetAt(m_ticks).ticks(), Kind::Local);
+    const std::int64_t off = utcOffsetAt(m_ticks).ticks();
+    DateTime local(m_ticks + off, Kind::Local);
+    LocalCandidates c = candidatesOf(local.m_ticks);
+    if (c.count == 2) local.m_ambiguousDst = off == std::max(c.offset[0], c.offset[1]);
+    return local;
 }
 
 std::int64_t DateTime::toBinary() const {
     if (m_kind == Kind::Local) {
-        std::int64_t stored = localToUtcTicks(m_ticks);
+        std::int64_t stored = localToUtcTicks(m_ticks, m_ambiguousDst);
         if (stored < 0) stored += kTicksCeiling;   // a local time just after year 1, east of UTC
         return static_cast<std::int64_t>(static_cast<std::uint64_t>(stored) | kKindLocal);
     }
@@ -172,7 +202,8 @@ DateTime DateTime::fromBinary(std::int64_t data) {
     std::int64_t ticks = static_cast<std::int64_t>(bits & static_cast<std::uint64_t>(kTicksMask));
     if (bits & kKindLocal) {
         if (ticks > kTicksCeiling - TimeSpan::kTicksPerDay) ticks -= kTicksCeiling;
-        return DateTime(ticks + utcOffsetAt(ticks).ticks(), Kind::Local);
+        if (ticks < 0) return DateTime(ticks + utcOffsetAt(ticks).ticks(), Kind::Local);   // the first hours of year 1
+        return DateTime(ticks, Kind::Utc).toLocalTime();
     }
     return DateTime(ticks, (bits & kKindUtc) ? Kind::Utc : Kind::Unspecified);
 }

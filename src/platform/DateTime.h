@@ -111,6 +111,9 @@ public:
 private:
     std::int64_t m_ticks = 0;
     Kind m_kind = Kind::Unspecified;
+    // A local time in the hour that repeats when summer time ends names two instants; this
+    // marks the first (summer time) one, for local times made from an instant.
+    bool m_ambiguousDst = false;
 };
 
 // The game's wall clock: the system clock plus an offset. The headless runner sets the offset

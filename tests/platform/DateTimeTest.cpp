@@ -191,6 +191,30 @@ TEST(DateTimeTest, OffsetIsTheOneInForceAtTheInstant) {
     EXPECT_EQ((before.toUniversalTime() + TimeSpan::fromHours(1)).toLocalTime().ticks(), after.ticks());
 }
 
+TEST(DateTimeTest, RepeatedAutumnHourKeepsItsInstant) {
+    // On 25 October 2026 Berlin reads 02:30 twice: at 00:30 UTC (summer time) and 01:30 UTC.
+    ZoneGuard tz("CET-1CEST,M3.5.0,M10.5.0/3");
+    for (int utcHour : {0, 1}) {
+        SCOPED_TRACE(utcHour);
+        DateTime utc = *DateTime::fromParts(2026, 10, 25, utcHour, 30, 0, 0, DateTime::Kind::Utc);
+        DateTime local = utc.toLocalTime();
+        EXPECT_EQ(local.toIsoString(), "2026-10-25T02:30:00");
+        EXPECT_EQ(local.toUniversalTime().ticks(), utc.ticks());
+        std::int64_t bin = local.toBinary();
+        EXPECT_EQ(bin & 0x3FFF'FFFF'FFFF'FFFF, utc.ticks());
+        EXPECT_EQ(DateTime::fromBinary(bin).toBinary(), bin);
+    }
+    // Typed in by hand, the repeated time is the later (standard time) instant; a time in the
+    // skipped spring hour reads with the winter offset.
+    EXPECT_EQ(local(2026, 10, 25, 2, 30).toUniversalTime().hour(), 1);
+    EXPECT_EQ(local(2026, 3, 29, 2, 30).toUniversalTime().toLocalTime().toIsoString(), "2026-03-29T03:30:00");
+    // Year 1 east of UTC: the UTC instant falls before the calendar and wraps in the stored bits.
+    ZoneGuard east("<+05>-5");
+    DateTime early = local(1, 1, 1, 2, 0);
+    EXPECT_LT(early.toBinary(), 0);
+    EXPECT_EQ(DateTime::fromBinary(early.toBinary()).ticks(), early.ticks());
+}
+
 TEST(DateTimeTest, ParsesIsoLocalTimes) {
     struct Good {
         const char* text;
