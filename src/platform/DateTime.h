@@ -5,6 +5,7 @@
 // the instant concerned.
 #pragma once
 
+#include <compare>
 #include <cstdint>
 #include <optional>
 #include <string>
