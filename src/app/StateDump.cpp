@@ -5,6 +5,7 @@
 
 #include "platform/Analytics.h"
 #include "platform/App.h"
+#include "platform/DateTime.h"
 #include "platform/Engine.h"
 #include "platform/SettingsStore.h"
 
@@ -19,6 +20,8 @@ void writeClock(Json& j, Engine& e) {
     j["frame"] = e.time().frameCount();
     j["time"] = e.time().time();
     j["timeScale"] = e.time().timeScale();
+    // The wall clock the game reads (cyber box waits, saved dates), local time.
+    j["now"] = e.clock().now().toIsoString();
 }
 
 // The game's own state goes here as its parts arrive, each in a writer of its own:

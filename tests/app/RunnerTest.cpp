@@ -152,6 +152,13 @@ TEST_F(Runner, DumpsPrintAtTheirPlaceInTheScript) {
     EXPECT_EQ(nlohmann::json::parse(out[2])["frame"], 3 + 15 + 2 + 2 + 2);
 }
 
+TEST_F(Runner, NowPinsTheWallClockAndFramesAndClockLinesMoveIt) {
+    const fs::path s = script("frames 60\nclock +3600\n");
+    Result r = run(dataArg() + " --now 2024-05-01T12:00 --script " + s.string() + " --state-json");
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(nlohmann::json::parse(r.out)["now"], "2024-05-01T13:00:01");
+}
+
 struct BadRun {
     const char* args;     // after --headless --data-dir D; SCRIPT stands for the script file
     const char* script;   // written to SCRIPT
