@@ -32,7 +32,7 @@ void BM_StoreSetInt(benchmark::State& state) {
         return;
     }
     int v = 0;
-    store->setInt("Settings.Coins", v);   // the row exists: later writes update it
+    store->setInt("Settings.Coins", v);  // the row exists: later writes update it
     long long before = lh::bench::allocations();
     for (auto _ : state) {
         bool ok = store->setInt("Settings.Coins", ++v);

@@ -11,14 +11,20 @@ AdsService::AdsService(Engine& engine) : m_engine(engine) {
     m_delivering.reserve(16);
 }
 
-std::uint64_t AdsService::frame() const { return m_engine.time().frameCount(); }
+std::uint64_t AdsService::frame() const {
+    return m_engine.time().frameCount();
+}
 
 const char* AdsService::outcomeName(Outcome o) {
     switch (o) {
-        case Outcome::Finished: return "finished";
-        case Outcome::Skipped: return "skipped";
-        case Outcome::Failed: return "failed";
-        case Outcome::Unavailable: return "unavailable";
+        case Outcome::Finished:
+            return "finished";
+        case Outcome::Skipped:
+            return "skipped";
+        case Outcome::Failed:
+            return "failed";
+        case Outcome::Unavailable:
+            return "unavailable";
     }
     return "";
 }
@@ -49,8 +55,8 @@ bool AdsService::isReady(std::string_view) const {
 void AdsService::show(std::string_view placement) {
     if (!isReady(placement)) {
         const char* why = !m_initialized ? "the video service is not initialised"
-                          : m_showing     ? "a video is already showing"
-                                          : "no video is available";
+                          : m_showing    ? "a video is already showing"
+                                         : "no video is available";
         post(Note::Kind::Error, why, ShowResult::Failed, 1);
         post(Note::Kind::Finish, placement, ShowResult::Failed, 1);
         return;
@@ -60,15 +66,20 @@ void AdsService::show(std::string_view placement) {
     m_placement = std::string(placement);
     ++m_shownCount;
     post(Note::Kind::Start, placement, ShowResult::Failed, 1);
-    if (m_interactive) return;   // the frontend calls finishShowing()
+    if (m_interactive) return;  // the frontend calls finishShowing()
     switch (m_outcome) {
-        case Outcome::Finished: post(Note::Kind::Finish, placement, ShowResult::Finished, 2, true); break;
-        case Outcome::Skipped: post(Note::Kind::Finish, placement, ShowResult::Skipped, 2, true); break;
+        case Outcome::Finished:
+            post(Note::Kind::Finish, placement, ShowResult::Finished, 2, true);
+            break;
+        case Outcome::Skipped:
+            post(Note::Kind::Finish, placement, ShowResult::Skipped, 2, true);
+            break;
         case Outcome::Failed:
             post(Note::Kind::Error, "the video failed to play", ShowResult::Failed, 2);
             post(Note::Kind::Finish, placement, ShowResult::Failed, 2, true);
             break;
-        case Outcome::Unavailable: break;   // not ready, handled above
+        case Outcome::Unavailable:
+            break;  // not ready, handled above
     }
 }
 
@@ -98,10 +109,18 @@ void AdsService::pump() {
         }
         if (!m_listener) continue;
         switch (n.kind) {
-            case Note::Kind::Ready: m_listener->onReady(n.text); break;
-            case Note::Kind::Error: m_listener->onError(n.text); break;
-            case Note::Kind::Start: m_listener->onStart(n.text); break;
-            case Note::Kind::Finish: m_listener->onFinish(n.text, n.result); break;
+            case Note::Kind::Ready:
+                m_listener->onReady(n.text);
+                break;
+            case Note::Kind::Error:
+                m_listener->onError(n.text);
+                break;
+            case Note::Kind::Start:
+                m_listener->onStart(n.text);
+                break;
+            case Note::Kind::Finish:
+                m_listener->onFinish(n.text, n.result);
+                break;
         }
     }
     m_delivering.clear();

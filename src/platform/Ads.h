@@ -69,7 +69,7 @@ private:
         std::string text;
         ShowResult result = ShowResult::Failed;
         std::uint64_t dueFrame = 0;
-        bool endsShowing = false;   // the finish of the video on screen, not of a refused show
+        bool endsShowing = false;  // the finish of the video on screen, not of a refused show
     };
     void post(Note::Kind kind, std::string_view text, ShowResult result, std::uint64_t delayFrames,
               bool endsShowing = false);
@@ -88,7 +88,7 @@ private:
     bool m_testMode = false;
     bool m_interactive = false;
     bool m_showing = false;
-    bool m_finishPosted = false;   // finishShowing() counts once per video
+    bool m_finishPosted = false;  // finishShowing() counts once per video
     int m_shownCount = 0;
 };
 

@@ -8,7 +8,9 @@ AnalyticsService::~AnalyticsService() {
     if (m_file) std::fclose(m_file);
 }
 
-void AnalyticsService::customEvent(std::string_view name) { record(Event{std::string(name), {}, false}); }
+void AnalyticsService::customEvent(std::string_view name) {
+    record(Event{std::string(name), {}, false});
+}
 
 void AnalyticsService::customEvent(std::string_view name, std::vector<Param> params) {
     record(Event{std::string(name), std::move(params), true});
@@ -34,7 +36,7 @@ bool AnalyticsService::setOutputPath(const std::string& path) {
     m_file = nullptr;
     m_path.clear();
     if (path.empty()) return true;
-    m_file = std::fopen(path.c_str(), "ae");   // close-on-exec: the browser opener must not inherit it
+    m_file = std::fopen(path.c_str(), "ae");  // close-on-exec: the browser opener must not inherit it
     if (!m_file) return false;
     m_path = path;
     return true;

@@ -19,7 +19,7 @@ public:
     struct Event {
         std::string name;
         std::vector<Param> params;
-        bool hasParams = false;   // sent with a dictionary, even an empty one
+        bool hasParams = false;  // sent with a dictionary, even an empty one
     };
 
     AnalyticsService() = default;

@@ -1,9 +1,10 @@
 #include "platform/App.h"
 
-#include <cerrno>
-#include <cstring>
 #include <spawn.h>
 #include <sys/wait.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include "platform/Engine.h"
 
@@ -46,7 +47,9 @@ bool startsWithNoCase(std::string_view s, std::string_view prefix) {
 
 App::App(Engine& engine) : m_engine(engine) {}
 
-App::~App() { reapOpeners(); }
+App::~App() {
+    reapOpeners();
+}
 
 bool App::isWebAddress(std::string_view url) {
     constexpr std::size_t kMaxLength = 2048;

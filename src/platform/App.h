@@ -4,9 +4,10 @@
 // no shell. Tests and headless runs only record what would have been opened.
 #pragma once
 
+#include <sys/types.h>
+
 #include <string>
 #include <string_view>
-#include <sys/types.h>
 #include <vector>
 
 namespace lh {
@@ -48,7 +49,7 @@ private:
     bool m_quitRequested = false;
     bool m_launchUrls = false;
     std::vector<std::string> m_openedUrls;
-    std::vector<pid_t> m_openers;   // started and not yet reaped
+    std::vector<pid_t> m_openers;  // started and not yet reaped
     std::string m_storePageUrl = "https://lanehound.example/store";
     std::string m_privacyPolicyUrl = "https://lanehound.example/privacy";
     std::string m_adsGameId = "lanehound-local";

@@ -41,7 +41,9 @@ void AudioSource::stop() {
     m_endSample = -1;
 }
 
-float AudioSource::time() const { return static_cast<float>(m_position) / AudioClip::kSampleRate; }
+float AudioSource::time() const {
+    return static_cast<float>(m_position) / AudioClip::kSampleRate;
+}
 
 void AudioSource::setTime(float seconds) {
     std::int64_t frames = m_clip ? m_clip->frames() : 0;
@@ -88,7 +90,9 @@ AudioMixer::~AudioMixer() {
     for (AudioSource* s : m_sources) s->m_mixer = nullptr;
 }
 
-void AudioMixer::add(AudioSource* s) { m_sources.push_back(s); }
+void AudioMixer::add(AudioSource* s) {
+    m_sources.push_back(s);
+}
 
 void AudioMixer::remove(AudioSource* s) {
     auto it = std::find(m_sources.begin(), m_sources.end(), s);
@@ -113,7 +117,7 @@ void AudioMixer::mixSource(AudioSource& s, float* out, int frames) {
         std::int64_t left = s.m_endSample - m_samplesRendered;
         if (left <= limit) {
             limit = left < 0 ? 0 : static_cast<int>(left);
-            endsHere = true;   // also when the end falls exactly on the block's end
+            endsHere = true;  // also when the end falls exactly on the block's end
         }
     }
     while (i < limit) {
@@ -133,7 +137,7 @@ void AudioMixer::mixSource(AudioSource& s, float* out, int frames) {
     if (endsHere) {
         s.stop();
     } else if (s.m_position >= length && !s.m_loop) {
-        s.stop();   // ended exactly at the block's end
+        s.stop();  // ended exactly at the block's end
     }
 }
 

@@ -20,12 +20,13 @@ class AudioClip {
 public:
     static constexpr int kSampleRate = 48000;
 
-    AudioClip(std::string name, std::vector<float> samples) : m_name(std::move(name)), m_samples(std::move(samples)) {}
+    AudioClip(std::string name, std::vector<float> samples)
+        : m_name(std::move(name)), m_samples(std::move(samples)) {}
 
     const std::string& name() const { return m_name; }
     const std::vector<float>& samples() const { return m_samples; }
     std::int64_t frames() const { return static_cast<std::int64_t>(m_samples.size()); }
-    float length() const { return static_cast<float>(m_samples.size()) / kSampleRate; }   // seconds
+    float length() const { return static_cast<float>(m_samples.size()) / kSampleRate; }  // seconds
 
 private:
     std::string m_name;
@@ -43,16 +44,16 @@ public:
     ~AudioSource() override;
 
     const std::shared_ptr<const AudioClip>& clip() const { return m_clip; }
-    void setClip(std::shared_ptr<const AudioClip> clip);   // stops the source
+    void setClip(std::shared_ptr<const AudioClip> clip);  // stops the source
     float volume() const { return m_volume; }
     void setVolume(float v) { m_volume = v < 0 ? 0 : (v > 1 ? 1 : v); }
     bool loop() const { return m_loop; }
     void setLoop(bool l) { m_loop = l; }
 
     void play();
-    void pause();     // keeps the position; unPause() goes on from it
+    void pause();  // keeps the position; unPause() goes on from it
     void unPause();
-    void stop();      // back to the start, schedule cleared
+    void stop();  // back to the start, schedule cleared
     bool isPlaying() const { return m_state == State::Playing; }
     bool isPaused() const { return m_state == State::Paused; }
 
@@ -75,13 +76,13 @@ private:
     enum class State { Stopped, Playing, Paused };
 
     std::shared_ptr<const AudioClip> m_clip;
-    AudioMixer* m_mixer = nullptr;   // set while registered
+    AudioMixer* m_mixer = nullptr;  // set while registered
     float m_volume = 1;
     bool m_loop = false;
     State m_state = State::Stopped;
-    std::int64_t m_position = 0;     // next sample of the clip
-    std::int64_t m_endSample = -1;   // mixer sample at which to stop, -1 for none
-    bool m_cued = false;             // setTime() since the last play() or stop()
+    std::int64_t m_position = 0;    // next sample of the clip
+    std::int64_t m_endSample = -1;  // mixer sample at which to stop, -1 for none
+    bool m_cued = false;            // setTime() since the last play() or stop()
 };
 
 class AudioMixer {
@@ -124,7 +125,7 @@ private:
     std::vector<AudioSource*> m_sources;
     std::vector<float> m_scratch;
     std::int64_t m_samplesRendered = 0;
-    double m_pendingFrames = 0;    // fraction of a sample advance() still owes
+    double m_pendingFrames = 0;  // fraction of a sample advance() still owes
     float m_masterVolume = 1;
     bool m_muted = false;
 };

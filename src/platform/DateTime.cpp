@@ -33,7 +33,7 @@ std::int64_t daysFromCivil(int y, int m, int d) {
     const int doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
     const int doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
     const std::int64_t fromUnix = era * 146097 + doe - 719468;
-    return fromUnix + 719162;   // 1970-01-01 is day 719162 since 0001-01-01
+    return fromUnix + 719162;  // 1970-01-01 is day 719162 since 0001-01-01
 }
 
 void civilFromDays(std::int64_t days, int& y, int& m, int& d) {
@@ -48,7 +48,9 @@ void civilFromDays(std::int64_t days, int& y, int& m, int& d) {
     y = static_cast<int>(yoe + era * 400) + (m <= 2);
 }
 
-bool isLeap(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+bool isLeap(int y) {
+    return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+}
 
 int daysInMonth(int y, int m) {
     static const int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -111,8 +113,12 @@ bool parseDigits(std::string_view s, std::size_t pos, std::size_t count, int& ou
 
 }  // namespace
 
-TimeSpan TimeSpan::fromSeconds(double s) { return TimeSpan(std::llround(s * kTicksPerSecond)); }
-TimeSpan TimeSpan::fromMilliseconds(double ms) { return TimeSpan(std::llround(ms * kTicksPerMillisecond)); }
+TimeSpan TimeSpan::fromSeconds(double s) {
+    return TimeSpan(std::llround(s * kTicksPerSecond));
+}
+TimeSpan TimeSpan::fromMilliseconds(double ms) {
+    return TimeSpan(std::llround(ms * kTicksPerMillisecond));
+}
 
 DateTime::DateTime(std::int64_t ticks, Kind kind) : m_ticks(clampTicks(ticks)), m_kind(kind) {}
 
@@ -122,9 +128,9 @@ std::optional<DateTime> DateTime::fromParts(int year, int month, int day, int ho
     if (day < 1 || day > daysInMonth(year, month)) return std::nullopt;
     if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59) return std::nullopt;
     if (millisecond < 0 || millisecond > 999) return std::nullopt;
-    std::int64_t t = daysFromCivil(year, month, day) * TimeSpan::kTicksPerDay + hour * TimeSpan::kTicksPerHour +
-                     minute * TimeSpan::kTicksPerMinute + second * TimeSpan::kTicksPerSecond +
-                     millisecond * TimeSpan::kTicksPerMillisecond;
+    std::int64_t t = daysFromCivil(year, month, day) * TimeSpan::kTicksPerDay +
+                     hour * TimeSpan::kTicksPerHour + minute * TimeSpan::kTicksPerMinute +
+                     second * TimeSpan::kTicksPerSecond + millisecond * TimeSpan::kTicksPerMillisecond;
     return DateTime(t, kind);
 }
 
@@ -189,7 +195,7 @@ DateTime DateTime::toLocalTime() const {
 std::int64_t DateTime::toBinary() const {
     if (m_kind == Kind::Local) {
         std::int64_t stored = localToUtcTicks(m_ticks, m_ambiguousDst);
-        if (stored < 0) stored += kTicksCeiling;   // a local time just after year 1, east of UTC
+        if (stored < 0) stored += kTicksCeiling;  // a local time just after year 1, east of UTC
         return static_cast<std::int64_t>(static_cast<std::uint64_t>(stored) | kKindLocal);
     }
     std::uint64_t bits = static_cast<std::uint64_t>(m_ticks);
@@ -202,7 +208,8 @@ DateTime DateTime::fromBinary(std::int64_t data) {
     std::int64_t ticks = static_cast<std::int64_t>(bits & static_cast<std::uint64_t>(kTicksMask));
     if (bits & kKindLocal) {
         if (ticks > kTicksCeiling - TimeSpan::kTicksPerDay) ticks -= kTicksCeiling;
-        if (ticks < 0) return DateTime(ticks + utcOffsetAt(ticks).ticks(), Kind::Local);   // the first hours of year 1
+        if (ticks < 0)
+            return DateTime(ticks + utcOffsetAt(ticks).ticks(), Kind::Local);  // the first hours of year 1
         return DateTime(ticks, Kind::Utc).toLocalTime();
     }
     return DateTime(ticks, (bits & kKindUtc) ? Kind::Utc : Kind::Unspecified);
@@ -210,8 +217,8 @@ DateTime DateTime::fromBinary(std::int64_t data) {
 
 std::optional<DateTime> DateTime::parseIsoLocal(std::string_view s) {
     int y, mo, d, h = 0, mi = 0, sec = 0, ms = 0;
-    if (!parseDigits(s, 0, 4, y) || s.size() < 10 || s[4] != '-' || !parseDigits(s, 5, 2, mo) || s[7] != '-' ||
-        !parseDigits(s, 8, 2, d))
+    if (!parseDigits(s, 0, 4, y) || s.size() < 10 || s[4] != '-' || !parseDigits(s, 5, 2, mo) ||
+        s[7] != '-' || !parseDigits(s, 8, 2, d))
         return std::nullopt;
     std::size_t pos = 10;
     if (pos < s.size()) {
@@ -241,10 +248,10 @@ std::optional<DateTime> DateTime::parseIsoLocal(std::string_view s) {
 std::string DateTime::toIsoString() const {
     int y, m, d;
     civilFromDays(m_ticks / TimeSpan::kTicksPerDay, y, m, d);
-    char buf[96];   // room for any int the compiler cannot rule out
+    char buf[96];  // room for any int the compiler cannot rule out
     if (millisecond() != 0)
-        std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d.%03d", y, m, d, hour(), minute(), second(),
-                      millisecond());
+        std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d.%03d", y, m, d, hour(), minute(),
+                      second(), millisecond());
     else
         std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d", y, m, d, hour(), minute(), second());
     return buf;
@@ -256,11 +263,17 @@ std::int64_t Clock::systemUtcTicks() {
     return DateTime::kUnixEpochTicks + static_cast<std::int64_t>(us) * 10;
 }
 
-std::int64_t Clock::baseUtcTicks() const { return m_pinned ? 0 : systemUtcTicks(); }
+std::int64_t Clock::baseUtcTicks() const {
+    return m_pinned ? 0 : systemUtcTicks();
+}
 
-DateTime Clock::utcNow() const { return DateTime(baseUtcTicks() + m_offset.ticks(), DateTime::Kind::Utc); }
+DateTime Clock::utcNow() const {
+    return DateTime(baseUtcTicks() + m_offset.ticks(), DateTime::Kind::Utc);
+}
 
-DateTime Clock::now() const { return utcNow().toLocalTime(); }
+DateTime Clock::now() const {
+    return utcNow().toLocalTime();
+}
 
 void Clock::setNow(const DateTime& local) {
     m_pinned = false;

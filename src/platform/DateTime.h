@@ -67,7 +67,7 @@ public:
     static std::optional<DateTime> fromParts(int year, int month, int day, int hour = 0, int minute = 0,
                                              int second = 0, int millisecond = 0,
                                              Kind kind = Kind::Unspecified);
-    static DateTime fromUnixSeconds(double seconds);   // a UTC time
+    static DateTime fromUnixSeconds(double seconds);  // a UTC time
 
     // The engine's clock when an engine exists, else the system clock.
     static DateTime now();
@@ -82,7 +82,7 @@ public:
     int minute() const { return static_cast<int>(m_ticks / TimeSpan::kTicksPerMinute % 60); }
     int second() const { return static_cast<int>(m_ticks / TimeSpan::kTicksPerSecond % 60); }
     int millisecond() const { return static_cast<int>(m_ticks / TimeSpan::kTicksPerMillisecond % 1000); }
-    double toUnixSeconds() const;   // of the UTC instant
+    double toUnixSeconds() const;  // of the UTC instant
 
     // Unspecified counts as local for toUniversalTime and as UTC for toLocalTime.
     DateTime toUniversalTime() const;
@@ -123,7 +123,7 @@ class Clock {
 public:
     Clock() = default;
 
-    DateTime now() const;       // local
+    DateTime now() const;  // local
     DateTime utcNow() const;
 
     // From here on now() reads `local` plus the system time that passes.
@@ -143,7 +143,7 @@ public:
 private:
     std::int64_t baseUtcTicks() const;
     TimeSpan m_offset;
-    bool m_pinned = false;   // the offset then counts from 0001-01-01 rather than from the system time
+    bool m_pinned = false;  // the offset then counts from 0001-01-01 rather than from the system time
 };
 
 }  // namespace lh

@@ -11,7 +11,9 @@ ReviewService::ReviewService(Engine& engine) : m_engine(engine) {
     m_delivering.reserve(4);
 }
 
-std::uint64_t ReviewService::frame() const { return m_engine.time().frameCount(); }
+std::uint64_t ReviewService::frame() const {
+    return m_engine.time().frameCount();
+}
 
 void ReviewService::requestReviewFlow(RequestCompletion done) {
     ++m_requests;
@@ -34,7 +36,7 @@ void ReviewService::launchReviewFlow(Ticket ticket, LaunchCompletion done) {
     p.dueFrame = frame() + 1;
     auto it = std::find(m_liveTickets.begin(), m_liveTickets.end(), ticket.id);
     if (!ticket || it == m_liveTickets.end()) {
-        p.error = kInvalidTicket;   // never issued, or already used
+        p.error = kInvalidTicket;  // never issued, or already used
     } else {
         m_liveTickets.erase(it);
         if (m_outcome == Outcome::FailLaunch) p.error = kLaunchFailed;

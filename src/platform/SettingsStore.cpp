@@ -1,14 +1,14 @@
 #include "platform/SettingsStore.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace lh {
 
@@ -29,7 +29,7 @@ bool makeDirs(const std::string& dir) {
         pos = dir.find('/', pos + 1);
         part = dir.substr(0, pos);
         if (part.empty()) continue;
-        struct stat st{};
+        struct stat st {};
         if (stat(part.c_str(), &st) == 0) {
             if (!S_ISDIR(st.st_mode)) {
                 errno = ENOTDIR;
@@ -43,12 +43,12 @@ bool makeDirs(const std::string& dir) {
 }
 
 bool fileExists(const std::string& p) {
-    struct stat st{};
+    struct stat st {};
     return lstat(p.c_str(), &st) == 0;
 }
 
 long long fileSize(const std::string& p) {
-    struct stat st{};
+    struct stat st {};
     if (stat(p.c_str(), &st) != 0) return -1;
     return static_cast<long long>(st.st_size);
 }
@@ -126,8 +126,10 @@ bool SettingsStore::prepare() {
     const Q qs[] = {
         {&m_get, "SELECT value FROM settings WHERE key = ?1"},
         {&m_has, "SELECT 1 FROM settings WHERE key = ?1"},
-        {&m_setInt, "INSERT INTO settings(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = ?2"},
-        {&m_setString, "INSERT INTO settings(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = ?2"},
+        {&m_setInt,
+         "INSERT INTO settings(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = ?2"},
+        {&m_setString,
+         "INSERT INTO settings(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = ?2"},
         {&m_delete, "DELETE FROM settings WHERE key = ?1"},
     };
     for (const Q& q : qs) {
@@ -141,7 +143,8 @@ bool SettingsStore::prepare() {
 
 std::unique_ptr<SettingsStore> SettingsStore::openInMemory() {
     std::unique_ptr<SettingsStore> store(new SettingsStore());
-    if (sqlite3_open_v2(":memory:", &store->m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
+    if (sqlite3_open_v2(":memory:", &store->m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
+        SQLITE_OK)
         return nullptr;
     if (!exec(store->m_db, kSchema, store->m_lastError) || !store->prepare()) return nullptr;
     return store;
@@ -159,7 +162,8 @@ sqlite3* openChecked(const std::string& path, std::string& error) {
         return nullptr;
     }
     sqlite3* db = nullptr;
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
+        SQLITE_OK) {
         error = db ? sqlite3_errmsg(db) : "out of memory";
         sqlite3_close_v2(db);
         return nullptr;
@@ -215,8 +219,8 @@ std::unique_ptr<SettingsStore> SettingsStore::open(const std::string& dir, std::
     if (!db) {
         std::string movedTo, moveError;
         if (!moveAside(path, movedTo, moveError)) {
-            message = "the save file " + path + " is unusable (" + error + ") and could not be moved aside: " +
-                      moveError;
+            message = "the save file " + path + " is unusable (" + error +
+                      ") and could not be moved aside: " + moveError;
             return nullptr;
         }
         message = "the save file " + path + " was unusable (" + error + "); moved it to " + movedTo +
@@ -270,7 +274,8 @@ std::string SettingsStore::getString(std::string_view key) const {
     std::string v;
     if (sqlite3_step(m_get) == SQLITE_ROW && sqlite3_column_type(m_get, 0) == SQLITE_TEXT) {
         const unsigned char* text = sqlite3_column_text(m_get, 0);
-        v.assign(reinterpret_cast<const char*>(text), static_cast<std::size_t>(sqlite3_column_bytes(m_get, 0)));
+        v.assign(reinterpret_cast<const char*>(text),
+                 static_cast<std::size_t>(sqlite3_column_bytes(m_get, 0)));
     }
     sqlite3_reset(m_get);
     sqlite3_clear_bindings(m_get);
@@ -305,7 +310,8 @@ bool SettingsStore::deleteKey(std::string_view key) {
 std::vector<SettingsStore::Entry> SettingsStore::entries() const {
     std::vector<Entry> out;
     sqlite3_stmt* s = nullptr;
-    if (sqlite3_prepare_v2(m_db, "SELECT key, value FROM settings ORDER BY key", -1, &s, nullptr) != SQLITE_OK)
+    if (sqlite3_prepare_v2(m_db, "SELECT key, value FROM settings ORDER BY key", -1, &s, nullptr) !=
+        SQLITE_OK)
         return out;
     while (sqlite3_step(s) == SQLITE_ROW) {
         Entry e;
@@ -329,6 +335,8 @@ std::vector<std::string> SettingsStore::keys() const {
     return out;
 }
 
-bool SettingsStore::checkIntegrity() const { return integrityResult(m_db) == "ok"; }
+bool SettingsStore::checkIntegrity() const {
+    return integrityResult(m_db) == "ok";
+}
 
 }  // namespace lh

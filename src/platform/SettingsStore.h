@@ -49,12 +49,12 @@ public:
     bool setString(std::string_view key, std::string_view value);
     bool deleteKey(std::string_view key);
 
-    std::vector<std::string> keys() const;   // sorted
-    std::vector<Entry> entries() const;      // sorted by key
+    std::vector<std::string> keys() const;  // sorted
+    std::vector<Entry> entries() const;     // sorted by key
     // Runs the full integrity check; true when the file is sound.
     bool checkIntegrity() const;
 
-    const std::string& path() const { return m_path; }   // "" for an in-memory store
+    const std::string& path() const { return m_path; }  // "" for an in-memory store
     const std::string& lastError() const { return m_lastError; }
 
 private:

@@ -12,7 +12,7 @@ constexpr float kRate = static_cast<float>(AudioClip::kSampleRate);
 
 float SynthEnvelope::level(float t, float duration) const {
     if (t < 0) return 0;
-    float held;   // level reached by the end of attack/decay at time min(t, duration)
+    float held;  // level reached by the end of attack/decay at time min(t, duration)
     float u = std::min(t, duration);
     if (attack > 0 && u < attack) {
         held = u / attack;
@@ -35,10 +35,14 @@ Synth::Synth(float lengthSeconds, std::uint32_t seed) : m_state(seed ? seed : 1)
 float Synth::wave(Wave w, float phase) {
     float p = phase - std::floor(phase);
     switch (w) {
-        case Wave::Sine: return std::sin(kTwoPi * p);
-        case Wave::Square: return p < 0.5f ? 1.0f : -1.0f;
-        case Wave::Saw: return 2 * p - 1;
-        case Wave::Triangle: return p < 0.5f ? 4 * p - 1 : 3 - 4 * p;
+        case Wave::Sine:
+            return std::sin(kTwoPi * p);
+        case Wave::Square:
+            return p < 0.5f ? 1.0f : -1.0f;
+        case Wave::Saw:
+            return 2 * p - 1;
+        case Wave::Triangle:
+            return p < 0.5f ? 4 * p - 1 : 3 - 4 * p;
     }
     return 0;
 }
@@ -60,11 +64,12 @@ Synth& Synth::tone(Wave w, float hz, float start, float duration, float amplitud
     return *this;
 }
 
-Synth& Synth::sweep(Wave w, float fromHz, float toHz, float start, float duration, float amplitude, Envelope env) {
+Synth& Synth::sweep(Wave w, float fromHz, float toHz, float start, float duration, float amplitude,
+                    Envelope env) {
     fromHz = std::max(fromHz, 1.0f);
     toHz = std::max(toHz, 1.0f);
     const float d = std::max(duration, 1e-4f);
-    const float k = std::log(toHz / fromHz) / d;   // exponential glide: f(t) = from * e^(k t)
+    const float k = std::log(toHz / fromHz) / d;  // exponential glide: f(t) = from * e^(k t)
     addNote(start, duration, amplitude, env, [&](float t) {
         float tt = std::min(t, d);
         // Phase is the integral of the frequency; past the end the pitch holds at toHz.

@@ -19,7 +19,7 @@ struct SynthEnvelope {
     float decay = 0;
     float sustain = 1;
     float release = 0.01f;
-    float level(float t, float duration) const;   // t seconds into the note
+    float level(float t, float duration) const;  // t seconds into the note
 };
 
 class Synth {
@@ -44,7 +44,7 @@ public:
     const std::vector<float>& samples() const { return m_samples; }
     std::shared_ptr<const AudioClip> build(std::string name) const;
 
-    static float wave(Wave w, float phase);   // phase in cycles, any real value
+    static float wave(Wave w, float phase);  // phase in cycles, any real value
 
 private:
     template <class F>

@@ -20,7 +20,9 @@ std::shared_ptr<const AudioClip> rampClip(int frames) {
     return std::make_shared<const AudioClip>("ramp", std::move(pcm));
 }
 
-int sampleIndex(float v) { return static_cast<int>(std::lround(v * 1e6f)) - 1; }
+int sampleIndex(float v) {
+    return static_cast<int>(std::lround(v * 1e6f)) - 1;
+}
 
 struct AudioTest : ::testing::Test {
     Engine eng;
@@ -42,7 +44,7 @@ TEST_F(AudioTest, ScheduledStopEndsOnTheRightSample) {
     // play, starting with sample 4800, whatever the block boundaries.
     for (int block : {512, 480, 1000, 7}) {
         SCOPED_TRACE(block);
-        mixer.render(std::vector<float>(333).data(), 333);   // the clock is not at zero
+        mixer.render(std::vector<float>(333).data(), 333);  // the clock is not at zero
         AudioSource* s = source(rampClip(48000));
         s->setTime(0.1f);
         s->play();
@@ -91,7 +93,7 @@ TEST_F(AudioTest, EndOfClipStopsOrLoops) {
     EXPECT_EQ(out[100], 0.0f);
     EXPECT_FALSE(once->isPlaying());
     EXPECT_EQ(once->time(), 0.0f);
-    once->play();   // plays again from the start
+    once->play();  // plays again from the start
     EXPECT_EQ(sampleIndex(render(1)[0]), 0);
     once->stop();
 
@@ -99,7 +101,8 @@ TEST_F(AudioTest, EndOfClipStopsOrLoops) {
     looped->setLoop(true);
     looped->play();
     out = render(250);
-    for (int i : {0, 99, 100, 199, 249}) EXPECT_EQ(sampleIndex(out[static_cast<std::size_t>(i)]), i % 100) << i;
+    for (int i : {0, 99, 100, 199, 249})
+        EXPECT_EQ(sampleIndex(out[static_cast<std::size_t>(i)]), i % 100) << i;
     EXPECT_TRUE(looped->isPlaying());
     EXPECT_EQ(looped->timeSamples(), 50);
 }
@@ -117,7 +120,7 @@ TEST_F(AudioTest, PauseKeepsThePositionAndStopRewinds) {
     EXPECT_NEAR(s->time(), 1001.0f / 48000, 1e-7);
     s->stop();
     EXPECT_EQ(s->time(), 0.0f);
-    s->unPause();   // only a paused source resumes
+    s->unPause();  // only a paused source resumes
     EXPECT_FALSE(s->isPlaying());
 }
 
@@ -137,7 +140,7 @@ TEST_F(AudioTest, VolumeMasterAndMute) {
     EXPECT_EQ(render(1)[0], 0.0f);
     EXPECT_EQ(a->timeSamples(), 3) << "a muted source still moves on";
     mixer.setMuted(false);
-    b->setVolume(7);   // clamped to 1
+    b->setVolume(7);  // clamped to 1
     EXPECT_EQ(b->volume(), 1.0f);
     // Sums past full scale are clipped rather than wrapped.
     mixer.setMasterVolume(1);
@@ -199,13 +202,13 @@ TEST_F(AudioTest, PlayWithoutClipAndOutOfRangePositions) {
     s->play();
     EXPECT_FALSE(s->isPlaying());
     s->setClip(rampClip(480));
-    s->setTime(5.0f);   // past the end: clamped, and play() starts over
+    s->setTime(5.0f);  // past the end: clamped, and play() starts over
     EXPECT_EQ(s->timeSamples(), 480);
     s->play();
     EXPECT_EQ(sampleIndex(render(1)[0]), 0);
     s->setTime(-1.0f);
     EXPECT_EQ(s->timeSamples(), 0);
-    s->setScheduledEndTime(mixer.dspTime() - 1.0);   // already passed: ends at once
+    s->setScheduledEndTime(mixer.dspTime() - 1.0);  // already passed: ends at once
     EXPECT_EQ(render(1)[0], 0.0f);
     EXPECT_FALSE(s->isPlaying());
 }
@@ -238,8 +241,8 @@ TEST(SynthTest, EnvelopeShapesTheNote) {
         float t;
         float level;
     };
-    const Case cases[] = {{-0.1f, 0}, {0, 0}, {0.05f, 0.5f}, {0.1f, 1}, {0.15f, 0.75f}, {0.3f, 0.5f},
-                          {1.0f, 0.5f}, {1.1f, 0.25f}, {1.2f, 0}, {2.0f, 0}};
+    const Case cases[] = {{-0.1f, 0},   {0, 0},       {0.05f, 0.5f}, {0.1f, 1}, {0.15f, 0.75f},
+                          {0.3f, 0.5f}, {1.0f, 0.5f}, {1.1f, 0.25f}, {1.2f, 0}, {2.0f, 0}};
     for (const Case& c : cases) EXPECT_NEAR(env.level(c.t, 1.0f), c.level, 1e-5) << c.t;
     // A note shorter than its attack releases from the level it reached.
     EXPECT_NEAR(env.level(0.05f + 0.1f, 0.05f), 0.25f, 1e-5);
@@ -248,10 +251,10 @@ TEST(SynthTest, EnvelopeShapesTheNote) {
 TEST(SynthTest, LayersSumAndStayInTheClip) {
     Synth s(0.5f, 7);
     s.tone(Synth::Wave::Sine, 300, 0.1f, 0.1f, 0.3f, {0, 0, 1, 0})
-        .noise(0.3f, 0.5f, 0.2f)   // runs past the end of the clip: cut there
+        .noise(0.3f, 0.5f, 0.2f)  // runs past the end of the clip: cut there
         .tone(Synth::Wave::Square, 100, -1.0f, 0.5f, 0.1f);
     ASSERT_EQ(s.samples().size(), 24000u);
-    EXPECT_EQ(s.samples()[4799 + 0], 0.0f);   // before the sine and after the early square
+    EXPECT_EQ(s.samples()[4799 + 0], 0.0f);  // before the sine and after the early square
     float peak = 0;
     for (float v : s.samples()) peak = std::max(peak, std::abs(v));
     EXPECT_GT(peak, 0.25f);

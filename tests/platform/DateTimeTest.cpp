@@ -25,7 +25,10 @@ struct ZoneGuard {
         tzset();
     }
     ~ZoneGuard() {
-        if (had) setenv("TZ", saved.c_str(), 1); else unsetenv("TZ");
+        if (had)
+            setenv("TZ", saved.c_str(), 1);
+        else
+            unsetenv("TZ");
         tzset();
     }
 };
@@ -74,7 +77,7 @@ TEST(DateTimeTest, SpansAndArithmetic) {
     EXPECT_EQ(s.minutes(), 2);
     EXPECT_EQ(s.seconds(), 3);
     EXPECT_EQ(s.milliseconds(), 500);
-    TimeSpan neg = -s;   // a countdown already past: components carry the sign
+    TimeSpan neg = -s;  // a countdown already past: components carry the sign
     EXPECT_EQ(neg.minutes(), -2);
     EXPECT_EQ(neg.seconds(), -3);
     EXPECT_EQ(TimeSpan::fromDays(2).days(), 2);
@@ -116,8 +119,8 @@ TEST(DateTimeTest, KnownSavedValueDecodes) {
 TEST(DateTimeTest, LocalTimesRoundTripAcrossZones) {
     struct Zone {
         const char* tz;
-        std::int64_t winterOffset;   // ticks, in January
-        std::int64_t summerOffset;   // ticks, in July
+        std::int64_t winterOffset;  // ticks, in January
+        std::int64_t summerOffset;  // ticks, in July
     };
     const Zone zones[] = {
         {"UTC0", 0, 0},
@@ -125,7 +128,8 @@ TEST(DateTimeTest, LocalTimesRoundTripAcrossZones) {
         {"CET-1CEST,M3.5.0,M10.5.0/3", 1 * kHour, 2 * kHour},
         {"IST-5:30", 5 * kHour + 30 * kMinute, 5 * kHour + 30 * kMinute},
         // Southern hemisphere: summer time in January, 45-minute offsets.
-        {"<+1245>-12:45<+1345>,M9.5.0/2:45,M4.1.0/3:45", 13 * kHour + 45 * kMinute, 12 * kHour + 45 * kMinute},
+        {"<+1245>-12:45<+1345>,M9.5.0/2:45,M4.1.0/3:45", 13 * kHour + 45 * kMinute,
+         12 * kHour + 45 * kMinute},
         {"<-03>3", -3 * kHour, -3 * kHour},
     };
     for (const Zone& z : zones) {
@@ -159,7 +163,7 @@ TEST(DateTimeTest, SavedInstantReadsAsThatInstantInTheNewZone) {
     std::int64_t bin;
     {
         ZoneGuard tz("EST5EDT,M3.2.0,M11.1.0");
-        bin = local(2026, 7, 4, 8, 0).toBinary();   // 12:00 UTC
+        bin = local(2026, 7, 4, 8, 0).toBinary();  // 12:00 UTC
     }
     struct Case {
         const char* tz;
@@ -255,7 +259,7 @@ TEST(DateTimeTest, ClockIsSetAndMovedByScripts) {
     clock.pin(start);
     EXPECT_EQ(clock.now().ticks(), start.ticks());
     EXPECT_EQ(clock.now().kind(), DateTime::Kind::Local);
-    clock.advanceSeconds(120);   // through the spring change: two real minutes later it is 03:01
+    clock.advanceSeconds(120);  // through the spring change: two real minutes later it is 03:01
     EXPECT_EQ(clock.now().toIsoString(), "2026-03-29T03:01:00");
     EXPECT_EQ(clock.utcNow().toIsoString(), "2026-03-29T01:01:00");
 
@@ -265,7 +269,8 @@ TEST(DateTimeTest, ClockIsSetAndMovedByScripts) {
     EXPECT_GE(drift, 0);
     EXPECT_LT(drift, 60 * TimeSpan::kTicksPerSecond);
     clock.advance(TimeSpan::fromHours(1));
-    EXPECT_GE(clock.now().ticks() - start.ticks(), 2 * kHour - kMinute);   // one real hour, clock change included
+    EXPECT_GE(clock.now().ticks() - start.ticks(),
+              2 * kHour - kMinute);  // one real hour, clock change included
 
     // A fresh clock reads the system's time.
     Clock system;

@@ -43,9 +43,9 @@ TEST(AppTest, OpensOnlyWebAddresses) {
         {"//lanehound.example", false},
         {"lanehound.example", false},
         {"", false},
-        {"https://lane hound.example", false},          // a space would split the address
-        {"https://lanehound.example\n--help", false},   // and a line break the log
-        {"-https://lanehound.example", false},          // would read as an option of the opener
+        {"https://lane hound.example", false},         // a space would split the address
+        {"https://lanehound.example\n--help", false},  // and a line break the log
+        {"-https://lanehound.example", false},         // would read as an option of the opener
         {" https://lanehound.example", false},
     };
     std::vector<std::string> expectOpened;
@@ -53,8 +53,10 @@ TEST(AppTest, OpensOnlyWebAddresses) {
     for (const Case& c : cases) {
         EXPECT_EQ(app.openURL(c.url), c.opened) << c.url;
         EXPECT_EQ(App::isWebAddress(c.url), c.opened) << c.url;
-        if (c.opened) expectOpened.push_back(c.url);
-        else ++refused;
+        if (c.opened)
+            expectOpened.push_back(c.url);
+        else
+            ++refused;
     }
     EXPECT_EQ(app.openedUrls(), expectOpened);
     int logged = 0;
@@ -66,7 +68,7 @@ TEST(AppTest, OpensOnlyWebAddresses) {
     EXPECT_NE(std::find(eng.log().lines().begin(), eng.log().lines().end(),
                         "refused to open address: file:///etc/passwd"),
               eng.log().lines().end());
-    EXPECT_FALSE(app.openURL(std::string(3000, 'a').insert(0, "https://x.example/")));   // absurdly long
+    EXPECT_FALSE(app.openURL(std::string(3000, 'a').insert(0, "https://x.example/")));  // absurdly long
 }
 
 TEST(AppTest, QuitAndSettings) {
@@ -88,7 +90,7 @@ TEST(AppTest, QuitAndSettings) {
 
 struct Recorder : AdsService::Listener {
     std::vector<std::string> notes;
-    AdsService* showAgainOn = nullptr;   // shows another video from inside the finish
+    AdsService* showAgainOn = nullptr;  // shows another video from inside the finish
     void onReady(std::string_view p) override { notes.push_back("ready " + std::string(p)); }
     void onError(std::string_view) override { notes.push_back("error"); }
     void onStart(std::string_view p) override { notes.push_back("start " + std::string(p)); }
@@ -145,7 +147,7 @@ TEST_F(AdsTest, OneVideoAtATime) {
     ads.show("rewardedVideo");
     EXPECT_TRUE(ads.isShowing());
     EXPECT_FALSE(ads.isReady("rewardedVideo"));
-    ads.show("rewardedVideo");   // a second tap while the first plays fails on its own
+    ads.show("rewardedVideo");  // a second tap while the first plays fails on its own
     frames(1);
     EXPECT_TRUE(ads.isShowing()) << "the refusal must not end the video on screen";
     frames(2);
@@ -174,7 +176,7 @@ TEST_F(AdsTest, InteractiveVideoWaitsForThePlayer) {
     frames(1);
     EXPECT_EQ(rec.notes.back(), "finish rewardedVideo 1");
     EXPECT_FALSE(ads.isShowing());
-    ads.finishShowing(AdsService::ShowResult::Finished);   // nothing showing: ignored
+    ads.finishShowing(AdsService::ShowResult::Finished);  // nothing showing: ignored
     frames(2);
     EXPECT_EQ(rec.notes.size(), 2u);
 }
@@ -198,7 +200,7 @@ TEST(AdsServiceTest, UninitialisedOrUnsupportedServiceHasNoVideo) {
     eng.tick(1 / 60.0f);
     EXPECT_EQ(rec.notes, (std::vector<std::string>{"ready rewardedVideo"}));
     EXPECT_EQ(ads.gameId(), "id");
-    ads.setListener(nullptr);   // a detached listener hears nothing, and nothing breaks
+    ads.setListener(nullptr);  // a detached listener hears nothing, and nothing breaks
     ads.show("rewardedVideo");
     eng.tick(1 / 60.0f);
     eng.tick(1 / 60.0f);
@@ -214,11 +216,12 @@ TEST(AnalyticsTest, EventsAreKeptAndAppendedAsJsonLines) {
     {
         std::ofstream(path) << "{\"event\":\"FromAnEarlierLaunch\",\"params\":{}}\n";
         AnalyticsService a;
-        a.customEvent("Dropped");   // before the path is set: memory only
+        a.customEvent("Dropped");  // before the path is set: memory only
         ASSERT_TRUE(a.setOutputPath(path));
         a.customEvent("ShowAdsToX2");
-        a.customEvent("GameOver", {{"Dog", std::string("Huski")}, {"Coins", 3}, {"Steps", 350}, {"Helmet", -1},
-                                   {"AllDiamons", 5}});
+        a.customEvent(
+            "GameOver",
+            {{"Dog", std::string("Huski")}, {"Coins", 3}, {"Steps", 350}, {"Helmet", -1}, {"AllDiamons", 5}});
         a.customEvent("Odd \"name\"\n", {{"Text", std::string("a\\b\"c\xff")}});
         ASSERT_EQ(a.events().size(), 4u);
         EXPECT_FALSE(a.events()[1].hasParams);
@@ -232,8 +235,9 @@ TEST(AnalyticsTest, EventsAreKeptAndAppendedAsJsonLines) {
     EXPECT_EQ(lines[0]["event"], "FromAnEarlierLaunch") << "appended, not overwritten";
     EXPECT_EQ(lines[1].dump(), R"({"event":"ShowAdsToX2","params":{}})");
     // Keys in the order given, integers as numbers, strings as strings.
-    EXPECT_EQ(lines[2].dump(),
-              R"({"event":"GameOver","params":{"Dog":"Huski","Coins":3,"Steps":350,"Helmet":-1,"AllDiamons":5}})");
+    EXPECT_EQ(
+        lines[2].dump(),
+        R"({"event":"GameOver","params":{"Dog":"Huski","Coins":3,"Steps":350,"Helmet":-1,"AllDiamons":5}})");
     EXPECT_EQ(lines[3]["event"], "Odd \"name\"\n");
     std::filesystem::remove_all(dir);
 }

@@ -1,6 +1,8 @@
 // The settings store: values by key, what a write survives (a killed process), and how a broken
 // save file is moved aside for a fresh one.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <cstdio>
@@ -8,8 +10,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "platform/SettingsStore.h"
 
@@ -48,7 +48,7 @@ TEST(SettingsStoreTest, ValuesByKeyWithMissingDefaults) {
 
     EXPECT_TRUE(store->setInt("Settings.Coins", -250));
     EXPECT_TRUE(store->setString("Settings.LastCyberBoxTime", "-8584200892854775808"));
-    EXPECT_TRUE(store->setInt("Settings.Coins", 2147483647));   // overwrite keeps one row
+    EXPECT_TRUE(store->setInt("Settings.Coins", 2147483647));  // overwrite keeps one row
     EXPECT_EQ(store->getInt("Settings.Coins"), 2147483647);
     EXPECT_EQ(store->getString("Settings.LastCyberBoxTime"), "-8584200892854775808");
     EXPECT_TRUE(store->hasKey("Settings.Coins"));
@@ -118,7 +118,7 @@ TEST(SettingsStoreTest, ReportedWriteSurvivesSigkill) {
     int last = 0, value = 0;
     while (last < 150 && read(fds[0], &value, sizeof value) == sizeof value) last = value;
     kill(child, SIGKILL);
-    while (read(fds[0], &value, sizeof value) == sizeof value) last = value;   // reported before death
+    while (read(fds[0], &value, sizeof value) == sizeof value) last = value;  // reported before death
     close(fds[0]);
     int status = 0;
     waitpid(child, &status, 0);
@@ -249,11 +249,17 @@ TEST(SettingsStoreTest, DefaultDataDirFollowsXdgThenHome) {
     EXPECT_EQ(SettingsStore::defaultDataDir(), "/xdg/data/lanehound");
     unsetenv("XDG_DATA_HOME");
     EXPECT_EQ(SettingsStore::defaultDataDir(), "/home/player/.local/share/lanehound");
-    setenv("XDG_DATA_HOME", "relative/dir", 1);   // not absolute: ignored, as XDG says
+    setenv("XDG_DATA_HOME", "relative/dir", 1);  // not absolute: ignored, as XDG says
     EXPECT_EQ(SettingsStore::defaultDataDir(), "/home/player/.local/share/lanehound");
 
-    if (oldXdg) setenv("XDG_DATA_HOME", savedXdg.c_str(), 1); else unsetenv("XDG_DATA_HOME");
-    if (oldHome) setenv("HOME", savedHome.c_str(), 1); else unsetenv("HOME");
+    if (oldXdg)
+        setenv("XDG_DATA_HOME", savedXdg.c_str(), 1);
+    else
+        unsetenv("XDG_DATA_HOME");
+    if (oldHome)
+        setenv("HOME", savedHome.c_str(), 1);
+    else
+        unsetenv("HOME");
 }
 
 }  // namespace
