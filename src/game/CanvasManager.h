@@ -1,0 +1,94 @@
+// The registry of the shared interface: every label, icon, button, slider, panel and template
+// that more than one component touches; nobody else searches the scene for them. Its own
+// behaviour: the tool bars on the first frame (start()), the pause panel, the best-score board
+// and its new-record presentation.
+#pragma once
+
+#include "platform/Singletone.h"
+
+namespace lh {
+
+class Button;
+class GameObject;
+class Image;
+class ObjectClicker;
+class ObjectTemplate;
+class PetShopController;
+class ProgressBarCircle;
+class ScoreCanvasController;
+class SettingsCanvasController;
+class Slider;
+class Text;
+class ToolBuyPanelController;
+class Transform;
+class UpgradeStoreController;
+
+class CanvasManager : public Singletone<CanvasManager> {
+public:
+    GameObject* canvas = nullptr;  // parent of info windows and flying coin icons
+    GameObject* graffitiCanvasObject = nullptr;
+    Text* bestScoreValue = nullptr;
+    Text* coinsValue = nullptr;
+    Text* diamondsValue = nullptr;
+    Text* curScoreValue = nullptr;
+    Text* curCoinsValue = nullptr;
+    GameObject* coinsIcon = nullptr;  // target of coin flights
+    GameObject* diamondsIcon = nullptr;
+    GameObject* curCoinsIcon = nullptr;
+    GameObject* curScoreIcon = nullptr;
+    GameObject* backBtn = nullptr;
+    Button* slowMoBtn = nullptr;
+    Slider* fireGameSlider = nullptr;
+    Slider* armorGameSlider = nullptr;
+    Slider* slowMoGameSlider = nullptr;
+    GameObject* gameSliders = nullptr;
+    Button* playButton = nullptr;
+    ObjectClicker* settingsButton = nullptr;  // the settings object of the main menu
+    GameObject* prevDeviceArrow = nullptr;
+    GameObject* nextDeviceArrow = nullptr;
+    GameObject* upgradeStoreBackBtn = nullptr;
+    GameObject* upgradeStoreHeadBtn = nullptr;
+    GameObject* upgradeStoreLegBtn = nullptr;
+    GameObject* cyberboxCanvasObject = nullptr;
+    Image* cyberboxCardImage = nullptr;
+    Text* cyberboxCardValue = nullptr;
+    ProgressBarCircle* pliersPregressBar = nullptr;
+    ProgressBarCircle* screwPregressBar = nullptr;
+    ProgressBarCircle* wrenchPregressBar = nullptr;
+    Text* pliersValueBuyPanel = nullptr;
+    Text* screwValueBuyPanel = nullptr;
+    Text* wrenchValueBuyPanel = nullptr;
+    const ObjectTemplate* coinIconPrefab = nullptr;
+    Transform* claimBtnAncher = nullptr;  // where claimed coins start flying
+    GameObject* pausePanel = nullptr;
+    Button* pauseBtn = nullptr;
+    ToolBuyPanelController* toolBuyPanel = nullptr;
+    GameObject* countdownCanvas = nullptr;
+    UpgradeStoreController* upgradeStoreController = nullptr;
+    GameObject* homeBtn = nullptr;
+    GameObject* returnBtn = nullptr;
+    SettingsCanvasController* settingsCanvasController = nullptr;
+    ScoreCanvasController* scoreCanvas = nullptr;
+    PetShopController* petShopController = nullptr;
+    const ObjectTemplate* InfoWindowPrefab = nullptr;
+    GameObject* startMenuCanvasObject = nullptr;  // the start-menu board in the world
+    Text* bestScoreValueAnim = nullptr;           // the copy of the best score that drops onto the board
+    GameObject* bestScoreValueText = nullptr;
+    GameObject* bestScoreValueImg = nullptr;
+    Text* dogNamePanelText = nullptr;
+
+    // Objects that stand for screens whose controllers arrive later (the settings screen, the
+    // end-of-run panel): shown and hidden by the flow through these while the pointer above is
+    // still empty.
+    GameObject* settingsCanvasObject = nullptr;
+    GameObject* scoreCanvasObject = nullptr;
+
+    void showPausePanel();
+    void showBestScorePanel();
+    void animNewRecord();
+
+protected:
+    void start() override;
+};
+
+}  // namespace lh
