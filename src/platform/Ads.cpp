@@ -48,6 +48,13 @@ void AdsService::addPlacement(std::string_view placement) {
         m_placements.emplace_back(placement);
 }
 
+void AdsService::setListener(Listener* listener) {
+    m_listener = listener;
+    Object* obj = dynamic_cast<Object*>(listener);
+    m_listenerObject = Weak<Object>(obj);
+    m_listenerIsObject = obj != nullptr;
+}
+
 bool AdsService::isReady(std::string_view) const {
     return m_supported && m_initialized && !m_showing && m_outcome != Outcome::Unavailable;
 }
@@ -106,6 +113,10 @@ void AdsService::pump() {
         if (n.endsShowing) {
             m_showing = false;
             m_finishPosted = false;
+        }
+        if (m_listenerIsObject && !m_listenerObject) {
+            m_listener = nullptr;
+            m_listenerIsObject = false;
         }
         if (!m_listener) continue;
         switch (n.kind) {

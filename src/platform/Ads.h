@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/Handle.h"
+
 namespace lh {
 
 class Engine;
@@ -39,8 +41,9 @@ public:
     bool testMode() const { return m_testMode; }
     void addPlacement(std::string_view placement);
 
-    // One listener; pass nullptr to detach (a listener that is destroyed must detach).
-    void setListener(Listener* listener) { m_listener = listener; }
+    // One listener; nullptr detaches. A listener that is also a scene component is dropped
+    // once it is destroyed, so a notification never reaches a dead manager.
+    void setListener(Listener* listener);
 
     // A video can be shown: initialised, a video available and none showing.
     bool isReady(std::string_view placement) const;
@@ -77,6 +80,8 @@ private:
 
     Engine& m_engine;
     Listener* m_listener = nullptr;
+    Weak<Object> m_listenerObject;  // set when the listener is an Object
+    bool m_listenerIsObject = false;
     std::vector<Note> m_pending;
     std::vector<Note> m_delivering;
     std::vector<std::string> m_placements{"rewardedVideo"};

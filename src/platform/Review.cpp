@@ -15,9 +15,11 @@ std::uint64_t ReviewService::frame() const {
     return m_engine.time().frameCount();
 }
 
-void ReviewService::requestReviewFlow(RequestCompletion done) {
+void ReviewService::requestReviewFlow(RequestCompletion done, const Object* owner) {
     ++m_requests;
     Pending p;
+    p.owner = Weak<Object>(const_cast<Object*>(owner));
+    p.hasOwner = owner != nullptr;
     p.request = std::move(done);
     p.dueFrame = frame() + 1;
     if (m_outcome == Outcome::FailRequest) {
@@ -29,9 +31,11 @@ void ReviewService::requestReviewFlow(RequestCompletion done) {
     m_pending.push_back(std::move(p));
 }
 
-void ReviewService::launchReviewFlow(Ticket ticket, LaunchCompletion done) {
+void ReviewService::launchReviewFlow(Ticket ticket, LaunchCompletion done, const Object* owner) {
     ++m_launches;
     Pending p;
+    p.owner = Weak<Object>(const_cast<Object*>(owner));
+    p.hasOwner = owner != nullptr;
     p.launch = std::move(done);
     p.dueFrame = frame() + 1;
     auto it = std::find(m_liveTickets.begin(), m_liveTickets.end(), ticket.id);
@@ -58,6 +62,7 @@ void ReviewService::pump() {
         }
     }
     for (Pending& p : m_delivering) {
+        if (p.hasOwner && !p.owner) continue;
         if (p.request)
             p.request(p.error, p.ticket);
         else if (p.launch)

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/Function.h"
+#include "platform/Handle.h"
 
 namespace lh {
 
@@ -31,8 +32,10 @@ public:
 
     explicit ReviewService(Engine& engine);
 
-    void requestReviewFlow(RequestCompletion done);
-    void launchReviewFlow(Ticket ticket, LaunchCompletion done);
+    // With an owner, the completion is dropped if the owner is destroyed before it is due, so
+    // a completion never writes into a dead component.
+    void requestReviewFlow(RequestCompletion done, const Object* owner = nullptr);
+    void launchReviewFlow(Ticket ticket, LaunchCompletion done, const Object* owner = nullptr);
 
     void setOutcome(Outcome o) { m_outcome = o; }
     Outcome outcome() const { return m_outcome; }
@@ -50,6 +53,8 @@ private:
         int error = kNoError;
         Ticket ticket;
         std::uint64_t dueFrame = 0;
+        Weak<Object> owner;
+        bool hasOwner = false;
     };
     std::uint64_t frame() const;
 

@@ -15,6 +15,7 @@
 #include "platform/App.h"
 #include "platform/Engine.h"
 #include "platform/Review.h"
+#include "platform/Scene.h"
 
 namespace lh {
 namespace {
@@ -207,6 +208,29 @@ TEST(AdsServiceTest, UninitialisedOrUnsupportedServiceHasNoVideo) {
     EXPECT_EQ(rec.notes.size(), 1u);
 }
 
+// The game's video manager is a scene component; destroying it must not leave the service
+// calling into freed memory.
+struct ManagerListener : Component, AdsService::Listener {
+    int* finishes = nullptr;
+    void onFinish(std::string_view, AdsService::ShowResult) override { ++*finishes; }
+};
+
+TEST(AdsServiceTest, DestroyedComponentListenerIsDropped) {
+    Engine eng;
+    AdsService& ads = eng.ads();
+    ads.initialize("id", true);
+    int finishes = 0;
+    GameObject* obj = eng.scene().createObject("ads");
+    auto* listener = obj->addComponent<ManagerListener>();
+    listener->finishes = &finishes;
+    ads.setListener(listener);
+    ads.show("rewardedVideo");
+    eng.scene().destroyImmediate(obj);
+    for (int i = 0; i < 3; ++i) eng.tick(1 / 60.0f);
+    EXPECT_EQ(finishes, 0);
+    EXPECT_FALSE(ads.isShowing());
+}
+
 // ---- Analytics ----
 
 TEST(AnalyticsTest, EventsAreKeptAndAppendedAsJsonLines) {
@@ -310,6 +334,18 @@ TEST_F(ReviewTest, TicketServesOneLaunch) {
     frames(1);
     EXPECT_EQ(errors, (std::vector<int>{ReviewService::kNoError, ReviewService::kInvalidTicket,
                                         ReviewService::kInvalidTicket}));
+}
+
+TEST_F(ReviewTest, CompletionOfADestroyedOwnerIsDropped) {
+    GameObject* obj = eng.scene().createObject("review");
+    auto* owner = obj->addComponent<Component>();
+    auto* keeper = eng.scene().createObject("kept")->addComponent<Component>();
+    int calls = 0;
+    review.requestReviewFlow([&](int, ReviewService::Ticket) { ++calls; }, owner);
+    review.requestReviewFlow([&](int, ReviewService::Ticket) { calls += 10; }, keeper);
+    eng.scene().destroyImmediate(obj);
+    frames(2);
+    EXPECT_EQ(calls, 10);
 }
 
 TEST_F(ReviewTest, TwoFlowsRunIndependently) {
