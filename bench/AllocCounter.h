@@ -7,6 +7,9 @@
 #include <cstdlib>
 #include <new>
 
+// The replacements pair malloc with free on purpose; GCC cannot see that across them.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
 namespace lh::bench {
 inline std::atomic<long long> g_allocations{0};
 inline long long allocations() { return g_allocations.load(std::memory_order_relaxed); }
