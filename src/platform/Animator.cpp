@@ -30,7 +30,9 @@ std::size_t keyBefore(const std::vector<AnimationClip::Key>& keys, float time) {
 // Clips
 
 AnimationClip& AnimationClip::addTrack(std::string path, Property property, std::vector<Key> keys) {
-    std::stable_sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) { return a.time < b.time; });
+    // Keys come nearly sorted and few; an insertion sort keeps equal times in their order.
+    for (std::size_t i = 1; i < keys.size(); ++i)
+        for (std::size_t j = i; j > 0 && keys[j].time < keys[j - 1].time; --j) std::swap(keys[j], keys[j - 1]);
     tracks.push_back({std::move(path), property, std::move(keys)});
     return *this;
 }
