@@ -1,0 +1,30 @@
+// A frame-time readout: an exponential average of the real frame time shown as milliseconds
+// and frames per second. Lifecycle: awake() takes and empties its own label; update()
+// averages; lateUpdate() writes the text.
+#pragma once
+
+#include <string>
+
+#include "platform/Component.h"
+
+namespace lh {
+
+class Text;
+
+class FPSDisplay : public Component {
+public:
+    float deltaTime = 0;
+    Text* textBox = nullptr;
+    bool m_enabled = false;
+
+    void setEnable(bool value) { m_enabled = value; }
+    // "16.7 ms (60 fps)", or empty while off.
+    std::string displayText() const;
+
+protected:
+    void awake() override;
+    void update() override;
+    void lateUpdate() override;
+};
+
+}  // namespace lh

@@ -1,0 +1,21 @@
+// Drag-to-turn: a drag across its collider turns the rotor about its forward axis and, when a
+// dog is set (the upgrade store), the dog about its up axis. Lifecycle: update() reads the drag.
+#pragma once
+
+#include "platform/Component.h"
+
+namespace lh {
+
+class RotObjectByMouse : public Component {
+public:
+    float rotSpeed = 280;
+    GameObject* dog = nullptr;
+
+    // Turns by one frame's horizontal drag (the pointer axis, in its own units).
+    void rotateBy(float axisX);
+
+protected:
+    void update() override;
+};
+
+}  // namespace lh
