@@ -11,14 +11,12 @@
 
 #include "platform/Component.h"
 #include "platform/Handle.h"
+#include "platform/Render.h"
 #include "platform/Template.h"
 #include "progress/PlayerSettings.h"
 
 namespace lh {
 
-class Material;
-class Mesh;
-class SkinnedMeshRenderer;
 class DeviceController;
 
 class CustomDog : public Component {
@@ -28,12 +26,12 @@ public:
 
     std::string nameId;
     TemplateList helmetPrefabs;
-    const Mesh* dogMesh = nullptr;
-    const Mesh* dogWithoutLegsMesh = nullptr;
+    MeshRef dogMesh;
+    MeshRef dogWithoutLegsMesh;
     SkinnedMeshRenderer* dogSkin = nullptr;
     TemplateList legPrefabs;
     TemplateList handPrefabs;
-    const Material* neonMaterial = nullptr;
+    MaterialRef neonMaterial;
     std::array<int, 3> currentIndexDevice{-1, -1, -1};
     std::array<TemplateList, 3> devicePrefabs;
     std::array<Weak<GameObject>, 3> deviceObject;

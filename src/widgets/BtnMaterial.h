@@ -4,17 +4,17 @@
 #pragma once
 
 #include "platform/Component.h"
+#include "platform/Render.h"
 
 namespace lh {
 
 class Button;
 class Image;
-class Material;
 
 class BtnMaterial : public Component {
 public:
-    const Material* defaultMaterial = nullptr;
-    const Material* disableMaterial = nullptr;
+    MaterialRef defaultMaterial;
+    MaterialRef disableMaterial;
     Button* btn = nullptr;
     Image* im = nullptr;
     bool prevState = true;

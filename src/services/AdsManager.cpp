@@ -1,0 +1,66 @@
+#include "services/AdsManager.h"
+
+#include "game/CanvasManager.h"
+#include "game/InfoWindow.h"
+#include "platform/App.h"
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Resources.h"
+#include "platform/Scene.h"
+#include "progress/PlayerSettings.h"
+
+namespace lh {
+
+void AdsManager::awake() {
+    Singletone<AdsManager>::awake();
+    AdsService& ads = engine().ads();
+    if (!ads.isSupported()) return;  // later requests find no video and show the error window
+    PlayerSettings* ps = PlayerSettings::instance();
+    ads.initialize(engine().app().adsGameId(), ps && ps->testMode);
+    ads.setListener(this);
+}
+
+void AdsManager::onDestroy() {
+    // The service must not call a listener that is gone.
+    engine().ads().setListener(nullptr);
+}
+
+void AdsManager::showRewarded() {
+    AdsService& ads = engine().ads();
+    if (ads.isReady(rewardedVideo)) {
+        ads.show(rewardedVideo);
+        return;
+    }
+    openNetworkErrorWindow();
+}
+
+void AdsManager::openNetworkErrorWindow() {
+    CanvasManager* cm = CanvasManager::instance();
+    if (!cm || !cm->InfoWindowPrefab) return;
+    GameObject* obj = scene().instantiate(*cm->InfoWindowPrefab);
+    if (cm->canvas) obj->transform().setParent(&cm->canvas->transform(), false);
+    InfoWindow* window = obj->getComponent<InfoWindow>();
+    if (!window) return;
+    Weak<InfoWindow> w(window);
+    auto close = [w] {
+        if (InfoWindow* iw = w.get()) iw->closeWindow();
+    };
+    InfoWindowStruct iws;
+    iws.m_titleStr = "INTERNET ERROR";
+    iws.m_textStr = "Please check your network \nand try again after restart";
+    iws.m_redCallback = close;
+    iws.m_greenCallback = close;
+    iws.m_sprite = engine().resources().sprite("Images/icons", 2);
+    iws.m_okBtnStr = "OK";
+    iws.m_type = InfoWindowStruct::Type::OneBtn;
+    iws.m_rewardedValue = 0;
+    iws.m_rewardedType = InfoWindowStruct::RewardedType::None;
+    iws.m_fontSize = 36;
+    window->show(iws);
+}
+
+void AdsManager::onFinish(std::string_view placement, AdsService::ShowResult result) {
+    if (result == AdsService::ShowResult::Finished && placement == rewardedVideo && m_callback) m_callback();
+}
+
+}  // namespace lh

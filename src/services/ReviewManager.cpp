@@ -1,0 +1,65 @@
+#include "services/ReviewManager.h"
+
+#include <memory>
+
+#include "platform/App.h"
+#include "platform/Engine.h"
+#include "progress/PlayerSettings.h"
+
+namespace lh {
+
+void ReviewManager::start() {
+    PlayerSettings* ps = PlayerSettings::instance();
+    if (ps && ps->testMode) return;
+    _reviewManager = &engine().review();
+}
+
+void ReviewManager::ReviewInApp() {
+    if (!_reviewManager) return;  // test mode: no client
+    startRoutine(Request());
+}
+
+void ReviewManager::RequestAsync() { openStorePage(); }
+
+void ReviewManager::openStorePage() { engine().app().openURL(engine().app().storePageUrl()); }
+
+namespace {
+// Completion of one step. Shared with the service's callback, so a completion that arrives
+// after the routine was stopped (its component disabled) writes into live memory.
+struct StepResult {
+    bool done = false;
+    int error = 0;
+    ReviewService::Ticket ticket;
+};
+}  // namespace
+
+Routine ReviewManager::Request() {
+    ReviewService* client = _reviewManager;
+    auto flow = std::make_shared<StepResult>();
+    client->requestReviewFlow(
+        [flow](int error, ReviewService::Ticket ticket) {
+            flow->done = true;
+            flow->error = error;
+            flow->ticket = ticket;
+        },
+        this);
+    co_await WaitUntil([flow] { return flow->done; });
+    if (flow->error != ReviewService::kNoError) {
+        openStorePage();
+        co_return;
+    }
+    _playReviewInfo = flow->ticket;
+    auto launch = std::make_shared<StepResult>();
+    client->launchReviewFlow(
+        _playReviewInfo,
+        [launch](int error) {
+            launch->done = true;
+            launch->error = error;
+        },
+        this);
+    co_await WaitUntil([launch] { return launch->done; });
+    _playReviewInfo = ReviewService::Ticket{};
+    if (launch->error != ReviewService::kNoError) openStorePage();
+}
+
+}  // namespace lh
