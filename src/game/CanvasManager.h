@@ -89,6 +89,9 @@ public:
 
 protected:
     void start() override;
+
+private:
+    void finishNewRecord();
 };
 
 }  // namespace lh

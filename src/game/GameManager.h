@@ -57,6 +57,8 @@ public:
 
     // The camera's animation controller, set in the scene: it receives the screen triggers.
     Animator* cameraAnimator = nullptr;
+    // The achievement queue, oldest first: the tutorial manager's `achivments`, set in the scene.
+    std::vector<InfoWindowStruct>* achivments = nullptr;
 
     // Runs.
     void startGame();
@@ -88,14 +90,18 @@ public:
     static Routine ExecAfterTime(float time, Callback rev);
     static Routine ExecAfterTimeMaterial(float time, CallbackMat rev, Material* m);
 
-    // Opens a fresh copy of the info window under the canvas and shows `iws` in it.
-    static InfoWindow* openInfoWindow(const InfoWindowStruct& iws);
+    // A fresh copy of the info window template under the canvas, ready for show(); null when
+    // the scene has no canvas or template.
+    static InfoWindow* newInfoWindow();
 
     // The current dog's parts, read from the dog copy until the dog controller carries them.
     CustomDog* customDog() const;
     Animator* dogAnimator() const;
     Transform* dogBody() const;  // the dog controller's movableTransform
     std::string dogName() const;  // CustomDog nameId, "" without a dog
+    float dogPresentTime() const;
+
+    static const char* stateName(State s);
 
 protected:
     void start() override;

@@ -10,6 +10,7 @@
 #include "platform/Component.h"
 #include "platform/Function.h"
 #include "platform/Resources.h"
+#include "platform/Tween.h"
 
 namespace lh {
 
@@ -69,6 +70,7 @@ public:
     bool closing() const { return m_closing; }
 
 private:
+    Sequence m_showSequence;
     bool m_closing = false;
 };
 

@@ -1,0 +1,682 @@
+#include "game/GameManager.h"
+
+#include <cmath>
+#include <string>
+
+#include "devices/CustomDog.h"
+#include "game/CanvasManager.h"
+#include "game/InfoWindow.h"
+#include "platform/Animator.h"
+#include "platform/App.h"
+#include "platform/Audio.h"
+#include "platform/DateTime.h"
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Input.h"
+#include "platform/Resources.h"
+#include "platform/Scene.h"
+#include "platform/Template.h"
+#include "platform/UI.h"
+#include "progress/PlayerSettings.h"
+#include "progress/ScoreManager.h"
+#include "services/AdsManager.h"
+#include "services/AnalyticsManager.h"
+#include "services/AudioManager.h"
+#include "services/ReviewManager.h"
+#include "widgets/ProgressBarCircle.h"
+#include "widgets/RotObjectByMouse.h"
+
+namespace lh {
+
+namespace {
+
+using Dog = PlayerSettings::Dog;
+
+constexpr const char* kIconSheet = "Images/icons";
+const Vec3 kMenuDogPlace{-1, 0, 5};
+const Vec3 kStoreDogPlace{-40.18f, 3.6f, -28.4f};
+const Vec3 kStartMenuBoardPlace{-1.47f, 11.38f, 4.8f};
+constexpr float kRunStartSpeed = 50;  // the road's speed when a run starts or is continued
+
+void setShown(GameObject* obj, bool shown) {
+    if (obj) obj->setActive(shown);
+}
+void setShown(Component* c, bool shown) {
+    if (c) c->gameObject().setActive(shown);
+}
+
+PlayerSettings& settings() { return *PlayerSettings::instance(); }
+
+SpriteRef icon(int index) { return lh::engine().resources().sprite(kIconSheet, index); }
+
+// Angles about the vertical axis that turn each model the way a place wants it.
+float runAngle(const std::string& name) {
+    if (name == "Dachshund") return 197.5f;
+    if (name == "Corgi" || name == "Huski") return 192.5f;
+    return 12.034f;
+}
+
+Vec3 petShopPlace(int index) {
+    const bool smallDog = index == static_cast<int>(Dog::Corgi) || index == static_cast<int>(Dog::Huski);
+    return Vec3(32, 2, smallDog ? -14.5f : -15.0f);
+}
+
+float petShopAngle(int index) {
+    switch (static_cast<Dog>(index)) {
+        case Dog::Bulldog: return 120;
+        case Dog::Dachshund: return -52;
+        default: return -55;
+    }
+}
+
+}  // namespace
+
+const char* GameManager::stateName(State s) {
+    switch (s) {
+        case State::Play: return "Play";
+        case State::MainMenu: return "MainMenu";
+        case State::UpgradeStore: return "UpgradeStore";
+        case State::PetShop: return "PetShop";
+        case State::CyberBox: return "CyberBox";
+        case State::Settings: return "Settings";
+        case State::Undefined: return "Undefined";
+    }
+    return "Undefined";
+}
+
+Routine GameManager::ExecAfterTime(float time, Callback rev) {
+    co_await WaitGameSeconds{time};
+    rev();
+}
+
+Routine GameManager::ExecAfterTimeMaterial(float time, CallbackMat rev, Material* m) {
+    co_await WaitGameSeconds{time};
+    rev(m);
+}
+
+InfoWindow* GameManager::newInfoWindow() {
+    CanvasManager* cm = CanvasManager::instance();
+    if (!cm || !cm->InfoWindowPrefab || !cm->canvas) return nullptr;
+    GameObject* copy = lh::engine().scene().instantiate(*cm->InfoWindowPrefab, Vec3(0), identityQuat());
+    copy->transform().setParent(&cm->canvas->transform(), false);
+    return copy->getComponent<InfoWindow>();
+}
+
+// --- the current dog ---------------------------------------------------------------------
+
+CustomDog* GameManager::customDog() const {
+    GameObject* d = petShopDog.get();
+    return d ? d->getComponentInChildren<CustomDog>(true) : nullptr;
+}
+
+Animator* GameManager::dogAnimator() const {
+    GameObject* d = petShopDog.get();
+    return d ? d->getComponentInChildren<Animator>(true) : nullptr;
+}
+
+Transform* GameManager::dogBody() const {
+    GameObject* d = petShopDog.get();
+    if (!d) return nullptr;
+    GameObject* body = d->findDescendant("movableTransform");
+    return body ? &body->transform() : &d->transform();
+}
+
+std::string GameManager::dogName() const {
+    CustomDog* c = customDog();
+    return c ? c->nameId : std::string();
+}
+
+float GameManager::dogPresentTime() const {
+    CustomDog* c = customDog();
+    return c ? c->presentTime : 1.5f;
+}
+
+void GameManager::dogTrigger(std::string_view trigger, bool huskiSuffix) {
+    Animator* a = dogAnimator();
+    if (!a) return;
+    std::string name(trigger);
+    if (huskiSuffix && dogName() == "Huski") name += "_huski";
+    a->setTrigger(name);
+}
+
+void GameManager::cameraTrigger(std::string_view trigger) {
+    if (cameraAnimator) cameraAnimator->setTrigger(trigger);
+}
+
+// --- lifecycle ---------------------------------------------------------------------------
+
+void GameManager::start() {
+    cyberboxOpenSec = 3600;
+    createDogInPetShop(static_cast<int>(settings().currentDog()), "present");
+    gotoMainMenu();
+    // The arrival asked for the presentation move; at start-up the camera is already there.
+    if (cameraAnimator) cameraAnimator->resetTrigger("present");
+    engine().time().setTargetFrameRate(60);
+    if (CanvasManager* cm = CanvasManager::instance()) cm->showBestScorePanel();
+}
+
+void GameManager::update() {
+    Input& in = engine().input();
+    if (in.keyDown("p")) {
+        // shield on demand: dog->createShield() (dog controller)
+    }
+    if (in.keyDown("escape")) {
+        if (state == State::MainMenu) openQuitWindow();
+        CanvasManager* cm = CanvasManager::instance();
+        const bool backShown = cm && cm->backBtn && cm->backBtn->activeInHierarchy();
+        if (backShown || state == State::UpgradeStore || state == State::PetShop) gotoMainMenu();
+    }
+}
+
+void GameManager::openQuitWindow() {
+    InfoWindowStruct iws;
+    iws.m_titleStr = "QUIT";
+    iws.m_textStr = "Are you sure you want to quit?";
+    iws.m_sprite = icon(2);
+    iws.m_type = InfoWindowStruct::Type::TwoBtns;
+    iws.m_greenBtnStr = "YES";
+    iws.m_redBtnStr = "NO";
+    iws.m_fontSize = 56;
+    iws.m_rewardedType = InfoWindowStruct::RewardedType::None;
+    InfoWindow* window = newInfoWindow();
+    if (!window) return;
+    Weak<InfoWindow> w(window);
+    iws.m_greenCallback = [] { lh::engine().app().quit(); };
+    iws.m_redCallback = [w] {
+        if (w) w->closeWindow();
+    };
+    window->show(iws);
+}
+
+// --- runs --------------------------------------------------------------------------------
+
+void GameManager::resetWorld() {
+    // cats: CatsManager::instance->ResetCats()
+    // road: RoadGenerator::instance()->resetLevel()
+    // obstacles: WallGenerator::instance()->resetLevel()
+}
+
+void GameManager::startGame() {
+    if (state == State::Play) return;
+    if (needShowBestScoreAnim && !m_isReturnRun) return;
+
+    runNum += 1;
+    setShown(objectSwipeDetecter, false);
+    state = State::Play;
+
+    if (AudioManager* audio = AudioManager::instance()) {
+        audio->gameBackground();
+        audio->stopMenuFade();
+    }
+    resetWorld();
+    m_isContinueRun = false;
+
+    if (Transform* body = dogBody()) body->setRotation(yawDeg(runAngle(dogName())));
+    dogTrigger("run", false);
+    cameraTrigger("run");
+    // charges: dog->resetAvailableFireCount(), resetAvailableArmorCount(), resetAvailableSlowMoCount()
+
+    // The road moves half a second before the player can steer.
+    startRoutine(ExecAfterTime(1.0f, [] {
+        // swipes on: SwipeController::instance()->setEnabled(true)
+    }));
+    startRoutine(ExecAfterTime(0.5f, [] {
+        // road moving: RoadGenerator::instance()->StartLevel()
+    }));
+
+    if (ScoreManager::instance) ScoreManager::instance->setCurCoins(0);
+
+    if (CanvasManager* cm = CanvasManager::instance()) {
+        setShown(cm->curCoinsValue, true);
+        setShown(cm->curScoreValue, true);
+        setShown(cm->curCoinsIcon, true);
+        setShown(cm->curScoreIcon, true);
+        CustomDog* c = customDog();
+        setShown(cm->slowMoBtn, c && c->slowMoValueFull() >= 1);
+        setShown(cm->coinsValue, false);
+        setShown(cm->diamondsValue, false);
+        setShown(cm->coinsIcon, false);
+        setShown(cm->diamondsIcon, false);
+        setShown(cm->pauseBtn, true);
+        setShown(cm->gameSliders, true);
+        setShown(cm->countdownCanvas, false);
+    }
+    // taps fire only after the shooting lesson:
+    // SwipeController::instance()->clickEnabled = settings().shootTutorialIsComplete()
+}
+
+void GameManager::restart() {
+    m_isReturnRun = true;
+    CanvasManager* cm = CanvasManager::instance();
+    if (cm) setShown(cm->playButton, false);
+    gotoMainMenu();
+    const float p = dogPresentTime();
+    startRoutine(ExecAfterTime(p, [this] { startGame(); }));
+    startRoutine(ExecAfterTime(p + 1.0f, [this] {
+        if (CanvasManager* c = CanvasManager::instance()) setShown(c->playButton, true);
+        m_isReturnRun = false;
+    }));
+}
+
+void GameManager::continueRun() {
+    if (AudioManager* audio = AudioManager::instance()) audio->gameBackground();
+    if (Transform* body = dogBody()) body->translate(Vec3(0, 0, 4));
+    m_isContinueRun = true;
+    dogTrigger("run", false);
+    cameraTrigger("run");
+    // road at start speed at once: RoadGenerator::instance()->speed = kRunStartSpeed
+    (void)kRunStartSpeed;
+    // swipes on at once: SwipeController::instance()->setEnabled(true)
+    if (CanvasManager* cm = CanvasManager::instance()) {
+        setShown(cm->homeBtn, false);
+        setShown(cm->returnBtn, false);
+        setShown(cm->curCoinsValue, true);
+        setShown(cm->curScoreValue, true);
+        setShown(cm->curCoinsIcon, true);
+        setShown(cm->curScoreIcon, true);
+        setShown(cm->backBtn, false);
+        setShown(cm->pauseBtn, true);
+    }
+    // the continued run starts shielded: dog->createShield()
+}
+
+void GameManager::pause() {
+    // freeze: TimeManager::instance()->pause()
+    CanvasManager* cm = CanvasManager::instance();
+    if (!cm) return;
+    cm->showPausePanel();
+    setShown(cm->pauseBtn, false);
+}
+
+void GameManager::doSlowMo() {
+    // one charge spent: dog->availableSlowMoCount -= 1
+    // slow motion: TimeManager::instance()->DoSlowmotion()
+    // the last charge hides the button: if (dog->availableSlowMoCount <= 0) { hide slowMoBtn;
+    // dog->availableSlowMoCount = 0; }
+}
+
+void GameManager::setSlowMoBtnEnable(bool enable) {
+    CanvasManager* cm = CanvasManager::instance();
+    if (cm && cm->slowMoBtn) cm->slowMoBtn->setInteractable(enable);
+}
+
+// --- screens -----------------------------------------------------------------------------
+
+void GameManager::gotoMainMenu() {
+    if (state == State::MainMenu) return;
+    AudioManager* audio = AudioManager::instance();
+    if (audio) {
+        if (state != State::Undefined) audio->click();
+        if (state == State::Undefined || state == State::Play) audio->menu();
+    }
+    state = State::MainMenu;
+
+    PlayerSettings& ps = settings();
+    if (runNum == 1 && ps.reviewCount() < 1 && ps.buyTutorialIsComplete() && !m_isReturnRun && ps.runCount() >= 2) {
+        ps.setReviewCount(1);
+        if (ReviewManager* review = ReviewManager::instance()) review->ReviewInApp();
+    }
+
+    if (engine().time().realtimeSinceStartup() < 30.0f && !isFirstTime) {
+        isFirstTime = true;
+        ps.setStartAppCount(ps.startAppCount() + 1);
+        showRatePleaseWindow();
+    }
+
+    setShown(objectSwipeDetecter, true);
+    if (audio && audio->m_gameBackground) audio->m_gameBackground->stop();
+    resetWorld();
+    // the road stands: RoadGenerator::instance()->speed = 0
+
+    CanvasManager* cm = CanvasManager::instance();
+    if (cm) {
+        setShown(cm->homeBtn, false);
+        setShown(cm->returnBtn, false);
+    }
+    // swipes off: SwipeController::instance()->setEnabled(false)
+    // cyberBox->showOpenBoxNowUI(false)
+    if (Animator* a = dogAnimator()) a->resetTrigger("run_boom");
+
+    if (currentDogIndexInPetShop != static_cast<int>(ps.currentDog()))
+        createDogInPetShop(static_cast<int>(ps.currentDog()), "present_pose");
+
+    if (achivments && !achivments->empty()) showAchivments();
+
+    // back to the centre lane: dog->trackPos = DogController::TrackPos::Center
+    if (Transform* body = dogBody(); body && !sameVec(body->position(), kMenuDogPlace)) {
+        // dog->setPosition(Vec3(0)) (dog controller)
+        body->setPosition(kMenuDogPlace);
+        body->setRotation(yawDeg(0));
+        const std::string name = dogName();
+        if (name == "Dachshund" || name == "Corgi" || name == "Huski") body->setRotation(yawDeg(180));
+        dogTrigger("present", true);
+    }
+
+    cameraTrigger("present");
+    // camera home: cam->desiredPosition = Vec3(0); cam->movableObject position = Vec3(0)
+    if (rotor) rotor->dog = nullptr;
+    // road home: RoadGenerator::instance()->mainRoad position = Vec3(0)
+    if (cm && cm->startMenuCanvasObject) cm->startMenuCanvasObject->transform().setPosition(kStartMenuBoardPlace);
+
+    if (ScoreManager* sm = ScoreManager::instance) {
+        sm->setCurCoins(0);
+        sm->setCurScore(0);
+    }
+
+    if (cm) {
+        setShown(cm->settingsCanvasObject, false);
+        setShown(cm->scoreCanvasObject, false);
+        setShown(cm->curCoinsValue, false);
+        setShown(cm->curScoreValue, false);
+        setShown(cm->curCoinsIcon, false);
+        setShown(cm->curScoreIcon, false);
+        setShown(cm->slowMoBtn, false);
+        setShown(cm->coinsValue, true);
+        setShown(cm->diamondsValue, true);
+        setShown(cm->coinsIcon, true);
+        setShown(cm->diamondsIcon, true);
+        setShown(cm->backBtn, false);
+        setShown(cm->homeBtn, false);
+        setShown(cm->returnBtn, false);
+        setShown(cm->pauseBtn, false);
+        setShown(cm->gameSliders, false);
+    }
+
+    if (CustomDog* c = customDog()) c->setBoughtDevices(false);
+
+    // The cyber box: ready an hour after the last opening, once its lesson is behind the player.
+    const DateTime last = DateTime::fromBinary(ps.lastCyberBoxTime());
+    const double elapsedMs = (engine().clock().now() - last).totalMilliseconds();
+    const bool movementDone = ps.tutorialMovementIsComplete();
+    const bool boxLessonDone = ps.cyberboxTutorialIsComplete();
+    if (movementDone && !boxLessonDone) {
+        if (cm) setShown(cm->countdownCanvas, false);
+        // box ready: cyberBox->resetCyberBox()
+        // lesson: TutorialManager::instance()->cyberboxTutorialStart()
+    } else if (elapsedMs > cyberboxOpenSec * 1000.0 && boxLessonDone) {
+        if (cm) setShown(cm->countdownCanvas, false);
+        // box ready: cyberBox->resetCyberBox()
+    } else {
+        // box hidden: cyberBox->gameObject().setActive(false)
+        if (cm) setShown(cm->countdownCanvas, boxLessonDone);
+    }
+
+    if (boxLessonDone && !ps.buyTutorialIsComplete()) {
+        // lesson: TutorialManager::instance()->buyTutorialStart()
+    }
+
+    if (needShowBestScoreAnim && ps.buyTutorialIsComplete() && !m_isReturnRun) {
+        startRoutine(ExecAfterTime(dogPresentTime(), [] {
+            if (CanvasManager* c = CanvasManager::instance()) c->animNewRecord();
+        }));
+    }
+}
+
+namespace {
+// The buy lesson has begun: TutorialManager::m_isBuyTutorial, false until the lessons exist.
+bool buyTutorialBegun() { return false; }
+}  // namespace
+
+void GameManager::gotoUpgradeStore() {
+    if (state == State::UpgradeStore || state == State::Play) return;
+    PlayerSettings& ps = settings();
+    if (!ps.buyTutorialIsComplete() && !buyTutorialBegun()) return;
+
+    state = State::UpgradeStore;
+    setShown(objectSwipeDetecter, false);
+    CanvasManager* cm = CanvasManager::instance();
+    if (cm) {
+        // Ten cards fill a bar.
+        if (cm->pliersPregressBar) cm->pliersPregressBar->setValue(ps.pliers() / 10.0f);
+        if (cm->screwPregressBar) cm->screwPregressBar->setValue(ps.screwdriver() / 10.0f);
+        if (cm->wrenchPregressBar) cm->wrenchPregressBar->setValue(ps.wrench() / 10.0f);
+    }
+    if (AudioManager* audio = AudioManager::instance()) audio->click();
+    if (ps.cyberboxTutorialIsComplete() && !ps.buyTutorialIsComplete()) {
+        // lesson: TutorialManager::instance()->buyTutorialFinish()
+    }
+
+    const std::string name = dogName();
+    if (Transform* body = dogBody()) {
+        body->setPosition(kStoreDogPlace);
+        body->setRotation(yawDeg(-70));
+        if (name == "Dachshund") body->setRotation(yawDeg(140));
+        else if (name == "Corgi" || name == "Huski") body->setRotation(yawDeg(110));
+    }
+    if (name == "Corgi" || name == "Huski") {
+        dogTrigger("upgrade_store", true);
+    } else {
+        // The bulldog and the dachshund sit down first.
+        startRoutine(ExecAfterTime(0.4f, [this] { dogTrigger("upgrade_store", false); }));
+    }
+    cameraTrigger("upgrade_store");
+    if (rotor) {
+        Transform* body = dogBody();
+        rotor->dog = body ? &body->gameObject() : nullptr;
+    }
+    // upgradeStoreController->reset()
+    if (cm) setShown(cm->countdownCanvas, false);
+}
+
+void GameManager::gotoPetShop() {
+    if (state == State::PetShop || state == State::Play) return;
+    PlayerSettings& ps = settings();
+    if (!ps.buyTutorialIsComplete() && !buyTutorialBegun()) return;
+
+    setShown(objectSwipeDetecter, false);
+    state = State::PetShop;
+    cameraTrigger("pet_shop");
+    CanvasManager* cm = CanvasManager::instance();
+    if (cm) setShown(cm->countdownCanvas, false);
+    createDogInPetShop(static_cast<int>(ps.currentDog()), "present_pose");
+    // cm->petShopController->updateBuyButton()
+}
+
+void GameManager::gotoSettings() {
+    if (state == State::Play || state == State::Settings) return;
+    state = State::Settings;
+    setShown(objectSwipeDetecter, false);
+    if (AudioManager* audio = AudioManager::instance()) audio->click();
+    cameraTrigger("settings");
+    if (CanvasManager* cm = CanvasManager::instance()) {
+        setShown(cm->backBtn, true);
+        setShown(cm->countdownCanvas, false);
+        setShown(cm->settingsCanvasObject, true);
+    }
+    // switch icons from the saved flags: SettingsCanvasController sound and music images
+}
+
+void GameManager::gotoCyberBox() {
+    if (state == State::CyberBox) return;
+    state = State::CyberBox;
+    setShown(objectSwipeDetecter, false);
+    cameraTrigger("cyberbox");
+    // cyberBox->isTutorial = !cyberboxTutorialIsComplete(); if set, cyberBox->setOpenIsAvailable()
+    // lesson: TutorialManager::instance()->cyberboxTutorialFinish()
+    startRoutine(ExecAfterTime(0.7f, [] {
+        // cyberBox->openBox()
+    }));
+    if (CanvasManager* cm = CanvasManager::instance()) setShown(cm->countdownCanvas, false);
+}
+
+void GameManager::backBtnAfterInfoWindows() {
+    if (achivments && !achivments->empty()) {
+        showAchivments();
+        return;
+    }
+    CanvasManager* cm = CanvasManager::instance();
+    if (!cm) return;
+    if (state != State::Play) {
+        setShown(cm->backBtn, state != State::MainMenu);
+        return;
+    }
+    setShown(cm->homeBtn, true);
+    setShown(cm->returnBtn, true);
+    PlayerSettings& ps = settings();
+    RectTransform* home = cm->homeBtn ? cm->homeBtn->getComponent<RectTransform>() : nullptr;
+    RectTransform* ret = cm->returnBtn ? cm->returnBtn->getComponent<RectTransform>() : nullptr;
+    if (!ps.tutorialMovementIsComplete() || ps.cyberboxTutorialIsComplete()) {
+        if (home && ret) home->setAnchoredPosition(Vec2(-ret->anchoredPosition().x, home->anchoredPosition().y));
+    } else {
+        // Home is the only way on: the cyber box lesson starts there.
+        setShown(cm->returnBtn, false);
+        if (home) home->setAnchoredPosition(Vec2(0, home->anchoredPosition().y));
+    }
+}
+
+void GameManager::nextDog() {
+    int index = currentDogIndexInPetShop + 1;
+    if (index >= PlayerSettings::kDogCount) index = 0;
+    if (settings().hasDog(static_cast<Dog>(index))) settings().setCurrentDog(static_cast<Dog>(index));
+    createDogInPetShop(index, "present_pose");
+    // CanvasManager::instance()->petShopController->updateBuyButton()
+}
+
+void GameManager::prevDog() {
+    int index = currentDogIndexInPetShop - 1;
+    if (index < 0) index = PlayerSettings::kDogCount - 1;
+    if (settings().hasDog(static_cast<Dog>(index))) settings().setCurrentDog(static_cast<Dog>(index));
+    createDogInPetShop(index, "present_pose");
+    // CanvasManager::instance()->petShopController->updateBuyButton()
+}
+
+void GameManager::createDogInPetShop(int index, std::string_view anim) {
+    currentDogIndexInPetShop = index;
+    if (GameObject* old = petShopDog.get()) {
+        // Out of sight at once; the object itself goes at the end of the frame.
+        old->setActive(false);
+        scene().destroy(old);
+    }
+    petShopDog.reset();
+    if (index < 0 || index >= static_cast<int>(DogsPrefab.size()) || !DogsPrefab[index]) return;
+    GameObject* copy = scene().instantiate(*DogsPrefab[index], petShopPlace(index), yawDeg(petShopAngle(index)));
+    petShopDog = copy;
+    dogTrigger(anim, true);
+    // dog = copy->getComponentInChildren<DogController>() (dog controller)
+    CanvasManager* cm = CanvasManager::instance();
+    if (cm && cm->dogNamePanelText) {
+        CustomDog* c = customDog();
+        cm->dogNamePanelText->setText(c ? c->nickname : std::string());
+    }
+}
+
+// --- end of run --------------------------------------------------------------------------
+
+void GameManager::showScorePanelAfterTime(float time) {
+    startRoutine(ExecAfterTime(time, [this] {
+        if (GameManager* gm = GameManager::instance()) gm->showScorePanel(gm->m_isContinueRun);
+        else showScorePanel(m_isContinueRun);
+    }));
+}
+
+void GameManager::showScorePanel(bool isContinueRun) {
+    PlayerSettings& ps = settings();
+    ps.setRunCount(ps.runCount() + 1);
+    ScoreManager* sm = ScoreManager::instance;
+    const int score = sm ? sm->m_curScore : 0;
+    const int coins = sm ? sm->m_curCoins : 0;
+    CustomDog* c = customDog();
+    if (AnalyticsManager* an = AnalyticsManager::instance()) {
+        an->GameOver(dogName(), coins, score, c ? c->currIndexDevice(PlayerSettings::Device::Helmet) : -1,
+                     c ? c->currIndexDevice(PlayerSettings::Device::RoboLegs) : -1, ps.coins(), ps.diamonds());
+    }
+
+    CanvasManager* cm = CanvasManager::instance();
+    // score canvas: scoreCanvas->setScore(score), setCoins(coins), isContinueRun = isContinueRun;
+    // rewardedBtn shown when isContinueRun, rewardedBtnToContinue when not
+    (void)isContinueRun;
+    if (cm) {
+        setShown(cm->scoreCanvasObject, true);
+        setShown(cm->pauseBtn, false);
+        if (cm->scoreCanvasObject) {
+            // In front of the dog's lane (dog->trackPos; the centre lane until the controller).
+            Transform& t = cm->scoreCanvasObject->transform();
+            Vec3 p = t.position();
+            p.x = 8.8f;
+            t.setPosition(p);
+        }
+    }
+
+    if (sm && score > sm->bestScore()) {
+        // A new player's first records are presented but not reported.
+        if (sm->bestScore() > 200)
+            if (AnalyticsManager* an = AnalyticsManager::instance()) an->NewRecord(score);
+        sm->setBestScore(score, true);
+    }
+
+    if (cm) {
+        setShown(cm->curCoinsValue, true);
+        setShown(cm->curCoinsIcon, true);
+        setShown(cm->curScoreValue, false);
+        setShown(cm->curScoreIcon, false);
+        setShown(cm->slowMoBtn, false);
+        setShown(cm->coinsValue, true);
+        setShown(cm->diamondsValue, true);
+        setShown(cm->coinsIcon, true);
+        setShown(cm->diamondsIcon, true);
+    }
+}
+
+void GameManager::showRatePleaseWindow() {
+    PlayerSettings& ps = settings();
+    const int count = ps.reviewCount();
+    if (count < 1 || count > 2 || !ps.buyTutorialIsComplete() || ps.startAppCount() < 5) return;
+    startRoutine(ExecAfterTime(0.1f, [] {
+        PlayerSettings& s = settings();
+        InfoWindowStruct iws;
+        iws.m_titleStr = "PLEASE RATE US";
+        iws.m_textStr =
+            "Hey bro, i'm developing this game alone.And you're the only one who can make this game better. "
+            "Please tell me what you think.";
+        iws.m_sprite = icon(3);
+        iws.m_type = InfoWindowStruct::Type::TwoBtns;
+        iws.m_fontSize = 36;
+        iws.m_rewardedType = InfoWindowStruct::RewardedType::None;
+        iws.m_greenBtnStr = "RATE";
+        iws.m_redBtnStr = s.reviewCount() < 2 ? "LATER" : "DON'T SHOW\nAGAIN";
+        InfoWindow* window = newInfoWindow();
+        if (!window) return;
+        Weak<InfoWindow> w(window);
+        iws.m_greenCallback = [w] {
+            if (ReviewManager* review = ReviewManager::instance()) review->RequestAsync();
+            if (w) w->closeWindow();
+            settings().setReviewCount(2);
+        };
+        iws.m_redCallback = [w] {
+            if (w) w->closeWindow();
+            settings().setReviewCount(settings().reviewCount() + 1);
+        };
+        window->show(iws);
+    }));
+}
+
+void GameManager::showAchivments() {
+    if (!achivments || achivments->empty()) return;
+    InfoWindowStruct record = achivments->front();
+    achivments->erase(achivments->begin());
+
+    InfoWindow* window = newInfoWindow();
+    if (!window) return;
+    Weak<InfoWindow> w(window);
+    const Callback red = record.m_redCallback;
+    const Callback green = record.m_greenCallback;
+    record.m_redCallback = [w, red] {
+        if (w) w->closeWindow();
+        if (red) red();
+        if (GameManager* gm = GameManager::instance()) gm->backBtnAfterInfoWindows();
+    };
+    record.m_greenCallback = [w, green] {
+        if (AdsManager* ads = AdsManager::instance()) {
+            ads->m_callback = [w, green] {
+                if (w) w->closeWindow();
+                if (green) green();
+            };
+            ads->showRewarded();
+        }
+        if (GameManager* gm = GameManager::instance()) gm->backBtnAfterInfoWindows();
+        if (AnalyticsManager* an = AnalyticsManager::instance()) an->ShowAdsToAchivments();
+    };
+    window->show(record);
+}
+
+}  // namespace lh
