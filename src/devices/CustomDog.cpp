@@ -1,0 +1,191 @@
+#include "devices/CustomDog.h"
+
+#include "devices/DeviceController.h"
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Input.h"
+#include "platform/Scene.h"
+#include "services/AnalyticsManager.h"
+
+namespace lh {
+
+namespace {
+constexpr float kNeonSeconds = 0.4f;  // game time
+
+// Puts a renderer's own material back after the neon flash, unless the renderer is gone.
+Routine restoreMaterial(Weak<SkinnedMeshRenderer> renderer, MaterialRef material) {
+    co_await WaitGameSeconds{kNeonSeconds};
+    if (SkinnedMeshRenderer* r = renderer.get()) r->setSharedMaterial(std::move(material));
+}
+}  // namespace
+
+void CustomDog::awake() {
+    devicePrefabs = {helmetPrefabs, legPrefabs, handPrefabs};
+    setBoughtDevices(true);
+}
+
+void CustomDog::update() {
+    if (engine().input().keyUp("t") && dogSkin) dogSkin->setSharedMesh(dogMesh);
+}
+
+void CustomDog::onDestroy() {
+    // The template copies stay at the origin outside the dog; the models go with the dog.
+    removeDeviceObject(Device::Helmet);
+    removeDeviceObject(Device::RoboLegs);
+}
+
+DeviceController* CustomDog::record(Device d) const {
+    GameObject* copy = deviceObject[idx(d)].get();
+    return copy ? copy->getComponent<DeviceController>() : nullptr;
+}
+
+bool CustomDog::hasDevice(Device d, int deviceIndex) const {
+    if (deviceIndex == -1) return true;
+    PlayerSettings* ps = PlayerSettings::instance();
+    return ps && ps->hasDevice(nameId, d, deviceIndex);
+}
+
+void CustomDog::removeDeviceObject(Device d) {
+    if (GameObject* copy = deviceObject[idx(d)].get()) {
+        DeviceController* rec = copy->getComponent<DeviceController>();
+        if (rec && rec->model) scene().destroy(rec->model);
+        scene().destroy(copy);
+        deviceObject[idx(d)].reset();
+        if (d == Device::RoboLegs && dogSkin) dogSkin->setSharedMesh(dogMesh);
+    }
+}
+
+bool CustomDog::setDevice(Device d, int i, bool anim) {
+    removeDeviceObject(d);
+    currentIndexDevice[idx(d)] = i;
+    const bool owned = hasDevice(d, i);
+    if (owned)
+        if (PlayerSettings* ps = PlayerSettings::instance()) ps->setDevice(nameId, d, i);
+    if (i < 0) return owned;
+    const TemplateList& list = devicePrefabs[idx(d)];
+    // A saved index beyond a shortened catalogue shows nothing rather than reading past the list.
+    if (static_cast<std::size_t>(i) < list.size() && list[i]) deviceObject[idx(d)] = instanceObject(*list[i], anim);
+    if (d == Device::RoboLegs && deviceObject[idx(d)] && dogSkin) dogSkin->setSharedMesh(dogWithoutLegsMesh);
+    return owned;
+}
+
+bool CustomDog::nextDevice(Device d, bool anim) {
+    const int n = static_cast<int>(devicePrefabs[idx(d)].size());
+    const int i = currentIndexDevice[idx(d)];
+    const int next = (n == 0 || i + 1 >= n) ? -1 : i + 1;
+    return setDevice(d, next, anim);
+}
+
+bool CustomDog::prevDevice(Device d, bool anim) {
+    const int n = static_cast<int>(devicePrefabs[idx(d)].size());
+    int i = currentIndexDevice[idx(d)];
+    if (n == 0) return setDevice(d, -1, anim);
+    if (i == -1) i = n;
+    return setDevice(d, i - 1, anim);
+}
+
+bool CustomDog::curDevice(Device d, bool anim) { return setDevice(d, currentIndexDevice[idx(d)], anim); }
+
+void CustomDog::setBoughtDevices(bool anim) {
+    PlayerSettings* ps = PlayerSettings::instance();
+    for (Device d : {Device::Helmet, Device::RoboLegs}) setDevice(d, ps ? ps->device(nameId, d) : -1, anim);
+}
+
+void CustomDog::buyCurrentDevice(Device d, bool anim) {
+    PlayerSettings* ps = PlayerSettings::instance();
+    const int index = currentIndexDevice[idx(d)];
+    if (AnalyticsManager* am = AnalyticsManager::instance())
+        am->BuyDevice(nameId, PlayerSettings::deviceName(d), index, ps ? ps->runCount() : 0);
+    if (!ps) return;
+    ps->buyDevice(nameId, d, index);
+    if (anim) setDevice(d, ps->device(nameId, d), true);
+}
+
+int CustomDog::price(Device d) const {
+    DeviceController* r = record(d);
+    return r ? r->price : 0;
+}
+int CustomDog::pliers(Device d) const {
+    DeviceController* r = record(d);
+    return r ? r->pliers : 0;
+}
+int CustomDog::screwdriver(Device d) const {
+    DeviceController* r = record(d);
+    return r ? r->screwdriver : 0;
+}
+int CustomDog::wrench(Device d) const {
+    DeviceController* r = record(d);
+    return r ? r->wrench : 0;
+}
+
+int CustomDog::statValue(Device d, int DeviceController::*field) const {
+    if (currentIndexDevice[idx(d)] == -1) return 0;
+    DeviceController* r = record(d);
+    return r ? r->*field : 0;
+}
+
+int CustomDog::fireValue(Device d) const { return statValue(d, &DeviceController::fire); }
+int CustomDog::speedValue(Device d) const { return statValue(d, &DeviceController::speed); }
+int CustomDog::armorValue(Device d) const { return statValue(d, &DeviceController::armor); }
+int CustomDog::slowMoValue(Device d) const { return statValue(d, &DeviceController::slowMo); }
+
+int CustomDog::fireValueFull() const {
+    return fireValue(Device::Helmet) + fireValue(Device::RoboLegs) + fireValue(Device::RoboHands);
+}
+int CustomDog::speedValueFull() const {
+    return speedValue(Device::Helmet) + speedValue(Device::RoboLegs) + speedValue(Device::RoboHands);
+}
+int CustomDog::armorValueFull() const {
+    return armorValue(Device::Helmet) + armorValue(Device::RoboLegs) + armorValue(Device::RoboHands);
+}
+int CustomDog::slowMoValueFull() const {
+    return slowMoValue(Device::Helmet) + slowMoValue(Device::RoboLegs) + slowMoValue(Device::RoboHands);
+}
+
+bool CustomDog::damage() {
+    if (deviceObject[idx(Device::Helmet)]) {
+        damageDeviceObject(Device::Helmet);
+        return true;
+    }
+    if (deviceObject[idx(Device::RoboLegs)]) {
+        damageDeviceObject(Device::RoboLegs);
+        return true;
+    }
+    return false;
+}
+
+void CustomDog::damageDeviceObject(Device d) {
+    DeviceController* r = record(d);
+    if (!r) return;
+    r->armor -= 1;
+    if (r->armor < 1) removeDeviceObject(d);
+}
+
+GameObject* CustomDog::instanceObject(const ObjectTemplate& t, bool anim) {
+    GameObject* copy = scene().instantiate(t, Vec3(0), identityQuat());
+    DeviceController* rec = copy->getComponent<DeviceController>();
+    if (!rec || !rec->model || !dogSkin) return copy;
+    GameObject* model = rec->model;
+    model->transform().setParent(dogSkin->transform().parent(), true);
+
+    std::vector<SkinnedMeshRenderer*> skins;
+    model->getComponentsInChildren(skins);
+    for (SkinnedMeshRenderer* skin : skins) {
+        if (!skin->enabled() || !skin->gameObject().activeInHierarchy()) continue;
+        skin->setBones(dogSkin->bones());
+        skin->setRootBone(dogSkin->rootBone());
+        if (anim && neonMaterial) {
+            MaterialRef own = skin->sharedMaterial();
+            skin->setSharedMaterial(neonMaterial);
+            startRoutine(restoreMaterial(Weak<SkinnedMeshRenderer>(skin), std::move(own)));
+        }
+    }
+    // The template's helpers (its own skeleton and the like) have no place on the dog.
+    std::vector<GameObject*> helpers;
+    for (GameObject* child : model->children())
+        if (!child->getComponent<SkinnedMeshRenderer>()) helpers.push_back(child);
+    for (GameObject* child : helpers) scene().destroy(child);
+    return copy;
+}
+
+}  // namespace lh
