@@ -58,7 +58,8 @@ void BM_RunFrameWithContacts(benchmark::State& state) {
 
     for (int i = 0; i < kVolumes; ++i) {
         GameObject* o = scene.createObject("obstacle");
-        o->transform().setPosition(Vec3(static_cast<float>(i % 3 - 1) * 9, 0, -90 + 2.0f * static_cast<float>(i)));
+        o->transform().setPosition(
+            Vec3(static_cast<float>(i % 3 - 1) * 9, 0, -90 + 2.0f * static_cast<float>(i)));
         if (i % 4 == 0)
             o->addComponent<SphereCollider>()->radius = 0.6f;
         else

@@ -32,7 +32,8 @@ std::size_t keyBefore(const std::vector<AnimationClip::Key>& keys, float time) {
 AnimationClip& AnimationClip::addTrack(std::string path, Property property, std::vector<Key> keys) {
     // Keys come nearly sorted and few; an insertion sort keeps equal times in their order.
     for (std::size_t i = 1; i < keys.size(); ++i)
-        for (std::size_t j = i; j > 0 && keys[j].time < keys[j - 1].time; --j) std::swap(keys[j], keys[j - 1]);
+        for (std::size_t j = i; j > 0 && keys[j].time < keys[j - 1].time; --j)
+            std::swap(keys[j], keys[j - 1]);
     tracks.push_back({std::move(path), property, std::move(keys)});
     return *this;
 }
@@ -148,7 +149,8 @@ int AnimatorController::findState(std::string_view nameOrFullPath, int layer) co
     if (layer < 0 || static_cast<std::size_t>(layer) >= m_layers.size()) return -1;
     const auto& states = m_layers[static_cast<std::size_t>(layer)].states;
     for (std::size_t i = 0; i < states.size(); ++i)
-        if (states[i].name == nameOrFullPath || states[i].fullPath == nameOrFullPath) return static_cast<int>(i);
+        if (states[i].name == nameOrFullPath || states[i].fullPath == nameOrFullPath)
+            return static_cast<int>(i);
     return -1;
 }
 
@@ -178,7 +180,9 @@ int Animator::stringToHash(std::string_view s) {
     return static_cast<int>(h);
 }
 
-Animator::Animator(std::shared_ptr<const AnimatorController> controller) { setController(std::move(controller)); }
+Animator::Animator(std::shared_ptr<const AnimatorController> controller) {
+    setController(std::move(controller));
+}
 
 Animator::~Animator() {
     if (m_system) m_system->remove(*this);  // the scene's tear-down makes no disable calls
@@ -198,7 +202,8 @@ void Animator::setController(std::shared_ptr<const AnimatorController> controlle
 void Animator::resetValues() {
     m_values.clear();
     if (!m_controller) return;
-    for (const auto& p : m_controller->parameters()) m_values.push_back({p.defaultFloat, p.defaultInt, p.defaultBool});
+    for (const auto& p : m_controller->parameters())
+        m_values.push_back({p.defaultFloat, p.defaultInt, p.defaultBool});
 }
 
 void Animator::restart() {
@@ -274,7 +279,8 @@ const AnimatorState* Animator::currentState(int layer) const {
     if (!m_controller || layer < 0 || static_cast<std::size_t>(layer) >= m_layers.size()) return nullptr;
     const LayerRun& run = m_layers[static_cast<std::size_t>(layer)];
     if (run.state < 0) return nullptr;
-    return &m_controller->layers()[static_cast<std::size_t>(layer)].states[static_cast<std::size_t>(run.state)];
+    return &m_controller->layers()[static_cast<std::size_t>(layer)]
+                .states[static_cast<std::size_t>(run.state)];
 }
 
 int Animator::currentStateFullPathHash(int layer) const {
@@ -347,12 +353,24 @@ bool Animator::conditionsHold(const AnimatorTransition& t) const {
         const float x = type == AnimatorParameter::Type::Int ? static_cast<float>(v.i) : v.f;
         bool ok = false;
         switch (c.mode) {
-            case AnimatorCondition::Mode::If: ok = v.b; break;
-            case AnimatorCondition::Mode::IfNot: ok = !v.b; break;
-            case AnimatorCondition::Mode::Equals: ok = x == c.threshold; break;
-            case AnimatorCondition::Mode::NotEqual: ok = x != c.threshold; break;
-            case AnimatorCondition::Mode::Greater: ok = x > c.threshold; break;
-            case AnimatorCondition::Mode::Less: ok = x < c.threshold; break;
+            case AnimatorCondition::Mode::If:
+                ok = v.b;
+                break;
+            case AnimatorCondition::Mode::IfNot:
+                ok = !v.b;
+                break;
+            case AnimatorCondition::Mode::Equals:
+                ok = x == c.threshold;
+                break;
+            case AnimatorCondition::Mode::NotEqual:
+                ok = x != c.threshold;
+                break;
+            case AnimatorCondition::Mode::Greater:
+                ok = x > c.threshold;
+                break;
+            case AnimatorCondition::Mode::Less:
+                ok = x < c.threshold;
+                break;
         }
         if (!ok) return false;
     }
@@ -362,7 +380,8 @@ bool Animator::conditionsHold(const AnimatorTransition& t) const {
 void Animator::consumeTriggers(const AnimatorTransition& t) {
     const auto& params = m_controller->parameters();
     for (const AnimatorCondition& c : t.conditions)
-        if (c.parameter >= 0 && params[static_cast<std::size_t>(c.parameter)].type == AnimatorParameter::Type::Trigger)
+        if (c.parameter >= 0 &&
+            params[static_cast<std::size_t>(c.parameter)].type == AnimatorParameter::Type::Trigger)
             m_values[static_cast<std::size_t>(c.parameter)].b = false;
 }
 
@@ -473,12 +492,18 @@ void Animator::apply(std::size_t l) {
         if (track.keys.empty()) continue;
         Transform& tr = o->transform();
         switch (track.property) {
-            case AnimationClip::Property::Position: tr.setLocalPosition(AnimationClip::sampleVec(track, t)); break;
-            case AnimationClip::Property::Scale: tr.setLocalScale(AnimationClip::sampleVec(track, t)); break;
+            case AnimationClip::Property::Position:
+                tr.setLocalPosition(AnimationClip::sampleVec(track, t));
+                break;
+            case AnimationClip::Property::Scale:
+                tr.setLocalScale(AnimationClip::sampleVec(track, t));
+                break;
             case AnimationClip::Property::EulerRotation:
                 tr.setLocalRotation(eulerDeg(AnimationClip::sampleVec(track, t)));
                 break;
-            case AnimationClip::Property::Rotation: tr.setLocalRotation(AnimationClip::sampleQuat(track, t)); break;
+            case AnimationClip::Property::Rotation:
+                tr.setLocalRotation(AnimationClip::sampleQuat(track, t));
+                break;
         }
     }
 }
@@ -486,7 +511,9 @@ void Animator::apply(std::size_t l) {
 // ---------------------------------------------------------------------------------------------
 // System
 
-AnimatorSystem::AnimatorSystem(Engine&) { m_animators.reserve(512); }
+AnimatorSystem::AnimatorSystem(Engine&) {
+    m_animators.reserve(512);
+}
 
 AnimatorSystem::~AnimatorSystem() {
     for (Animator* a : m_animators)
@@ -516,7 +543,8 @@ void AnimatorSystem::remove(Animator& a) {
 void AnimatorSystem::update(float scaledDt) {
     if (m_needsCompaction) {
         m_animators.erase(std::remove(m_animators.begin(), m_animators.end(), nullptr), m_animators.end());
-        for (std::size_t i = 0; i < m_animators.size(); ++i) m_animators[i]->m_slot = static_cast<std::int32_t>(i);
+        for (std::size_t i = 0; i < m_animators.size(); ++i)
+            m_animators[i]->m_slot = static_cast<std::int32_t>(i);
         m_needsCompaction = false;
     }
     // Animators enabled during this pass wait for the next frame.

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/Component.h"
@@ -84,8 +85,8 @@ struct AnimatorTransition {
     int to = 0;
     std::vector<AnimatorCondition> conditions;
     bool hasExitTime = false;
-    float exitTime = 1;  // normalised time of the source state
-    float duration = 0;  // the switch is immediate; kept for content that names one
+    float exitTime = 1;                // normalised time of the source state
+    float duration = 0;                // the switch is immediate; kept for content that names one
     bool canTransitionToSelf = false;  // any-state transitions only
 
     AnimatorTransition& when(AnimatorCondition c) {
@@ -101,8 +102,8 @@ struct AnimatorTransition {
 
 struct AnimatorState {
     std::string name;
-    std::string fullPath;  // "<layer>.<name>"
-    int hash = 0;          // Animator::stringToHash(fullPath)
+    std::string fullPath;                       // "<layer>.<name>"
+    int hash = 0;                               // Animator::stringToHash(fullPath)
     std::shared_ptr<const AnimationClip> clip;  // may be empty: the state holds still
     float speed = 1;
     int speedParameter = -1;  // float parameter multiplying the speed, or -1
@@ -139,7 +140,8 @@ public:
     // The returned reference is valid until the next addTransition.
     AnimatorTransition& addTransition(int from, int to, int layer = 0);
     // Condition on a parameter by name (an unknown name gives a condition that never holds).
-    AnimatorCondition condition(std::string_view parameter, AnimatorCondition::Mode mode = AnimatorCondition::Mode::If,
+    AnimatorCondition condition(std::string_view parameter,
+                                AnimatorCondition::Mode mode = AnimatorCondition::Mode::If,
                                 float threshold = 0) const;
 
     const std::vector<AnimatorLayer>& layers() const { return m_layers; }
@@ -207,9 +209,9 @@ private:
     };
     struct LayerRun {
         int state = -1;
-        float time = 0;     // seconds into the state; within one pass for a looping clip
-        int loops = 0;      // passes completed of a looping clip
-        bool entered = false;  // the first advance after entering includes events at time 0
+        float time = 0;                         // seconds into the state; within one pass for a looping clip
+        int loops = 0;                          // passes completed of a looping clip
+        bool entered = false;                   // the first advance after entering includes events at time 0
         std::vector<Weak<GameObject>> targets;  // per track of the state's clip
     };
 

@@ -2,10 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
-
 #include <glm/ext/matrix_clip_space.hpp>
 #include <glm/ext/matrix_transform.hpp>
+#include <vector>
 
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
@@ -29,14 +28,18 @@ void forget(Camera* c) {
 }
 }  // namespace
 
-Camera::~Camera() { forget(this); }  // the scene's tear-down makes no disable calls
+Camera::~Camera() {
+    forget(this);
+}  // the scene's tear-down makes no disable calls
 
 void Camera::onEnable() {
     forget(this);
     liveCameras().push_back(this);
 }
 
-void Camera::onDisable() { forget(this); }
+void Camera::onDisable() {
+    forget(this);
+}
 
 Camera* Camera::main() {
     if (!Engine::hasCurrent()) return nullptr;
@@ -53,7 +56,8 @@ Camera* Camera::main() {
 float Camera::aspect() const {
     if (m_aspect > 0) return m_aspect;
     const Engine& e = engine();
-    return e.screenHeight() > 0 ? static_cast<float>(e.screenWidth()) / static_cast<float>(e.screenHeight()) : 1.0f;
+    return e.screenHeight() > 0 ? static_cast<float>(e.screenWidth()) / static_cast<float>(e.screenHeight())
+                                : 1.0f;
 }
 
 Mat4 Camera::viewMatrix() const {

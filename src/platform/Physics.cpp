@@ -15,9 +15,13 @@ std::uint64_t pairKey(std::uint32_t a, std::uint32_t b) {
     return (static_cast<std::uint64_t>(a) << 32) | b;
 }
 
-Bounds translated(const Bounds& b, const Vec3& d) { return {b.min + d, b.max + d}; }
+Bounds translated(const Bounds& b, const Vec3& d) {
+    return {b.min + d, b.max + d};
+}
 
-Bounds merged(const Bounds& a, const Bounds& b) { return {glm::min(a.min, b.min), glm::max(a.max, b.max)}; }
+Bounds merged(const Bounds& a, const Bounds& b) {
+    return {glm::min(a.min, b.min), glm::max(a.max, b.max)};
+}
 
 float distanceSqToBox(const Vec3& p, const Bounds& b) {
     Vec3 q = glm::clamp(p, b.min, b.max);
@@ -56,7 +60,9 @@ Collider::~Collider() {
     if (m_physics) m_physics->unregisterCollider(*this);
 }
 
-void Collider::onEnable() { engine().physics().registerCollider(*this); }
+void Collider::onEnable() {
+    engine().physics().registerCollider(*this);
+}
 
 void Collider::onDisable() {
     if (m_physics) m_physics->unregisterCollider(*this);
@@ -87,7 +93,9 @@ std::optional<float> BoxCollider::intersectRay(const Ray& ray, float maxDistance
     return rayBox(o, d, center - half, center + half, maxDistance);
 }
 
-Vec3 SphereCollider::worldCenter() const { return transform().transformPoint(center); }
+Vec3 SphereCollider::worldCenter() const {
+    return transform().transformPoint(center);
+}
 
 float SphereCollider::worldRadius() const {
     Vec3 s = glm::abs(transform().lossyScale());
@@ -243,7 +251,8 @@ void Physics::step() {
         }
         m_entries[j] = tmp;
     }
-    for (std::size_t i = 0; i < m_entries.size(); ++i) m_entries[i].collider->m_slot = static_cast<std::int32_t>(i);
+    for (std::size_t i = 0; i < m_entries.size(); ++i)
+        m_entries[i].collider->m_slot = static_cast<std::int32_t>(i);
 
     m_nowTouching.clear();
     m_enters.clear();
@@ -258,7 +267,8 @@ void Physics::step() {
             if (!touches(a, b)) continue;
             const std::uint64_t key = pairKey(a.id, b.id);
             m_nowTouching.push_back(key);
-            if (!std::binary_search(m_touching.begin(), m_touching.end(), key)) m_enters.push_back({a.handle, b.handle});
+            if (!std::binary_search(m_touching.begin(), m_touching.end(), key))
+                m_enters.push_back({a.handle, b.handle});
         }
     }
     std::sort(m_nowTouching.begin(), m_nowTouching.end());

@@ -65,9 +65,9 @@ protected:
 private:
     friend class Physics;
     Shape m_shape;
-    Physics* m_physics = nullptr;  // set while registered
-    std::int32_t m_slot = -1;      // index in Physics' array while registered
-    std::uint32_t m_contactId = 0; // new on every registration, so a re-activated volume enters afresh
+    Physics* m_physics = nullptr;   // set while registered
+    std::int32_t m_slot = -1;       // index in Physics' array while registered
+    std::uint32_t m_contactId = 0;  // new on every registration, so a re-activated volume enters afresh
 };
 
 class BoxCollider final : public Collider {
@@ -120,11 +120,11 @@ private:
         Collider* collider = nullptr;  // null once unregistered; compacted at the next step
         Weak<Collider> handle;
         std::uint32_t id = 0;
-        bool fresh = true;             // no previous position yet
-        Vec3 prevCenter{0};            // world centre of the bounds at the previous step
-        Bounds now;                    // bounds at this step
-        Bounds swept;                  // union of the bounds at the previous and this step
-        Vec3 motion{0};                // this step's displacement of the centre
+        bool fresh = true;   // no previous position yet
+        Vec3 prevCenter{0};  // world centre of the bounds at the previous step
+        Bounds now;          // bounds at this step
+        Bounds swept;        // union of the bounds at the previous and this step
+        Vec3 motion{0};      // this step's displacement of the centre
     };
     struct Enter {
         Weak<Collider> a;
@@ -135,8 +135,8 @@ private:
     bool touches(const Entry& a, const Entry& b) const;
     void dispatch(Collider& self, Collider& other, Weak<Collider> otherHandle);
 
-    std::vector<Entry> m_entries;            // kept sorted by swept.min.z between steps
-    std::vector<std::uint64_t> m_touching;   // pair keys touching at the last step, sorted
+    std::vector<Entry> m_entries;           // kept sorted by swept.min.z between steps
+    std::vector<std::uint64_t> m_touching;  // pair keys touching at the last step, sorted
     std::vector<std::uint64_t> m_nowTouching;
     std::vector<Enter> m_enters;
     std::uint32_t m_nextId = 1;

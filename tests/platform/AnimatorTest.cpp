@@ -116,9 +116,11 @@ TEST_F(AnimatorTest, EventsFireOncePerPassAtAnyFrameRateAndSpeed) {
         float timeScale;
         int expectedFootsteps;
     };
-    const Case cases[] = {{60, 1, 1, 3}, {20, 1, 1, 3}, {7, 1, 1, 3}, {60, 2, 1, 6}, {60, 1, 0.5f, 2}, {60, 1, 0, 0}};
+    const Case cases[] = {{60, 1, 1, 3}, {20, 1, 1, 3},    {7, 1, 1, 3},
+                          {60, 2, 1, 6}, {60, 1, 0.5f, 2}, {60, 1, 0, 0}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.fps << " fps, speed " << c.speedAnimation << ", scale " << c.timeScale);
+        SCOPED_TRACE(testing::Message()
+                     << c.fps << " fps, speed " << c.speedAnimation << ", scale " << c.timeScale);
         anim->play("dog_rig|run");
         anim->setFloat("speedAnimation", c.speedAnimation);
         eng.time().setTimeScale(c.timeScale);
@@ -186,7 +188,8 @@ TEST_F(AnimatorTest, ConditionTable) {
 
 TEST_F(AnimatorTest, StableHashAndReactivationStartsOver) {
     EXPECT_EQ(Animator::stringToHash("a"), static_cast<int>(0xE40C292Cu));  // FNV-1a
-    EXPECT_NE(Animator::stringToHash("Base Layer.dog_rig|run"), Animator::stringToHash("Base Layer.dog_rig|jump"));
+    EXPECT_NE(Animator::stringToHash("Base Layer.dog_rig|run"),
+              Animator::stringToHash("Base Layer.dog_rig|jump"));
     anim->setTrigger("jump");
     frames(2);
     dog->setActive(false);
