@@ -11,6 +11,7 @@
 #include "platform/Input.h"
 #include "platform/Physics.h"
 #include "platform/Scene.h"
+#include "platform/UI.h"
 
 namespace lh {
 
@@ -20,13 +21,14 @@ namespace {
 // and sixty of them need not add up to exactly one second.
 constexpr double kWaitSlack = 1e-6;
 
-void pointerDown(Engine& e, Vec2 at) { (void)e; (void)at; }
-void pointerMove(Engine& e, Vec2 at) { (void)e; (void)at; }
-void pointerUp(Engine& e, Vec2 at) { (void)e; (void)at; }
-void keyDown(Engine& e, const std::string& name) { (void)e; (void)name; }
-void keyUp(Engine& e, const std::string& name) { (void)e; (void)name; }
+void pointerDown(Engine& e, Vec2 at) { e.input().pointerDown(at); }
+void pointerMove(Engine& e, Vec2 at) { e.input().pointerMove(at); }
+void pointerUp(Engine& e, Vec2 at) { e.input().pointerUp(at); }
+void keyDown(Engine& e, const std::string& name) { e.input().keyEvent(name, true); }
+void keyUp(Engine& e, const std::string& name) { e.input().keyEvent(name, false); }
 
-std::optional<Vec2> elementCentre(Engine& e, GameObject& obj) {
+// The centre of an interface element on a screen canvas, in screen pixels.
+std::optional<Vec2> elementCentre(Engine& e, const GameObject& obj) {
     (void)e;
     (void)obj;
     return std::nullopt;

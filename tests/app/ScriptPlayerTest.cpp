@@ -12,8 +12,11 @@
 #include "content/Session.h"
 #include "platform/Ads.h"
 #include "platform/App.h"
+#include "platform/Camera.h"
 #include "platform/DateTime.h"
 #include "platform/Engine.h"
+#include "platform/Input.h"
+#include "platform/Physics.h"
 #include "platform/Scene.h"
 
 namespace lh {
@@ -78,6 +81,110 @@ TEST(ScriptPlayer, TrailingDumpsPrintAfterTheLastFrame) {
     const std::string text = out.str();
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 2);
     EXPECT_EQ(text.rfind("{\"frame\":4,", 0), 0u) << text;
+}
+
+// What the game's input step saw, frame by frame.
+class InputRecorder : public Component {
+public:
+    struct Seen {
+        bool pressed, held, released;
+        Vec2 at;
+        bool escapeDown, escapeUp;
+    };
+    std::vector<Seen> frames;
+
+protected:
+    void update() override {
+        const Input& in = engine().input();
+        frames.push_back({in.pointerPressed(), in.pointerHeld(), in.pointerReleased(), in.pointerPosition(),
+                          in.keyDown("escape"), in.keyUp("escape")});
+    }
+};
+
+class ScriptInput : public testing::Test {
+protected:
+    ScriptInput() { recorder = e.scene().createObject("Recorder")->addComponent<InputRecorder>(); }
+    void play(const std::string& text) {
+        std::ostringstream out;
+        Script s = parsed(text);
+        ScriptPlayer player(s, out);
+        while (player.beforeFrame(e)) e.tick(1.0f / 60);
+        ASSERT_TRUE(player.finished()) << player.error();
+    }
+    Engine e;
+    InputRecorder* recorder;
+};
+
+TEST_F(ScriptInput, SwipeLeftPressesAtTheCentreMovesAndReleases) {
+    play("swipe left");
+    const auto& f = recorder->frames;
+    ASSERT_EQ(f.size(), 6u);
+    EXPECT_TRUE(f[0].pressed);
+    EXPECT_EQ(f[0].at, Vec2(360, 640));
+    for (int i = 1; i <= 4; ++i) {
+        EXPECT_TRUE(f[i].held) << i;
+        EXPECT_FALSE(f[i].released) << i;
+        EXPECT_EQ(f[i].at, Vec2(360 - 30.0f * i, 640)) << i;
+    }
+    EXPECT_TRUE(f[5].released);
+    EXPECT_FALSE(f[5].held);
+    EXPECT_EQ(f[5].at, Vec2(240, 640));
+}
+
+TEST_F(ScriptInput, SwipeUpMovesTowardsTheTopOfTheScreen) {
+    play("swipe up");
+    EXPECT_EQ(recorder->frames.back().at, Vec2(360, 760));
+}
+
+TEST_F(ScriptInput, KeysAndPointerLinesReachTheInputStep) {
+    play("key escape\npointer down 10 20\npointer up 15 25");
+    const auto& f = recorder->frames;
+    ASSERT_EQ(f.size(), 4u);
+    EXPECT_TRUE(f[0].escapeDown);
+    EXPECT_TRUE(f[1].escapeUp);
+    EXPECT_TRUE(f[2].pressed);
+    EXPECT_EQ(f[2].at, Vec2(10, 20));
+    EXPECT_TRUE(f[3].released);
+    EXPECT_EQ(f[3].at, Vec2(15, 25));
+}
+
+TEST_F(ScriptInput, ClickOnASceneObjectPressesWhereTheCameraSeesItsVolume) {
+    GameObject* cam = e.scene().createObject("Main Camera");
+    cam->setTag("MainCamera");
+    cam->transform().setPosition(Vec3(0, 0, -10));
+    cam->addComponent<Camera>();
+    GameObject* box = e.scene().createObject("Bomb");
+    box->addComponent<BoxCollider>();
+    // An inactive namesake elsewhere must not be the one clicked.
+    GameObject* ghost = e.scene().createObject("Bomb");
+    ghost->transform().setPosition(Vec3(5, 0, 0));
+    ghost->addComponent<BoxCollider>();
+    ghost->setActive(false);
+    play("click Bomb");
+    const auto& f = recorder->frames;
+    ASSERT_EQ(f.size(), 2u);
+    EXPECT_TRUE(f[0].pressed);
+    EXPECT_NEAR(f[0].at.x, 360, 0.01);
+    EXPECT_NEAR(f[0].at.y, 640, 0.01);
+    EXPECT_TRUE(f[1].released);
+}
+
+TEST_F(ScriptInput, ClickAndAnswerWithNothingToPressFailAtTheirLine) {
+    // An object without a contact volume or a rectangle is not clickable.
+    e.scene().createObject("Decoration");
+    for (const char* text : {"frames 1\nclick Decoration\nframes 5", "frames 1\nanswer red\nframes 5"}) {
+        std::ostringstream out;
+        Script s = parsed(text);
+        ScriptPlayer player(s, out);
+        int n = 0;
+        while (player.beforeFrame(e)) {
+            e.tick(1.0f / 60);
+            ++n;
+        }
+        EXPECT_TRUE(player.failed());
+        EXPECT_EQ(n, 1) << "the lines after the failing one do not run";
+        EXPECT_EQ(player.error().rfind("t.txt:2: ", 0), 0u) << player.error();
+    }
 }
 
 class QuitOnFrame : public Component {
