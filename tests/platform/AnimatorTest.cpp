@@ -226,6 +226,28 @@ TEST_F(AnimatorTest, EventAtTheClipEndMayDestroyTheObject) {
     EXPECT_EQ(eng.animators().count(), 1u);  // only the dog's is left
 }
 
+TEST_F(AnimatorTest, TracksMoveDescendantsByPathAndHoldTheirLastKey) {
+    GameObject* head = scene.createObject("head", body);
+    auto clip = std::make_shared<AnimationClip>("turn", 1.0f, false);
+    clip->eulerTrack("body", {{0, Vec3(0)}, {1, Vec3(0, 180, 0)}});
+    clip->rotationTrack("body/head", {{0, identityQuat()}, {1, eulerDeg(90, 0, 0)}});
+    clip->scaleTrack("body/head", {{1, Vec3(3)}, {0, Vec3(1)}});  // keys in any order
+    clip->positionTrack("body/missing", {{0, Vec3(5)}});          // no such object: ignored
+    auto ctrl = std::make_shared<AnimatorController>();
+    ctrl->addState("turn", clip);
+    GameObject* rig = scene.createObject("rig");
+    body->transform().setParent(&rig->transform(), false);
+    rig->addComponent<Animator>(ctrl)->speed = 2;  // the clip's second takes half a second
+
+    frames(15);  // 0.25 s: half way
+    EXPECT_NEAR(angleBetweenDeg(body->transform().localRotation(), yawDeg(90)), 0, 0.5f);
+    EXPECT_NEAR(angleBetweenDeg(head->transform().localRotation(), eulerDeg(45, 0, 0)), 0, 0.5f);
+    EXPECT_NEAR(head->transform().localScale().x, 2.0f, 0.05f);
+    frames(60);  // long past the end of a clip that does not loop
+    EXPECT_NEAR(angleBetweenDeg(body->transform().localRotation(), yawDeg(180)), 0, 0.01f);
+    EXPECT_NEAR(head->transform().localScale().y, 3.0f, 1e-4f);
+}
+
 TEST_F(AnimatorTest, JumpLiftsThePlayerVolumeOverALowWall) {
     struct Hits : Component {
         int n = 0;
