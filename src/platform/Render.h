@@ -195,7 +195,7 @@ public:
     bool looping = false;
     bool playOnAwake = true;
     float emissionRate = 10;       // particles per second
-    std::vector<Burst> bursts;
+    std::vector<Burst> bursts;     // in time order
     float startLifetime = 1;       // seconds
     float lifetimeRandom = 0;      // ± seconds
     float startSpeed = 5;          // world units per second

@@ -98,6 +98,7 @@ public:
     static constexpr float kReferenceWidth = 720;
     static constexpr float kReferenceHeight = 1280;
 
+    explicit Canvas(RenderMode mode = RenderMode::ScreenSpace) : m_mode(mode) {}
     ~Canvas() override;
 
     RenderMode renderMode() const { return m_mode; }
@@ -108,6 +109,13 @@ public:
     RectTransform* rectTransform() const;
     // Puts a screen canvas's object back on the reference rectangle.
     void applyScreenLayout();
+    // Not nested in another canvas.
+    bool isRoot() const;
+    // Reference pixels of this (root screen) canvas to world points and back.
+    Vec3 canvasToWorld(const Vec2& canvasPoint) const;
+    Vec2 worldToCanvas(const Vec3& world) const;
+    // The outermost canvas above an object (itself included), or null.
+    static Canvas* rootOf(const GameObject& obj);
 
     // A new object with a RectTransform and a Canvas.
     static Canvas* create(Scene& scene, std::string name, RenderMode mode = RenderMode::ScreenSpace,
@@ -212,9 +220,10 @@ protected:
     void onDisable() override;
 
     friend class EventSystem;
-    virtual void pointerDown(const Vec2& /*canvasPoint*/) {}
-    virtual void pointerDrag(const Vec2& /*canvasPoint*/) {}
-    virtual void pointerUp(const Vec2& /*canvasPoint*/, bool /*releasedOverSelf*/) {}
+    // Pointer positions arrive as world points on the element's canvas plane.
+    virtual void pointerDown(const Vec3& /*worldPoint*/) {}
+    virtual void pointerDrag(const Vec3& /*worldPoint*/) {}
+    virtual void pointerUp(const Vec3& /*worldPoint*/, bool /*releasedOverSelf*/) {}
     void setPressed(bool p);
     void refreshTint();
 
@@ -236,7 +245,7 @@ public:
     bool click();
 
 protected:
-    void pointerUp(const Vec2& canvasPoint, bool releasedOverSelf) override;
+    void pointerUp(const Vec3& worldPoint, bool releasedOverSelf) override;
 };
 
 // A value between minValue and maxValue, dragged along its rectangle's width from the left;
@@ -259,11 +268,11 @@ public:
     void setFillImage(Image* img);
 
 protected:
-    void pointerDown(const Vec2& canvasPoint) override;
-    void pointerDrag(const Vec2& canvasPoint) override;
+    void pointerDown(const Vec3& worldPoint) override;
+    void pointerDrag(const Vec3& worldPoint) override;
 
 private:
-    void valueFromPointer(const Vec2& canvasPoint);
+    void valueFromPointer(const Vec3& worldPoint);
     void refreshFill();
     float m_value = 0;
     Weak<Image> m_fill;
@@ -309,8 +318,12 @@ public:
     const std::vector<Canvas*>& screenCanvases() const;
 
 private:
-    GameObject* hitTree(GameObject& obj, const Vec3& world) const;
-    Vec3 canvasPointToWorld(const Canvas& canvas, const Vec2& p) const;
+    struct Hit {
+        GameObject* object = nullptr;
+        Vec3 world{0};
+    };
+    Hit hitTestWorld(const Vec2& canvasPoint) const;
+    static GameObject* hitTree(GameObject& obj, const Vec3& world);
     static Selectable* selectableFor(GameObject* obj);
 
     Engine& m_engine;
