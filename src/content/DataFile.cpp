@@ -1,0 +1,122 @@
+#include "content/DataFile.h"
+
+#include <cstdint>
+#include <fstream>
+#include <sstream>
+
+namespace lh {
+
+namespace {
+const nlohmann::json& nullJson() {
+    static const nlohmann::json n;
+    return n;
+}
+}  // namespace
+
+DataFile DataFile::load(const std::string& path, std::string displayName) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        DataFile f;
+        f.m_name = std::move(displayName);
+        f.m_error = f.m_name + ": cannot be read (missing file?)";
+        return f;
+    }
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return parse(ss.str(), std::move(displayName));
+}
+
+DataFile DataFile::parse(std::string_view text, std::string displayName) {
+    DataFile f;
+    f.m_name = std::move(displayName);
+    // No exceptions leave the loader: a parse error becomes the file's message.
+    f.m_json = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
+    if (f.m_json.is_discarded()) {
+        f.m_error = f.m_name + ": malformed JSON";
+        f.m_json = nlohmann::json();
+    }
+    return f;
+}
+
+void DataFile::fail(const std::string& path, const std::string& problem) const {
+    if (m_error) return;
+    m_error = m_name + ": " + (path.empty() ? std::string() : path + ": ") + problem;
+}
+
+DataFile::Node DataFile::root() const { return Node(*this, &m_json, ""); }
+
+bool DataFile::Node::has(std::string_view key) const {
+    return m_value->is_object() && m_value->find(key) != m_value->end();
+}
+
+void DataFile::Node::fail(const char* what) const { m_file->fail(m_path, what); }
+
+DataFile::Node DataFile::Node::field(std::string_view key) const {
+    std::string path = m_path.empty() ? std::string(key) : m_path + "." + std::string(key);
+    if (!m_value->is_object()) {
+        if (m_value != &nullJson()) fail("expected an object");
+        return Node(*m_file, &nullJson(), std::move(path));
+    }
+    auto it = m_value->find(key);
+    if (it == m_value->end()) {
+        m_file->fail(path, "missing");
+        return Node(*m_file, &nullJson(), std::move(path));
+    }
+    return Node(*m_file, &*it, std::move(path));
+}
+
+DataFile::Node DataFile::Node::at(std::size_t index) const {
+    std::string path = m_path + "[" + std::to_string(index) + "]";
+    if (!m_value->is_array() || index >= m_value->size()) {
+        m_file->fail(path, "missing");
+        return Node(*m_file, &nullJson(), std::move(path));
+    }
+    return Node(*m_file, &(*m_value)[index], std::move(path));
+}
+
+std::size_t DataFile::Node::size() const {
+    if (!m_value->is_array()) {
+        if (m_value != &nullJson()) fail("expected an array");
+        return 0;
+    }
+    return m_value->size();
+}
+
+int DataFile::Node::asInt() const {
+    if (m_value->is_number_integer()) {
+        const auto v = m_value->get<std::int64_t>();
+        if (v >= INT32_MIN && v <= INT32_MAX) return static_cast<int>(v);
+        fail("integer out of range");
+        return 0;
+    }
+    if (m_value != &nullJson()) fail("expected an integer");
+    return 0;
+}
+
+float DataFile::Node::asFloat() const {
+    if (m_value->is_number()) return m_value->get<float>();
+    if (m_value != &nullJson()) fail("expected a number");
+    return 0;
+}
+
+bool DataFile::Node::asBool() const {
+    if (m_value->is_boolean()) return m_value->get<bool>();
+    if (m_value != &nullJson()) fail("expected true or false");
+    return false;
+}
+
+std::string DataFile::Node::asString() const {
+    if (m_value->is_string()) return m_value->get<std::string>();
+    if (m_value != &nullJson()) fail("expected a string");
+    return {};
+}
+
+void DataFile::Node::expectArray() const {
+    if (!m_value->is_array()) fail("expected an array");
+}
+
+void DataFile::Node::expectObject() const {
+    if (!m_value->is_object()) fail("expected an object");
+}
+
+}  // namespace lh
