@@ -1,0 +1,243 @@
+#include "frontend/Frontend.h"
+
+#include <SDL2/SDL.h>
+#include <epoxy/gl.h>
+#include <stb_image_write.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
+#include "content/Session.h"
+#include "frontend/AudioOutput.h"
+#include "frontend/CanvasScaler.h"
+#include "frontend/EventMapper.h"
+#include "frontend/FrameRenderer.h"
+#include "frontend/FrameStats.h"
+#include "frontend/InputBridge.h"
+#include "platform/Audio.h"
+#include "platform/Engine.h"
+
+namespace lh {
+
+namespace {
+
+double nowSeconds() {
+    return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+// Reads the back buffer (rows bottom-up) and writes it top-down as a PNG.
+bool saveScreenshot(const std::string& path, int w, int h) {
+    std::vector<unsigned char> px(static_cast<std::size_t>(w) * h * 3);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, w, h, GL_RGB, GL_UNSIGNED_BYTE, px.data());
+    const std::size_t row = static_cast<std::size_t>(w) * 3;
+    std::vector<unsigned char> flipped(px.size());
+    for (int y = 0; y < h; ++y)
+        std::copy_n(px.data() + static_cast<std::size_t>(h - 1 - y) * row, row, flipped.data() + static_cast<std::size_t>(y) * row);
+    return stbi_write_png(path.c_str(), w, h, 3, flipped.data(), static_cast<int>(row)) != 0;
+}
+
+// Frames of the empty loop to measure before the run, from LH_FRAME_BENCH (0: no benchmark).
+int benchFrames() {
+    const char* v = std::getenv("LH_FRAME_BENCH");
+    if (!v || !*v) return 0;
+    const int n = std::atoi(v);
+    return n > 0 ? n : 0;
+}
+
+struct SdlWindow {
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+    bool initialised = false;
+    ~SdlWindow() {
+        if (context) SDL_GL_DeleteContext(context);
+        if (window) SDL_DestroyWindow(window);
+        if (initialised) SDL_Quit();
+    }
+};
+
+// Opens the window with a GL 3.3 core context; returns what went wrong, or null.
+const char* openWindow(SdlWindow& sdl, const WindowOptions& opts) {
+#if defined(__SANITIZE_ADDRESS__)
+    // SDL's D-Bus connection and the GL driver keep allocations until exit by design.
+    __lsan::ScopedDisabler systemLibrariesKeepTheirMemory;
+#endif
+    const char* noDisplay = "lanehound: no display available (set DISPLAY, or use --headless)";
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return noDisplay;
+    sdl.initialised = true;
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (opts.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    sdl.window = SDL_CreateWindow("Lanehound", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, opts.width, opts.height, flags);
+    if (!sdl.window) return noDisplay;
+    sdl.context = SDL_GL_CreateContext(sdl.window);
+    if (!sdl.context) return "lanehound: cannot create an OpenGL 3.3 context";
+    SDL_GL_MakeCurrent(sdl.window, sdl.context);
+    return nullptr;
+}
+
+void printBench(const FrameStats& run, const FrameStats& empty) {
+    const float rm = run.median() * 1000, rp = run.percentile(99) * 1000;
+    const float em = empty.median() * 1000, ep = empty.percentile(99) * 1000;
+    std::printf("frame bench (%zu run frames, %zu empty frames)\n", run.count(), empty.count());
+    std::printf("  run        median %.3f ms  p99 %.3f ms\n", rm, rp);
+    std::printf("  empty loop median %.3f ms  p99 %.3f ms\n", em, ep);
+    std::printf("  ratio      median %.2f  p99 %.2f\n", em > 0 ? rm / em : 0.0f, ep > 0 ? rp / ep : 0.0f);
+    std::fflush(stdout);
+}
+
+}  // namespace
+
+int runWindowed(GameSession& session, const WindowOptions& opts, lh::Function<bool(Engine&)> beforeFrame) {
+    Engine& engine = session.engine();
+    // Touches come as finger events; SDL's synthetic mouse copies of them would press twice.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    SdlWindow sdl;
+    if (const char* problem = openWindow(sdl, opts)) {
+        std::cerr << problem << '\n';
+        engine.log().write(std::string("window: ") + SDL_GetError());
+        return 1;
+    }
+
+    const int benchN = benchFrames();
+    const bool vsync = opts.vsync && benchN == 0;
+    SDL_GL_SetSwapInterval(vsync ? 1 : 0);
+
+    FrameRenderer renderer;
+    std::string error;
+    if (!renderer.init(engine, error)) {
+        std::cerr << "lanehound: the renderer could not start: " << error << '\n';
+        return 1;
+    }
+
+    AudioOutput audio;
+    audio.open(engine.log());
+    // The frontend shows rewarded videos itself and reports how they ended.
+    renderer.enableVideoOverlay(engine);
+
+    EventMapper mapper;
+    InputBridge bridge;
+    CanvasScaler canvas;
+    auto applySize = [&] {
+        int ww = 0, wh = 0, dw = 0, dh = 0;
+        SDL_GetWindowSize(sdl.window, &ww, &wh);
+        SDL_GL_GetDrawableSize(sdl.window, &dw, &dh);
+        mapper.setWindowSize(ww, wh, dw, dh);
+        canvas.resize(dw, dh);
+        engine.setScreenSize(dw > 0 ? dw : 1, dh > 0 ? dh : 1);
+    };
+    applySize();
+
+    // The benchmark's baseline: the same window, only cleared and swapped.
+    FrameStats emptyStats, runStats;
+    if (benchN > 0) {
+        double last = nowSeconds();
+        for (int i = 0; i < benchN; ++i) {
+            SDL_Event e;
+            while (SDL_PollEvent(&e)) {
+            }
+            int dw = 0, dh = 0;
+            SDL_GL_GetDrawableSize(sdl.window, &dw, &dh);
+            glViewport(0, 0, dw, dh);
+            glClearColor(0.1f, 0.05f, 0.2f, 1);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            SDL_GL_SwapWindow(sdl.window);
+            const double t = nowSeconds();
+            if (i > 0) emptyStats.record(static_cast<float>(t - last));
+            last = t;
+        }
+    }
+
+    bool running = true;
+    bool fullscreen = opts.fullscreen;
+    bool scriptEnded = false;
+    double last = nowSeconds();
+    float frameSeconds = 1.0f / 60.0f;
+    while (running) {
+        const double frameStart = nowSeconds();
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+            switch (mapper.handle(e)) {
+            case EventMapper::Action::Quit: running = false; break;
+            case EventMapper::Action::FocusLost: bridge.onFocusLost(engine); break;
+            case EventMapper::Action::Resized: applySize(); break;
+            case EventMapper::Action::ToggleFullscreen:
+                fullscreen = !fullscreen;
+                SDL_SetWindowFullscreen(sdl.window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+                applySize();
+                break;
+            default: break;
+            }
+        }
+        if (!running) break;
+        bridge.feed(engine, mapper, renderer.videoOverlay(), canvas.windowSize(), canvas.scale());
+        mapper.clear();
+        if (beforeFrame && !beforeFrame(engine)) {
+            scriptEnded = true;
+            break;
+        }
+        engine.tick(frameSeconds);
+        bridge.afterTick(engine, renderer);
+        if (session.quitRequested()) running = false;
+
+        int dw = 0, dh = 0;
+        SDL_GL_GetDrawableSize(sdl.window, &dw, &dh);
+        renderer.draw(engine, canvas, dw, dh, frameSeconds);
+        audio.pump(engine.audio(), frameSeconds);
+        SDL_GL_SwapWindow(sdl.window);
+
+        // Sleep off what is left of the game's frame budget (vsync may already have).
+        const int target = engine.time().targetFrameRate();
+        if (target > 0 && benchN == 0) {
+            const double budget = 1.0 / target;
+            const double spent = nowSeconds() - frameStart;
+            if (spent < budget - 0.001) SDL_Delay(static_cast<Uint32>((budget - spent) * 1000.0));
+        }
+        const double now = nowSeconds();
+        frameSeconds = static_cast<float>(now - last);
+        last = now;
+        if (benchN > 0) runStats.record(frameSeconds);
+    }
+    (void)scriptEnded;
+
+    int rc = 0;
+    if (!opts.screenshotPath.empty()) {
+        // Draw the final state once more into the back buffer and read it before any swap.
+        int dw = 0, dh = 0;
+        SDL_GL_GetDrawableSize(sdl.window, &dw, &dh);
+        renderer.draw(engine, canvas, dw, dh, 0);
+        glFinish();
+        if (!saveScreenshot(opts.screenshotPath, dw, dh)) {
+            std::cerr << "lanehound: cannot write the screenshot " << opts.screenshotPath << '\n';
+            rc = 1;
+        }
+    }
+    if (benchN > 0) printBench(runStats, emptyStats);
+    return rc;
+}
+
+}  // namespace lh
+
+#if defined(__SANITIZE_ADDRESS__)
+// The system's window, D-Bus and GL driver libraries keep a few allocations until exit by
+// design; they are not ours to free.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libdbus-1.so\nleak:libSDL2\nleak:libX11.so\nleak:libGLX\nleak:libEGL\nleak:swrast_dri\nleak:libLLVM\n"
+           "leak:libgallium\nleak:libasound\nleak:libxcb\n";
+}
+#endif

@@ -1,0 +1,69 @@
+#include "frontend/InputBridge.h"
+
+#include <cstring>
+
+#include "frontend/EventMapper.h"
+#include "frontend/FrameRenderer.h"
+#include "frontend/VideoOverlay.h"
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Input.h"
+#include "platform/Scene.h"
+#include "platform/UI.h"
+
+namespace lh {
+
+void InputBridge::feed(Engine& engine, const EventMapper& mapper, VideoOverlay* video, Vec2 window, float uiScale) {
+    using K = EventMapper::InputEvent::Kind;
+    Input& in = engine.input();
+    m_f3 = false;
+    const bool videoUp = video && video->active();
+    for (const EventMapper::InputEvent& ev : mapper.events()) {
+        const bool isPointer = ev.kind == K::PointerDown || ev.kind == K::PointerMove || ev.kind == K::PointerUp;
+        if (videoUp && isPointer) {
+            if (ev.kind == K::PointerDown) video->press(ev.position, window, uiScale);
+            continue;
+        }
+        switch (ev.kind) {
+        case K::PointerDown: in.pointerDown(ev.position); break;
+        case K::PointerMove: in.pointerMove(ev.position); break;
+        case K::PointerUp: in.pointerUp(ev.position); break;
+        case K::KeyDown:
+        case K::KeyUp: {
+            const bool down = ev.kind == K::KeyDown;
+            if (down && std::strcmp(ev.key.data(), "f3") == 0) m_f3 = true;
+            if (videoUp && std::strcmp(ev.key.data(), "escape") == 0) {
+                if (down) video->back();
+                continue;  // the back key belongs to the video while it plays
+            }
+            in.keyEvent(ev.key.data(), down);
+            break;
+        }
+        }
+    }
+    // A video that starts mid-press must not leave the game's pointer held.
+    if (videoUp && !m_videoWasUp) in.releaseAll();
+    m_videoWasUp = videoUp;
+}
+
+bool InputBridge::onFocusLost(Engine& engine) {
+    // Whatever was held when the window went away is let go.
+    engine.input().releaseAll();
+    return pressPauseButton(engine);
+}
+
+bool InputBridge::pressPauseButton(Engine& engine) {
+    // find() only sees active objects: outside a run the button is hidden and nothing happens.
+    GameObject* obj = engine.scene().find("pauseBtn");
+    if (!obj) return false;
+    Button* button = obj->getComponent<Button>();
+    if (!button || !button->interactable()) return false;
+    return button->click();
+}
+
+void InputBridge::afterTick(Engine& engine, FrameRenderer& renderer) {
+    (void)engine;
+    if (m_f3) renderer.toggleFrameTimes();
+}
+
+}  // namespace lh

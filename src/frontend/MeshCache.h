@@ -1,0 +1,45 @@
+// GPU copies of the scene's meshes: uploaded on first sight, uploaded again when the mesh's
+// version changes, freed once the mesh itself is gone. No lifecycle calls; the scene renderer
+// asks for each mesh it draws and sweeps the cache now and then.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+namespace lh {
+
+class Mesh;
+
+class MeshCache {
+public:
+    struct Gpu {
+        unsigned vao = 0, vbo = 0, ibo = 0;
+        int count = 0;
+    };
+
+    MeshCache() = default;
+    ~MeshCache();
+    MeshCache(const MeshCache&) = delete;
+    MeshCache& operator=(const MeshCache&) = delete;
+
+    // The uploaded copy of a live mesh (shared ownership so that a stale address is never
+    // mistaken for a new mesh).
+    const Gpu& get(const std::shared_ptr<Mesh>& mesh);
+    // Frees the copies of meshes that no longer exist.
+    void sweep();
+
+private:
+    struct Entry {
+        std::weak_ptr<Mesh> mesh;
+        std::uint64_t version = 0;
+        Gpu gpu;
+    };
+    void upload(const Mesh& m, Entry& e);
+    static void release(Gpu& g);
+    std::unordered_map<const Mesh*, Entry> m_entries;
+    std::vector<float> m_scratch;
+};
+
+}  // namespace lh

@@ -1,0 +1,276 @@
+#include "frontend/SceneRenderer.h"
+
+#include <epoxy/gl.h>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/Render.h"
+
+namespace lh {
+
+namespace {
+
+constexpr std::size_t kMaxBillboards = 4096;
+
+const char* kLitVertex = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+uniform mat3 uNormalMat;
+uniform vec4 uTexST;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vec4 w = uModel * vec4(aPos, 1.0);
+    vColor = aColor;
+    vWorld = w.xyz;
+    vNormal = uNormalMat * aNormal;
+    vUv = aUv * uTexST.xy + uTexST.zw;
+    gl_Position = uViewProj * w;
+}
+)";
+
+const char* kLitFragment = R"(
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vColor;
+uniform vec4 uColor;
+uniform vec4 uEmission;
+uniform sampler2D uTex;
+uniform float uUseTex;
+uniform vec3 uSunDir;
+uniform vec3 uSunColor;
+uniform vec3 uSky;
+uniform vec3 uGround;
+uniform vec3 uRim;
+uniform vec3 uFogColor;
+uniform float uFogDensity;
+uniform vec3 uCamPos;
+uniform float uUnlit;
+out vec4 fragColor;
+void main() {
+    vec4 base = uColor * vColor;
+    if (uUseTex > 0.5) base *= texture(uTex, vUv);
+    if (uUnlit > 0.5) {
+        fragColor = vec4(base.rgb + uEmission.rgb * uEmission.a, base.a);
+        return;
+    }
+    vec3 n = normalize(vNormal);
+    if (!gl_FrontFacing) n = -n;
+    vec3 toCam = uCamPos - vWorld;
+    float dist = length(toCam);
+    vec3 v = toCam / max(dist, 1e-4);
+    float sun = max(dot(n, -uSunDir), 0.0);
+    vec3 ambient = mix(uGround, uSky, n.y * 0.5 + 0.5);
+    float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0);
+    vec3 c = base.rgb * (ambient + sun * uSunColor) + rim * uRim * 0.35 + uEmission.rgb * uEmission.a;
+    float fd = uFogDensity * dist;
+    float fog = 1.0 - exp(-fd * fd);
+    c = mix(c, uFogColor, fog);
+    fragColor = vec4(c, base.a);
+}
+)";
+
+const char* kParticleVertex = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uViewProj;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = uViewProj * vec4(aPos, 1.0);
+}
+)";
+
+const char* kParticleFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTex;
+out vec4 fragColor;
+void main() {
+    fragColor = vColor * texture(uTex, vUv);
+}
+)";
+
+}  // namespace
+
+bool SceneRenderer::init(std::string& error) {
+    if (!m_lit.build(kLitVertex, kLitFragment, error)) return false;
+    if (!m_particles.build(kParticleVertex, kParticleFragment, error)) return false;
+    const unsigned p = m_lit.id();
+    auto u = [p](const char* n) { return glGetUniformLocation(p, n); };
+    m_u.model = u("uModel");
+    m_u.viewProj = u("uViewProj");
+    m_u.normalMat = u("uNormalMat");
+    m_u.color = u("uColor");
+    m_u.emission = u("uEmission");
+    m_u.texST = u("uTexST");
+    m_u.tex = u("uTex");
+    m_u.useTex = u("uUseTex");
+    m_u.sunDir = u("uSunDir");
+    m_u.sunColor = u("uSunColor");
+    m_u.sky = u("uSky");
+    m_u.ground = u("uGround");
+    m_u.rim = u("uRim");
+    m_u.fogColor = u("uFogColor");
+    m_u.fogDensity = u("uFogDensity");
+    m_u.camPos = u("uCamPos");
+    m_u.unlit = u("uUnlit");
+    m_uParticleViewProj = m_particles.uniform("uViewProj");
+    m_uParticleTex = m_particles.uniform("uTex");
+
+    glGenVertexArrays(1, &m_particleVao);
+    glGenBuffers(1, &m_particleVbo);
+    glBindVertexArray(m_particleVao);
+    glBindBuffer(GL_ARRAY_BUFFER, m_particleVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(kMaxBillboards * 6 * 9 * sizeof(float)), nullptr, GL_DYNAMIC_DRAW);
+    const GLsizei stride = 9 * sizeof(float);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(5 * sizeof(float)));
+    glBindVertexArray(0);
+
+    m_items.reserve(4096);
+    m_opaque.reserve(4096);
+    m_transparent.reserve(1024);
+    m_billboards.reserve(kMaxBillboards);
+    m_particleVerts.reserve(kMaxBillboards * 6 * 9);
+    return true;
+}
+
+Mat4 SceneRenderer::viewMatrix(const Vec3& position, const Quat& rotation) {
+    // The camera's own axes: right, up, forward (+z). World to camera is the inverse placement.
+    const Mat4 placement = glm::translate(Mat4(1.0f), position) * glm::mat4_cast(rotation);
+    return glm::inverse(placement);
+}
+
+Mat4 SceneRenderer::projectionMatrix(float fovYDeg, float aspect, float nearPlane, float farPlane) {
+    // Left-handed: camera space looks along +z, which GL's clip space wants as -z.
+    return glm::perspectiveLH_NO(fovYDeg * kDeg2Rad, aspect > 0 ? aspect : 1.0f, nearPlane, farPlane);
+}
+
+void SceneRenderer::draw(const SceneView& view, const SceneLighting& light, float timeSeconds) {
+    (void)timeSeconds;
+    const Mat4 viewProj = view.projection * view.view;
+    m_opaque.clear();
+    m_transparent.clear();
+    for (DrawItem& it : m_items) {
+        const Vec3 centre(it.model[3]);
+        it.sortDepth = glm::dot(centre - view.cameraPosition, view.cameraForward);
+        if (it.transparent || it.color.a < 0.999f) m_transparent.push_back(&it);
+        else m_opaque.push_back(&it);
+    }
+    // Opaque front to back saves fill on the software rasteriser; transparent back to front.
+    std::sort(m_opaque.begin(), m_opaque.end(), [](const DrawItem* a, const DrawItem* b) { return a->sortDepth < b->sortDepth; });
+    std::sort(m_transparent.begin(), m_transparent.end(), [](const DrawItem* a, const DrawItem* b) {
+        if (a->sortDepth != b->sortDepth) return a->sortDepth > b->sortDepth;
+        return a->sortingOrder < b->sortingOrder;
+    });
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_CULL_FACE);  // scaled and mirrored objects keep both faces lit correctly
+    m_lit.use();
+    glUniformMatrix4fv(m_u.viewProj, 1, GL_FALSE, &viewProj[0][0]);
+    glUniform3f(m_u.sunDir, light.sunDirection.x, light.sunDirection.y, light.sunDirection.z);
+    glUniform3f(m_u.sunColor, light.sunColor.r, light.sunColor.g, light.sunColor.b);
+    glUniform3f(m_u.sky, light.skyColor.r, light.skyColor.g, light.skyColor.b);
+    glUniform3f(m_u.ground, light.groundColor.r, light.groundColor.g, light.groundColor.b);
+    glUniform3f(m_u.rim, light.rimColor.r, light.rimColor.g, light.rimColor.b);
+    glUniform3f(m_u.fogColor, light.fogColor.r, light.fogColor.g, light.fogColor.b);
+    glUniform1f(m_u.fogDensity, light.fogDensity);
+    glUniform3f(m_u.camPos, view.cameraPosition.x, view.cameraPosition.y, view.cameraPosition.z);
+    glUniform1i(m_u.tex, 0);
+    glActiveTexture(GL_TEXTURE0);
+
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    for (const DrawItem* it : m_opaque) drawItem(*it);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    for (const DrawItem* it : m_transparent) drawItem(*it);
+    glDepthMask(GL_TRUE);
+    drawBillboards(view);
+    glBindVertexArray(0);
+    // Meshes of destroyed objects go from the GPU every few seconds.
+    if (++m_frames % 300 == 0) m_meshes.sweep();
+}
+
+void SceneRenderer::drawItem(const DrawItem& it) {
+    if (!it.mesh || it.mesh->indices().empty()) return;
+    const MeshCache::Gpu& mesh = m_meshes.get(it.mesh);
+    const glm::mat3 normalMat = glm::transpose(glm::inverse(glm::mat3(it.model)));
+    glUniformMatrix4fv(m_u.model, 1, GL_FALSE, &it.model[0][0]);
+    glUniformMatrix3fv(m_u.normalMat, 1, GL_FALSE, &normalMat[0][0]);
+    glUniform4f(m_u.color, it.color.r, it.color.g, it.color.b, it.color.a);
+    glUniform4f(m_u.emission, it.emission.r, it.emission.g, it.emission.b, it.emission.a);
+    glUniform1f(m_u.unlit, it.unlit ? 1.0f : 0.0f);
+    glUniform4f(m_u.texST, it.textureScale.x, it.textureScale.y, it.textureOffset.x, it.textureOffset.y);
+    if (!it.texture.empty()) {
+        glBindTexture(GL_TEXTURE_2D, m_textures.get(it.texture));
+        glUniform1f(m_u.useTex, 1);
+    } else {
+        glUniform1f(m_u.useTex, 0);
+    }
+    glBindVertexArray(mesh.vao);
+    glDrawElements(GL_TRIANGLES, mesh.count, GL_UNSIGNED_INT, nullptr);
+}
+
+void SceneRenderer::drawBillboards(const SceneView& view) {
+    if (m_billboards.empty()) return;
+    // Camera right and up in world space: rows of the view matrix.
+    const Vec3 right(view.view[0][0], view.view[1][0], view.view[2][0]);
+    const Vec3 up(view.view[0][1], view.view[1][1], view.view[2][1]);
+    auto emit = [this, &right, &up](bool additive) {
+        m_particleVerts.clear();
+        for (const Billboard& b : m_billboards) {
+            if (b.additive != additive) continue;
+            if (m_particleVerts.size() + 54 > m_particleVerts.capacity()) break;
+            const float a = b.rotationDeg * kDeg2Rad, h = b.size * 0.5f;
+            const Vec3 r = (right * std::cos(a) + up * std::sin(a)) * h;
+            const Vec3 u = (up * std::cos(a) - right * std::sin(a)) * h;
+            const Vec3 p[4] = {b.position - r - u, b.position + r - u, b.position + r + u, b.position - r + u};
+            const float uv[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+            for (int i : {0, 1, 2, 0, 2, 3}) {
+                const float v[9] = {p[i].x, p[i].y, p[i].z, uv[i][0], uv[i][1], b.color.r, b.color.g, b.color.b, b.color.a};
+                m_particleVerts.insert(m_particleVerts.end(), v, v + 9);
+            }
+        }
+        if (m_particleVerts.empty()) return;
+        glBlendFunc(GL_SRC_ALPHA, additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+        glBindBuffer(GL_ARRAY_BUFFER, m_particleVbo);
+        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(m_particleVerts.size() * sizeof(float)), m_particleVerts.data());
+        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(m_particleVerts.size() / 9));
+    };
+    const Mat4 viewProj = view.projection * view.view;
+    m_particles.use();
+    glUniformMatrix4fv(m_uParticleViewProj, 1, GL_FALSE, &viewProj[0][0]);
+    glUniform1i(m_uParticleTex, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, m_textures.get("glow"));
+    glBindVertexArray(m_particleVao);
+    glEnable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+    // Blended dust first, then the glow of sparks and fire over it.
+    emit(false);
+    emit(true);
+    glDepthMask(GL_TRUE);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+}
+
+}  // namespace lh

@@ -1,0 +1,102 @@
+// Draws the 3D world from a list of draw items gathered each frame: meshes lit by a low dusk
+// sun and a sky/ground ambient light, with a neon rim, emission and distance fog along the
+// road; opaque items first, transparent ones back to front; then particles as camera-facing
+// billboards. No lifecycle calls; FrameRenderer fills the lists and calls draw().
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "frontend/GlProgram.h"
+#include "frontend/MeshCache.h"
+#include "frontend/TextureLibrary.h"
+#include "platform/Math.h"
+
+namespace lh {
+
+class Mesh;
+
+struct DrawItem {
+    std::shared_ptr<Mesh> mesh;
+    Mat4 model{1.0f};
+    Color color;                    // base colour and alpha
+    Color emission{0, 0, 0, 0};     // added light, rgb × a
+    std::string_view texture;       // TextureLibrary name, empty for none; outlives the frame
+    Vec2 textureScale{1, 1};
+    Vec2 textureOffset{0, 0};
+    bool transparent = false;
+    bool unlit = false;             // colour as is: no sun, no fog
+    int sortingOrder = 0;           // breaks ties between transparent items
+    float sortDepth = 0;            // filled by the renderer
+};
+
+struct Billboard {
+    Vec3 position{0};
+    float size = 1;                 // world units across
+    float rotationDeg = 0;
+    Color color;
+    bool additive = true;           // sparks and fire glow; dust and smoke blend
+};
+
+struct SceneView {
+    Mat4 view{1.0f};
+    Mat4 projection{1.0f};
+    Vec3 cameraPosition{0};
+    Vec3 cameraForward{0, 0, 1};
+};
+
+struct SceneLighting {
+    Vec3 sunDirection = glm::normalize(Vec3(-0.35f, -0.55f, 0.75f));  // low, ahead and to the left
+    Color sunColor{1.0f, 0.62f, 0.45f};
+    Color skyColor{0.42f, 0.36f, 0.75f};
+    Color groundColor{0.22f, 0.10f, 0.22f};
+    Color rimColor{0.95f, 0.3f, 0.85f};   // the neon edge light of the city
+    Color fogColor{0.36f, 0.16f, 0.40f};
+    float fogDensity = 0.006f;            // exponential-squared, per world unit; 0 for none
+};
+
+class SceneRenderer {
+public:
+    bool init(std::string& error);
+
+    // Builds a left-handed view (+x right, +y up, +z into the screen) from a camera placement.
+    static Mat4 viewMatrix(const Vec3& position, const Quat& rotation);
+    // Perspective for that view: depth grows along +z.
+    static Mat4 projectionMatrix(float fovYDeg, float aspect, float nearPlane, float farPlane);
+
+    std::vector<DrawItem>& items() { return m_items; }
+    std::vector<Billboard>& billboards() { return m_billboards; }
+    void clear() {
+        m_items.clear();
+        m_billboards.clear();
+    }
+
+    void draw(const SceneView& view, const SceneLighting& light, float timeSeconds);
+
+    TextureLibrary& textures() { return m_textures; }
+    MeshCache& meshes() { return m_meshes; }
+
+private:
+    void drawItem(const DrawItem& item);
+    void drawBillboards(const SceneView& view);
+
+    GlProgram m_lit;
+    GlProgram m_particles;
+    MeshCache m_meshes;
+    int m_frames = 0;
+    TextureLibrary m_textures;
+    std::vector<DrawItem> m_items;
+    std::vector<const DrawItem*> m_opaque, m_transparent;
+    std::vector<Billboard> m_billboards;
+    std::vector<float> m_particleVerts;
+    unsigned m_particleVao = 0, m_particleVbo = 0;
+    struct {
+        int model, viewProj, normalMat, color, emission, texST, tex, useTex, sunDir, sunColor, sky, ground, rim,
+            fogColor, fogDensity, camPos, unlit;
+    } m_u{};
+    int m_uParticleViewProj = -1, m_uParticleTex = -1;
+};
+
+}  // namespace lh

@@ -1,0 +1,161 @@
+#include "frontend/UiRenderer.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "frontend/SceneRenderer.h"
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/UI.h"
+
+namespace lh {
+
+namespace {
+
+UiPainter::HAlign hAlign(Text::Alignment a) {
+    switch (a) {
+    case Text::Alignment::UpperLeft:
+    case Text::Alignment::MiddleLeft:
+    case Text::Alignment::LowerLeft: return UiPainter::HAlign::Left;
+    case Text::Alignment::UpperRight:
+    case Text::Alignment::MiddleRight:
+    case Text::Alignment::LowerRight: return UiPainter::HAlign::Right;
+    default: return UiPainter::HAlign::Centre;
+    }
+}
+
+UiPainter::VAlign vAlign(Text::Alignment a) {
+    switch (a) {
+    case Text::Alignment::UpperLeft:
+    case Text::Alignment::UpperCenter:
+    case Text::Alignment::UpperRight: return UiPainter::VAlign::Top;
+    case Text::Alignment::LowerLeft:
+    case Text::Alignment::LowerCenter:
+    case Text::Alignment::LowerRight: return UiPainter::VAlign::Bottom;
+    default: return UiPainter::VAlign::Middle;
+    }
+}
+
+std::string boldPath(const std::string& regular) {
+    const std::string::size_type dot = regular.rfind(".ttf");
+    if (dot == std::string::npos) return regular;
+    return regular.substr(0, dot) + "-Bold.ttf";
+}
+
+}  // namespace
+
+bool UiRenderer::init(std::string& error) {
+    if (!m_batch.init(error)) return false;
+    const char* env = std::getenv("LH_FONT_PATH");
+#ifdef LH_FONT_PATH
+    const std::string path = env && *env ? env : LH_FONT_PATH;
+#else
+    const std::string path = env && *env ? env : "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+#endif
+    if (!m_font.load(path, error)) return false;
+    m_font.upload();
+    // Bold captions use the bold cut when it sits beside the regular one.
+    std::string ignored;
+    m_hasBold = m_bold.load(boldPath(path), ignored);
+    if (m_hasBold) m_bold.upload();
+    return true;
+}
+
+void UiRenderer::drawElement(GameObject& obj, const Mat4& worldToLocal) {
+    if (!obj.activeInHierarchy()) return;
+    if (RectTransform* rt = obj.getComponent<RectTransform>()) {
+        // Corners in the canvas's own plane: bottom-left, top-left, top-right, bottom-right.
+        const std::array<Vec3, 4> w = rt->worldCorners();
+        Vec2 c[4];
+        for (int i = 0; i < 4; ++i) c[i] = Vec2(worldToLocal * Vec4(w[static_cast<std::size_t>(i)], 1));
+        UiRect bounds{glm::min(glm::min(c[0], c[1]), glm::min(c[2], c[3])), glm::max(glm::max(c[0], c[1]), glm::max(c[2], c[3]))};
+        const Vec2 local = rt->size();
+        // Scale tweens (windows popping in) shrink the text with the box.
+        const float scale = local.y > 0 ? glm::length(c[1] - c[0]) / local.y : 1.0f;
+        if (Image* img = obj.getComponent<Image>(); img && img->enabled()) drawImage(*img, c, bounds);
+        if (Text* txt = obj.getComponent<Text>(); txt && txt->enabled()) drawText(*txt, bounds, scale);
+    }
+    for (GameObject* child : obj.children())
+        if (child) drawElement(*child, worldToLocal);
+}
+
+void UiRenderer::drawImage(const Image& img, const Vec2 c[4], const UiRect& bounds) {
+    const Color col = img.drawColor();
+    if (col.a <= 0.003f) return;
+    SpriteSheets::Region reg;
+    if (img.sprite) reg = m_sprites.forSprite(img.sprite->sheet, img.sprite->index, img.sprite->name);
+    const unsigned tex = reg.texture ? reg.texture : m_batch.whiteTexture();
+    UiRect r = bounds;
+    if (img.preserveAspect && img.sprite && img.sprite->height > 0 && bounds.size().y > 0) {
+        const float want = img.sprite->width / img.sprite->height, have = bounds.size().x / bounds.size().y;
+        const Vec2 centre = bounds.centre();
+        Vec2 half = bounds.size() * 0.5f;
+        if (have > want) half.x = half.y * want;
+        else half.y = half.x / want;
+        r = {centre - half, centre + half};
+    }
+    if (img.fillMethod == Image::FillMethod::None && !img.preserveAspect) {
+        // Corner by corner, so a turned element (a spinning coin icon) stays turned.
+        const Vec2 p[4] = {c[0], c[3], c[2], c[1]};
+        const Vec2 uv[4] = {reg.uv0, Vec2(reg.uv1.x, reg.uv0.y), reg.uv1, Vec2(reg.uv0.x, reg.uv1.y)};
+        m_batch.quad4(tex, UiBatch::Kind::Rgba, p, uv, col);
+        return;
+    }
+    UiPainter::FillMethod m = UiPainter::FillMethod::Horizontal;
+    if (img.fillMethod == Image::FillMethod::Vertical) m = UiPainter::FillMethod::Vertical;
+    if (img.fillMethod == Image::FillMethod::Radial360) m = UiPainter::FillMethod::Radial360;
+    const float amount = img.fillMethod == Image::FillMethod::None ? 1.0f : img.fillAmount();
+    m_painter.image(tex, r, reg.uv0, reg.uv1, col, m, amount, img.fillOrigin, img.fillClockwise);
+}
+
+void UiRenderer::drawText(const Text& t, const UiRect& bounds, float scale) {
+    if (t.text().empty()) return;
+    const Color col = t.color();
+    if (col.a <= 0.003f) return;
+    const float size = static_cast<float>(t.fontSize) * scale;
+    m_painter.setFont(t.bold && m_hasBold ? m_bold : m_font);
+    // A soft drop shadow keeps captions readable over the bright neon.
+    const float d = std::max(1.0f, size * 0.05f);
+    const UiRect shadow{bounds.min + Vec2(d, -d), bounds.max + Vec2(d, -d)};
+    m_painter.text(t.text(), shadow, size, Color(0.02f, 0.0f, 0.08f, col.a * 0.55f), hAlign(t.alignment), vAlign(t.alignment), t.wrap);
+    m_painter.text(t.text(), bounds, size, col, hAlign(t.alignment), vAlign(t.alignment), t.wrap);
+    m_painter.setFont(m_font);
+}
+
+void UiRenderer::drawWorldCanvases(Engine& engine, const SceneView& view) {
+    (void)engine;
+    const Mat4 viewProj = view.projection * view.view;
+    for (Canvas* c : Canvas::live()) {
+        if (!c || c->isScreenSpace() || !c->gameObject().activeInHierarchy()) continue;
+        // Nested canvases are drawn with their root.
+        if (c->gameObject().parent() && c->gameObject().parent()->getComponentInParent<Canvas>()) continue;
+        const Mat4 toWorld = c->transform().localToWorldMatrix();
+        m_batch.begin(viewProj * toWorld, true);
+        drawElement(c->gameObject(), glm::inverse(toWorld));
+        m_batch.end();
+    }
+}
+
+void UiRenderer::drawScreenCanvases(Engine& engine, const CanvasScaler& canvas) {
+    const std::vector<Canvas*>& list = engine.ui().screenCanvases();
+    if (list.empty()) return;
+    // A screen canvas sits at the world origin: its world units are reference pixels.
+    m_batch.begin(canvas.canvasToClip(), false);
+    for (Canvas* c : list)
+        if (c) drawElement(c->gameObject(), Mat4(1.0f));
+    m_batch.end();
+}
+
+void UiRenderer::drawFrameTimes(const CanvasScaler& canvas, float frameSeconds) {
+    const Vec2 win = canvas.windowSize();
+    const float s = canvas.scale();
+    m_batch.begin(static_cast<int>(win.x), static_cast<int>(win.y));
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.1f ms  %.0f fps", frameSeconds * 1000.0f, frameSeconds > 0 ? 1.0f / frameSeconds : 0.0f);
+    const UiRect r{Vec2(12 * s, win.y - 64 * s), Vec2(340 * s, win.y - 12 * s)};
+    m_painter.roundedRect(r, 10 * s, Color(0, 0, 0, 0.55f));
+    m_painter.text(buf, r, 30 * s, Color(0.3f, 1.0f, 0.5f));
+    m_batch.end();
+}
+
+}  // namespace lh

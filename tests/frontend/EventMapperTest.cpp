@@ -1,0 +1,146 @@
+// The window's events as the game reads them: the pointer in drawable pixels with y upward,
+// keys by their lower-case names, and the window actions the loop handles itself.
+#include <gtest/gtest.h>
+
+#include <SDL2/SDL.h>
+
+#include <cstring>
+#include <string>
+
+#include "frontend/EventMapper.h"
+
+namespace lh {
+namespace {
+
+using Kind = EventMapper::InputEvent::Kind;
+
+SDL_Event mouseButton(Uint32 type, int x, int y, Uint8 button = SDL_BUTTON_LEFT, Uint32 which = 0) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.button = button;
+    e.button.x = x;
+    e.button.y = y;
+    e.button.which = which;
+    return e;
+}
+SDL_Event mouseMotion(int x, int y, Uint32 which = 0) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.x = x;
+    e.motion.y = y;
+    e.motion.which = which;
+    return e;
+}
+SDL_Event finger(Uint32 type, SDL_FingerID id, float x, float y) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.fingerId = id;
+    e.tfinger.x = x;
+    e.tfinger.y = y;
+    return e;
+}
+SDL_Event key(Uint32 type, SDL_Keycode sym, bool repeat = false) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.keysym.sym = sym;
+    e.key.repeat = repeat ? 1 : 0;
+    return e;
+}
+SDL_Event window(Uint8 ev) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = ev;
+    return e;
+}
+
+TEST(EventMapper, LeftButtonIsThePointerWithYUpInDrawablePixels) {
+    EventMapper m;
+    // A high-DPI window: 360 × 640 window units over 720 × 1280 pixels.
+    m.setWindowSize(360, 640, 720, 1280);
+    m.handle(mouseButton(SDL_MOUSEBUTTONDOWN, 10, 0));
+    m.handle(mouseMotion(100, 320));
+    m.handle(mouseButton(SDL_MOUSEBUTTONUP, 360, 640));
+    ASSERT_EQ(m.events().size(), 3u);
+    EXPECT_EQ(m.events()[0].kind, Kind::PointerDown);
+    EXPECT_EQ(m.events()[0].position, Vec2(20, 1280));  // the top row is the top of the screen
+    EXPECT_EQ(m.events()[1].kind, Kind::PointerMove);
+    EXPECT_EQ(m.events()[1].position, Vec2(200, 640));
+    EXPECT_EQ(m.events()[2].kind, Kind::PointerUp);
+    EXPECT_EQ(m.events()[2].position, Vec2(720, 0));
+    EXPECT_FALSE(m.pointerDown());
+    m.clear();
+    EXPECT_TRUE(m.events().empty());
+}
+
+TEST(EventMapper, OtherButtonsAndTouchCopiesOfTheMouseAreIgnored) {
+    EventMapper m;
+    m.setWindowSize(720, 1280, 720, 1280);
+    m.handle(mouseButton(SDL_MOUSEBUTTONDOWN, 5, 5, SDL_BUTTON_RIGHT));
+    m.handle(mouseButton(SDL_MOUSEBUTTONDOWN, 5, 5, SDL_BUTTON_LEFT, SDL_TOUCH_MOUSEID));
+    m.handle(mouseMotion(6, 6, SDL_TOUCH_MOUSEID));
+    // A release with no press of ours (the press happened outside the window) is not a tap.
+    m.handle(mouseButton(SDL_MOUSEBUTTONUP, 5, 5));
+    EXPECT_TRUE(m.events().empty());
+}
+
+TEST(EventMapper, FirstFingerStealsThePointerAndOthersAreIgnored) {
+    EventMapper m;
+    m.setWindowSize(720, 1280, 720, 1280);
+    m.handle(finger(SDL_FINGERDOWN, 7, 0.25f, 0.25f));
+    m.handle(finger(SDL_FINGERDOWN, 8, 0.9f, 0.9f));    // a second finger
+    m.handle(finger(SDL_FINGERMOTION, 8, 0.8f, 0.8f));
+    m.handle(finger(SDL_FINGERMOTION, 7, 0.5f, 0.5f));
+    m.handle(finger(SDL_FINGERUP, 8, 0.8f, 0.8f));
+    m.handle(finger(SDL_FINGERUP, 7, 0.5f, 0.75f));
+    ASSERT_EQ(m.events().size(), 3u);
+    EXPECT_EQ(m.events()[0].kind, Kind::PointerDown);
+    EXPECT_EQ(m.events()[0].position, Vec2(180, 960));
+    EXPECT_EQ(m.events()[1].position, Vec2(360, 640));
+    EXPECT_EQ(m.events()[2].kind, Kind::PointerUp);
+    EXPECT_EQ(m.events()[2].position, Vec2(360, 320));
+    // While a finger is down the mouse does not take over, and after it lifts it may.
+    m.clear();
+    m.handle(mouseButton(SDL_MOUSEBUTTONDOWN, 1, 1));
+    EXPECT_EQ(m.events().size(), 1u);
+}
+
+TEST(EventMapper, KeysByName) {
+    struct Case {
+        SDL_Keycode sym;
+        const char* name;
+    } cases[] = {
+        {SDLK_ESCAPE, "escape"}, {SDLK_AC_BACK, "escape"}, {SDLK_p, "p"},         {SDLK_r, "r"},
+        {SDLK_t, "t"},           {SDLK_LEFT, "left"},      {SDLK_RIGHT, "right"}, {SDLK_UP, "up"},
+        {SDLK_DOWN, "down"},     {SDLK_a, "a"},            {SDLK_d, "d"},         {SDLK_w, "w"},
+        {SDLK_s, "s"},           {SDLK_SPACE, "space"},    {SDLK_F3, "f3"},       {SDLK_RETURN, "enter"},
+        {SDLK_9, "9"},           {SDLK_F12, "f12"},
+    };
+    for (const Case& c : cases) {
+        EventMapper m;
+        m.handle(key(SDL_KEYDOWN, c.sym));
+        m.handle(key(SDL_KEYDOWN, c.sym, /*repeat=*/true));  // auto-repeat is not a new press
+        m.handle(key(SDL_KEYUP, c.sym));
+        ASSERT_EQ(m.events().size(), 2u) << c.name;
+        EXPECT_EQ(m.events()[0].kind, Kind::KeyDown);
+        EXPECT_STREQ(m.events()[0].key.data(), c.name);
+        EXPECT_EQ(m.events()[1].kind, Kind::KeyUp);
+    }
+    EXPECT_EQ(EventMapper::keyName(SDLK_LSHIFT), nullptr);
+}
+
+TEST(EventMapper, WindowActions) {
+    EventMapper m;
+    EXPECT_EQ(m.handle(window(SDL_WINDOWEVENT_FOCUS_LOST)), EventMapper::Action::FocusLost);
+    EXPECT_EQ(m.handle(window(SDL_WINDOWEVENT_SIZE_CHANGED)), EventMapper::Action::Resized);
+    EXPECT_EQ(m.handle(window(SDL_WINDOWEVENT_CLOSE)), EventMapper::Action::Quit);
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    EXPECT_EQ(m.handle(quit), EventMapper::Action::Quit);
+    // F11 is the window's own key: it toggles fullscreen and the game never sees it.
+    EXPECT_EQ(m.handle(key(SDL_KEYDOWN, SDLK_F11)), EventMapper::Action::ToggleFullscreen);
+    EXPECT_EQ(m.handle(key(SDL_KEYUP, SDLK_F11)), EventMapper::Action::None);
+    EXPECT_TRUE(m.events().empty());
+}
+
+}  // namespace
+}  // namespace lh
