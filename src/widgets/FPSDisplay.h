@@ -3,6 +3,7 @@
 // averages; lateUpdate() writes the text.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "platform/Component.h"
@@ -25,6 +26,9 @@ protected:
     void awake() override;
     void update() override;
     void lateUpdate() override;
+
+private:
+    void format(char* buf, std::size_t size) const;
 };
 
 }  // namespace lh

@@ -14,8 +14,13 @@ public:
     // Turns by one frame's horizontal drag (the pointer axis, in its own units).
     void rotateBy(float axisX);
 
+    bool dragging() const { return m_dragging; }
+
 protected:
     void update() override;
+
+private:
+    bool m_dragging = false;  // the press went down on the rotor
 };
 
 }  // namespace lh

@@ -1,0 +1,33 @@
+#include "widgets/TextureSheetAnimation.h"
+
+#include "platform/GameObject.h"
+#include "platform/Render.h"
+
+namespace lh {
+
+void TextureSheetAnimation::awake() {
+    m_renderer = gameObject().getComponent<Renderer>();
+    if (m_renderer && m_renderer->sharedMaterial() && columns > 0 && rows > 0)
+        m_renderer->sharedMaterial()->textureScale = Vec2(1.0f / columns, 1.0f / rows);
+    startRoutine(updateTiling());
+}
+
+void TextureSheetAnimation::showFrame(int frameIndex) {
+    if (!m_renderer || !m_renderer->sharedMaterial() || columns <= 0 || rows <= 0) return;
+    const int column = frameIndex % columns;
+    const int row = frameIndex / columns;
+    m_renderer->sharedMaterial()->textureOffset =
+        Vec2(static_cast<float>(column) / columns, static_cast<float>(row) / rows);
+}
+
+Routine TextureSheetAnimation::updateTiling() {
+    // A sheet without frames or a rate of 0 would spin without waiting; it simply stays put.
+    if (columns <= 0 || rows <= 0 || !(framesPerSecond > 0)) co_return;
+    for (;;) {
+        index = index + 1 < columns * rows ? index + 1 : 0;
+        showFrame(index);
+        co_await WaitGameSeconds{1.0f / framesPerSecond};
+    }
+}
+
+}  // namespace lh
