@@ -1,13 +1,82 @@
 #include "content/GameScene.h"
 
+#include <memory>
+
+#include "content/CanvasContent.h"
+#include "content/DogContent.h"
+#include "content/MenuContent.h"
+#include "game/CanvasManager.h"
+#include "game/GameManager.h"
+#include "game/MenuScreens.h"
+#include "platform/Component.h"
 #include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Scene.h"
+#include "progress/PlayerSettings.h"
+#include "progress/ScoreManager.h"
+#include "services/AdsManager.h"
+#include "services/AnalyticsManager.h"
+#include "services/AudioManager.h"
+#include "services/ReviewManager.h"
 
 namespace lh {
 
+namespace {
+
+// The content the scene's copies are made from (templates, controllers). It lives on the last
+// object of the scene, so it goes after everything that was copied from it.
+struct SceneContent {
+    DogContent dogs;
+    CanvasContent canvas;
+    MenuContent menu;
+};
+
+class SceneContentHolder final : public Component {
+public:
+    explicit SceneContentHolder(std::unique_ptr<SceneContent> c) : content(std::move(c)) {}
+    std::unique_ptr<SceneContent> content;
+};
+
+}  // namespace
+
 std::string defaultContentDir() { return LH_DATA_DIR; }
 
-bool buildGameScene(Engine&, const std::string&, std::string&) {
-    // The scene is assembled here as the game's parts arrive.
+bool buildGameScene(Engine& engine, const std::string& dataDir, std::string& error) {
+    const std::string dir = dataDir.empty() ? defaultContentDir() : dataDir;
+    auto content = std::make_unique<SceneContent>();
+    // Every data file is read before the first component wakes, so a bad file writes nothing.
+    if (!content->dogs.load(dir + "/dogs.json", "data/dogs.json", error)) return false;
+
+    Scene& s = engine.scene();
+    CanvasContent::registerIconSheet(s);
+    s.beginBuild();
+
+    // The managers wake in this order; the saved defaults are written first of all.
+    GameObject* managers = s.createObject("Managers");
+    managers->addComponent<PlayerSettings>();
+    managers->addComponent<AnalyticsManager>();
+    managers->addComponent<ScoreManager>();
+    managers->addComponent<ReviewManager>();
+    managers->addComponent<AdsManager>();
+    managers->addComponent<AudioManager>();
+    // the twenty sources and the music loops: buildAudioContent(s, *sounds, *audio) (audio content)
+
+    GameObject* canvasObj = s.createObject("CanvasManager");
+    auto* canvasManager = canvasObj->addComponent<CanvasManager>();
+    auto* screens = canvasObj->addComponent<MenuScreens>();
+    content->canvas.build(s, *canvasManager, *screens);
+
+    GameObject* gameObj = s.createObject("GameManager");
+    auto* game = gameObj->addComponent<GameManager>();
+    content->menu.build(s, *canvasManager, *game);
+
+    content->dogs.buildTemplates();
+    for (int d = 0; d < PlayerSettings::kDogCount; ++d)
+        game->DogsPrefab.push_back(&content->dogs.dogTemplate(static_cast<PlayerSettings::Dog>(d)));
+
+    GameObject* holder = s.createObject("SceneContent");
+    holder->addComponent<SceneContentHolder>(std::move(content));
+    s.endBuild();
     return true;
 }
 

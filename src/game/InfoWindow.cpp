@@ -21,6 +21,8 @@ GameObject* objectOf(Component* c) { return c ? &c->gameObject() : nullptr; }
 }  // namespace
 
 void InfoWindow::show(const InfoWindowStruct& iws) {
+    // The copy arrives at its parent's origin; the window covers the whole canvas.
+    if (auto* rt = gameObject().getComponent<RectTransform>()) rt->stretchToParent();
     setLabel(m_text, iws.m_textStr);
     setLabel(m_titleText, iws.m_titleStr);
     if (m_img) m_img->sprite = iws.m_sprite;

@@ -1,0 +1,321 @@
+#include "content/CanvasContent.h"
+
+#include <string>
+#include <vector>
+
+#include "game/CanvasManager.h"
+#include "game/GameManager.h"
+#include "game/InfoWindow.h"
+#include "game/MenuScreens.h"
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Resources.h"
+#include "platform/Scene.h"
+#include "platform/UI.h"
+#include "widgets/ProgressBarCircle.h"
+
+namespace lh {
+
+namespace {
+
+constexpr const char* kIconSheet = "Images/icons";
+
+// Reference pixels: the canvas centre is the origin of every anchored position below, so the
+// screen spans x -360..360 and y -640..640.
+constexpr float kTop = 640;
+constexpr float kLeft = -360;
+constexpr float kRight = 360;
+
+const Color kCoinColor{1.0f, 0.82f, 0.2f, 1};
+const Color kDiamondColor{0.45f, 0.85f, 1.0f, 1};
+const Color kScoreColor{0.9f, 0.9f, 0.9f, 1};
+const Color kButtonColor{0.16f, 0.5f, 0.95f, 1};
+const Color kRedColor{0.9f, 0.25f, 0.25f, 1};
+const Color kGreenColor{0.25f, 0.75f, 0.35f, 1};
+const Color kPanelColor{0.12f, 0.13f, 0.2f, 0.96f};
+
+GameObject* group(Scene& s, const char* name, GameObject* parent, bool active = true) {
+    RectTransform* rt = createElement(s, name, parent, Vec2(Canvas::kReferenceWidth, Canvas::kReferenceHeight));
+    rt->stretchToParent();
+    rt->gameObject().setActive(active);
+    return &rt->gameObject();
+}
+
+Text* label(Scene& s, const char* name, GameObject* parent, Vec2 size, Vec2 at, const std::string& text,
+            int fontSize, Color color = Color{1, 1, 1, 1}) {
+    RectTransform* rt = createElement(s, name, parent, size, at);
+    Text* t = rt->gameObject().addComponent<Text>();
+    t->setText(text);
+    t->fontSize = fontSize;
+    t->setColor(color);
+    return t;
+}
+
+Image* image(Scene& s, const char* name, GameObject* parent, Vec2 size, Vec2 at, Color color,
+             SpriteRef sprite = nullptr) {
+    RectTransform* rt = createElement(s, name, parent, size, at);
+    Image* img = rt->gameObject().addComponent<Image>();
+    img->setColor(color);
+    img->sprite = std::move(sprite);
+    return img;
+}
+
+// A button: its image on the button's own object and a caption child "<name>Text".
+Button* button(Scene& s, const char* name, GameObject* parent, Vec2 size, Vec2 at, const std::string& caption,
+               Color color, Callback action, int fontSize = 40) {
+    Image* img = image(s, name, parent, size, at, color);
+    Button* b = img->gameObject().addComponent<Button>();
+    b->setTargetGraphic(img);
+    if (action) b->addListener(std::move(action));
+    const std::string captionName = std::string(name) + "Text";
+    Text* t = label(s, captionName.c_str(), &img->gameObject(), size, Vec2(0), caption, fontSize);
+    t->bold = true;
+    return b;
+}
+
+GameManager* gm() { return GameManager::instance(); }
+
+Slider* slider(Scene& s, const char* name, GameObject* parent, Vec2 at, Color fill) {
+    Image* back = image(s, name, parent, Vec2(200, 24), at, Color{0.1f, 0.1f, 0.1f, 0.7f});
+    Slider* sl = back->gameObject().addComponent<Slider>();
+    sl->setInteractable(false);  // a display: the charges are not dragged
+    const std::string fillName = std::string(name) + "Fill";
+    Image* f = image(s, fillName.c_str(), &back->gameObject(), Vec2(200, 24), Vec2(0), fill);
+    f->fillMethod = Image::FillMethod::Horizontal;
+    f->raycastTarget = false;
+    sl->setFillImage(f);
+    sl->setValueWithoutNotify(0);
+    return sl;
+}
+
+ProgressBarCircle* toolCircle(Scene& s, const char* name, GameObject* parent, Vec2 at, Color color) {
+    Image* img = image(s, name, parent, Vec2(110, 110), at, color);
+    img->fillMethod = Image::FillMethod::Radial360;
+    img->fillOrigin = 2;
+    img->raycastTarget = false;
+    const std::string valueName = std::string(name) + "Value";
+    Text* value = label(s, valueName.c_str(), &img->gameObject(), Vec2(110, 110), Vec2(0), "0", 36);
+    auto* bar = img->gameObject().addComponent<ProgressBarCircle>();
+    bar->bar = img;
+    bar->text = value;
+    return bar;
+}
+
+// The info window: a backdrop that keeps presses off what lies below, and the panel that
+// scales in and out with its texts, picture, reward line and three buttons.
+GameObject* buildInfoWindow(Scene& s) {
+    GameObject* root = s.createObject(CanvasContent::kInfoWindow);
+    auto* rootRect = root->addComponent<RectTransform>();
+    rootRect->setSize(Vec2(Canvas::kReferenceWidth, Canvas::kReferenceHeight));
+    auto* window = root->addComponent<InfoWindow>();
+    Image* backdrop = root->addComponent<Image>();
+    backdrop->setColor(Color{0, 0, 0, 0.55f});
+
+    RectTransform* panelRect = createElement(s, "Panel", root, Vec2(600, 760), Vec2(0, 0));
+    GameObject* panel = &panelRect->gameObject();
+    window->m_panel = panel;
+    window->m_panelImage = panel->addComponent<Image>();
+    window->m_panelImage->setColor(kPanelColor);
+
+    window->m_titleText = label(s, "Title", panel, Vec2(560, 80), Vec2(0, 320), "", 54);
+    window->m_titleText->bold = true;
+    window->m_underlineImage = image(s, "Underline", panel, Vec2(480, 6), Vec2(0, 272), kCoinColor);
+    window->m_underlineImage->raycastTarget = false;
+    window->m_img = image(s, "Picture", panel, Vec2(180, 180), Vec2(0, 150), Color{1, 1, 1, 1});
+    window->m_img->preserveAspect = true;
+    window->m_img->raycastTarget = false;
+    window->m_text = label(s, "Text", panel, Vec2(540, 220), Vec2(0, -50), "", 40);
+
+    window->m_coinIcon = &image(s, "CoinIcon", panel, Vec2(56, 56), Vec2(60, -190), kCoinColor,
+                                engine().resources().sprite(kIconSheet, 0))
+                              ->gameObject();
+    window->m_coinValueText = label(s, "CoinValue", panel, Vec2(200, 60), Vec2(-50, -190), "", 44, kCoinColor);
+
+    Weak<InfoWindow> w(window);
+    Button* red = button(s, CanvasContent::kRedButton, panel, Vec2(250, 110), Vec2(-140, -300), "", kRedColor, [w] {
+        if (InfoWindow* iw = w.get()) iw->redBtnPress();
+    }, 36);
+    Button* green = button(s, CanvasContent::kGreenButton, panel, Vec2(250, 110), Vec2(140, -300), "", kGreenColor, [w] {
+        if (InfoWindow* iw = w.get()) iw->greenBtnPress();
+    }, 36);
+    // The one-button windows of the game close on either callback, so the ok button takes red.
+    Button* ok = button(s, CanvasContent::kOkButton, panel, Vec2(300, 110), Vec2(0, -300), "", kGreenColor, [w] {
+        if (InfoWindow* iw = w.get()) iw->redBtnPress();
+    }, 40);
+    window->m_redBtnImage = red->targetGraphic();
+    window->m_greenBtnImage = green->targetGraphic();
+    window->m_okBtnImage = ok->targetGraphic();
+    window->m_redBtnText = red->gameObject().findChild("RedButtonText")->getComponent<Text>();
+    window->m_greenBtnText = green->gameObject().findChild("GreenButtonText")->getComponent<Text>();
+    window->m_okBtnText = ok->gameObject().findChild("OkButtonText")->getComponent<Text>();
+    return root;
+}
+
+GameObject* buildCoinIcon(Scene& s) {
+    GameObject* root = s.createObject("CoinIconFlying");
+    auto* rt = root->addComponent<RectTransform>();
+    rt->setSize(Vec2(56, 56));
+    Image* img = root->addComponent<Image>();
+    img->setColor(kCoinColor);
+    img->sprite = engine().resources().sprite(kIconSheet, 0);
+    img->raycastTarget = false;
+    return root;
+}
+
+}  // namespace
+
+void CanvasContent::registerIconSheet(Scene& scene) {
+    // In the order the windows pick them: lessons, crossroad, warning (quit and network error),
+    // rating star, fashion (device bought), first hit.
+    scene.engine().resources().registerSheet(kIconSheet,
+                                             {"lessons", "crossroad", "warning", "rate", "fashion", "firstHit"});
+}
+
+void CanvasContent::build(Scene& s, CanvasManager& cm, MenuScreens& screens) {
+    m_infoWindow = ObjectTemplate(kInfoWindow, buildInfoWindow);
+    m_coinIcon = ObjectTemplate("CoinIconFlying", buildCoinIcon);
+    Resources& res = s.engine().resources();
+    auto icon = [&res](int i) { return res.sprite(kIconSheet, i); };
+
+    Canvas* canvas = Canvas::create(s, "Canvas");
+    GameObject* root = &canvas->gameObject();
+    cm.canvas = root;
+    cm.InfoWindowPrefab = &m_infoWindow;
+    cm.coinIconPrefab = &m_coinIcon;
+
+    // Wallet, top right.
+    cm.coinsIcon = &image(s, "coinsIcon", root, Vec2(56, 56), Vec2(kRight - 250, kTop - 60), kCoinColor, icon(0))->gameObject();
+    cm.coinsValue = label(s, "coinsValue", root, Vec2(180, 60), Vec2(kRight - 120, kTop - 60), "0", 44, kCoinColor);
+    cm.diamondsIcon =
+        &image(s, "diamondsIcon", root, Vec2(56, 56), Vec2(kRight - 250, kTop - 130), kDiamondColor)->gameObject();
+    cm.diamondsValue = label(s, "diamondsValue", root, Vec2(180, 60), Vec2(kRight - 120, kTop - 130), "0", 44, kDiamondColor);
+
+    // The run's numbers, top centre.
+    cm.curScoreIcon = &image(s, "curScoreIcon", root, Vec2(56, 56), Vec2(-90, kTop - 60), kScoreColor)->gameObject();
+    cm.curScoreValue = label(s, "curScoreValue", root, Vec2(200, 64), Vec2(40, kTop - 60), "0", 52, kScoreColor);
+    cm.curCoinsIcon = &image(s, "curCoinsIcon", root, Vec2(50, 50), Vec2(-90, kTop - 130), kCoinColor, icon(0))->gameObject();
+    cm.curCoinsValue = label(s, "curCoinsValue", root, Vec2(200, 56), Vec2(40, kTop - 130), "0", 44, kCoinColor);
+
+    // Corners: back (top left), pause (top left in a run), slow motion (bottom right).
+    cm.backBtn = &button(s, "backBtn", root, Vec2(150, 80), Vec2(kLeft + 95, kTop - 60), "BACK", kButtonColor, [] {
+                      if (GameManager* g = gm()) g->gotoMainMenu();
+                  }, 34)->gameObject();
+    cm.pauseBtn = button(s, "pauseBtn", root, Vec2(90, 90), Vec2(kLeft + 65, kTop - 65), "II", kButtonColor, [] {
+        if (GameManager* g = gm()) g->pause();
+    });
+    cm.slowMoBtn = button(s, "slowMoBtn", root, Vec2(150, 150), Vec2(kRight - 100, -460), "SLOW", kButtonColor, [] {
+        if (GameManager* g = gm()) g->doSlowMo();
+    }, 34);
+
+    // The run's charges, left edge.
+    cm.gameSliders = group(s, "gameSliders", root);
+    cm.fireGameSlider = slider(s, "fireGameSlider", cm.gameSliders, Vec2(kLeft + 130, kTop - 180), kRedColor);
+    cm.armorGameSlider = slider(s, "armorGameSlider", cm.gameSliders, Vec2(kLeft + 130, kTop - 215), kScoreColor);
+    cm.slowMoGameSlider = slider(s, "slowMoGameSlider", cm.gameSliders, Vec2(kLeft + 130, kTop - 250), kDiamondColor);
+
+    // The main menu's controls, shown only in the main menu.
+    GameObject* menu = group(s, "mainMenuControls", root);
+    screens.mainMenuControls = menu;
+    cm.playButton = button(s, "playButton", menu, Vec2(360, 140), Vec2(0, -420), "PLAY", kGreenColor, [] {
+        if (GameManager* g = gm()) g->startGame();
+    }, 64);
+    button(s, "upgradeStoreButton", menu, Vec2(200, 100), Vec2(-230, -570), "UPGRADE", kButtonColor, [] {
+        if (GameManager* g = gm()) g->gotoUpgradeStore();
+    }, 30);
+    button(s, "petShopButton", menu, Vec2(200, 100), Vec2(0, -570), "DOGS", kButtonColor, [] {
+        if (GameManager* g = gm()) g->gotoPetShop();
+    }, 30);
+    button(s, "cyberBoxButton", menu, Vec2(200, 100), Vec2(230, -570), "CYBER BOX", kButtonColor, [] {
+        if (GameManager* g = gm()) g->gotoCyberBox();
+    }, 30);
+    button(s, "settingsButton", menu, Vec2(90, 90), Vec2(kLeft + 65, kTop - 65), "SET", kButtonColor, [] {
+        if (GameManager* g = gm()) g->gotoSettings();
+    }, 28);
+    cm.countdownCanvas = &label(s, "countdownCanvas", root, Vec2(360, 60), Vec2(230, -490), "", 30)->gameObject();
+
+    // The upgrade store's controls.
+    GameObject* store = group(s, "upgradeStoreControls", root, false);
+    screens.upgradeStoreControls = store;
+    cm.upgradeStoreBackBtn = &button(s, "upgradeStoreBackBtn", store, Vec2(150, 80), Vec2(kLeft + 95, kTop - 60), "BACK",
+                                     kButtonColor, [] {
+                                         if (GameManager* g = gm()) g->gotoMainMenu();
+                                     }, 34)->gameObject();
+    cm.upgradeStoreHeadBtn =
+        &button(s, "upgradeStoreHeadBtn", store, Vec2(160, 90), Vec2(-200, -330), "HEAD", kButtonColor, {}, 30)->gameObject();
+    cm.upgradeStoreLegBtn =
+        &button(s, "upgradeStoreLegBtn", store, Vec2(160, 90), Vec2(0, -330), "LEGS", kButtonColor, {}, 30)->gameObject();
+    cm.prevDeviceArrow = &button(s, "prevDeviceArrow", store, Vec2(90, 120), Vec2(kLeft + 70, 0), "<", kButtonColor, {}, 60)->gameObject();
+    cm.nextDeviceArrow = &button(s, "nextDeviceArrow", store, Vec2(90, 120), Vec2(kRight - 70, 0), ">", kButtonColor, {}, 60)->gameObject();
+    cm.pliersPregressBar = toolCircle(s, "pliersPregressBar", store, Vec2(-200, 420), kRedColor);
+    cm.screwPregressBar = toolCircle(s, "screwPregressBar", store, Vec2(0, 420), kGreenColor);
+    cm.wrenchPregressBar = toolCircle(s, "wrenchPregressBar", store, Vec2(200, 420), kDiamondColor);
+
+    // The tool purchase panel (opened from the store), hidden until then.
+    GameObject* toolPanel = group(s, "toolBuyPanel", root, false);
+    image(s, "toolBuyPanelBack", toolPanel, Vec2(600, 500), Vec2(0, 0), kPanelColor);
+    cm.pliersValueBuyPanel = label(s, "pliersValueBuyPanel", toolPanel, Vec2(160, 60), Vec2(-180, 60), "0", 44);
+    cm.screwValueBuyPanel = label(s, "screwValueBuyPanel", toolPanel, Vec2(160, 60), Vec2(0, 60), "0", 44);
+    cm.wrenchValueBuyPanel = label(s, "wrenchValueBuyPanel", toolPanel, Vec2(160, 60), Vec2(180, 60), "0", 44);
+
+    // The pet shop's controls.
+    GameObject* shop = group(s, "petShopControls", root, false);
+    screens.petShopControls = shop;
+    button(s, "petShopBackBtn", shop, Vec2(150, 80), Vec2(kLeft + 95, kTop - 60), "BACK", kButtonColor, [] {
+        if (GameManager* g = gm()) g->gotoMainMenu();
+    }, 34);
+    button(s, "prevDogBtn", shop, Vec2(100, 130), Vec2(kLeft + 75, -60), "<", kButtonColor, [] {
+        if (GameManager* g = gm()) g->prevDog();
+    }, 64);
+    button(s, "nextDogBtn", shop, Vec2(100, 130), Vec2(kRight - 75, -60), ">", kButtonColor, [] {
+        if (GameManager* g = gm()) g->nextDog();
+    }, 64);
+    image(s, "dogNamePanel", shop, Vec2(420, 90), Vec2(0, 380), kPanelColor);
+    cm.dogNamePanelText = label(s, "dogNamePanelText", shop, Vec2(400, 80), Vec2(0, 380), "", 48);
+
+    // The end-of-run panel's way on.
+    cm.homeBtn = &button(s, "homeBtn", root, Vec2(220, 110), Vec2(-150, -470), "HOME", kButtonColor, [] {
+                      if (GameManager* g = gm()) g->gotoMainMenu();
+                  }, 40)->gameObject();
+    cm.returnBtn = &button(s, "returnBtn", root, Vec2(220, 110), Vec2(150, -470), "AGAIN", kGreenColor, [] {
+                        if (GameManager* g = gm()) g->restart();
+                    }, 40)->gameObject();
+    cm.claimBtnAncher = &createElement(s, "claimBtnAncher", root, Vec2(10, 10), Vec2(0, -300))->transform();
+
+    // The cyber box card, shown by the box.
+    GameObject* card = group(s, "cyberboxCanvas", root, false);
+    cm.cyberboxCanvasObject = card;
+    cm.cyberboxCardImage = image(s, "cyberboxCardImage", card, Vec2(260, 340), Vec2(0, 60), Color{1, 1, 1, 1});
+    cm.cyberboxCardValue = label(s, "cyberboxCardValue", card, Vec2(260, 70), Vec2(0, -160), "", 52);
+
+    // The settings screen.
+    GameObject* settings = group(s, "settingsCanvas", root, false);
+    cm.settingsCanvasObject = settings;
+    label(s, "settingsTitle", settings, Vec2(600, 90), Vec2(0, 420), "SETTINGS", 64)->bold = true;
+    button(s, "soundBtn", settings, Vec2(300, 100), Vec2(0, 200), "SOUND", kButtonColor, {}, 40);
+    button(s, "musicBtn", settings, Vec2(300, 100), Vec2(0, 70), "MUSIC", kButtonColor, {}, 40);
+    button(s, "privacyBtn", settings, Vec2(300, 100), Vec2(0, -60), "PRIVACY", kButtonColor, {}, 40);
+    button(s, "creditsBtn", settings, Vec2(300, 100), Vec2(0, -190), "CREDITS", kButtonColor, {}, 40);
+
+    // The pause panel: its controls leave the pause (their switches arrive with the panel's own
+    // controller).
+    GameObject* pause = group(s, "pausePanel", root, false);
+    cm.pausePanel = pause;
+    image(s, "pausePanelBack", pause, Vec2(560, 700), Vec2(0, 0), kPanelColor);
+    label(s, "pausePanelTitle", pause, Vec2(500, 90), Vec2(0, 260), "PAUSE", 64)->bold = true;
+    button(s, "pausePlayBtn", pause, Vec2(300, 100), Vec2(0, 110), "PLAY", kGreenColor, [] {
+        CanvasManager* c = CanvasManager::instance();
+        if (!c) return;
+        c->pausePanel->setActive(false);
+        if (c->pauseBtn) c->pauseBtn->gameObject().setActive(true);
+    }, 40);
+    button(s, "pauseRestartBtn", pause, Vec2(300, 100), Vec2(0, -20), "RESTART", kButtonColor, [] {
+        if (CanvasManager* c = CanvasManager::instance()) c->pausePanel->setActive(false);
+        if (GameManager* g = gm()) g->restart();
+    }, 40);
+    button(s, "pauseHomeBtn", pause, Vec2(300, 100), Vec2(0, -150), "HOME", kButtonColor, [] {
+        if (CanvasManager* c = CanvasManager::instance()) c->pausePanel->setActive(false);
+        if (GameManager* g = gm()) g->gotoMainMenu();
+    }, 40);
+}
+
+}  // namespace lh
