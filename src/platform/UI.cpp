@@ -74,30 +74,64 @@ void RectTransform::setAnchoredPosition(const Vec2& p) {
 void RectTransform::setAnchorMin(const Vec2& a) { setAnchors(a, m_anchorMax); }
 void RectTransform::setAnchorMax(const Vec2& a) { setAnchors(m_anchorMin, a); }
 
+namespace {
+// Anchored positions of a subtree saved across a change of size or pivot. Layout changes do
+// not nest (restoring only moves transforms), so one scratch list serves them all.
+std::vector<std::pair<Weak<RectTransform>, Vec2>>& layoutScratch() {
+    static std::vector<std::pair<Weak<RectTransform>, Vec2>> saved;
+    return saved;
+}
+void saveSubtree(const GameObject& obj, std::vector<std::pair<Weak<RectTransform>, Vec2>>& out) {
+    for (GameObject* child : obj.children())
+        if (RectTransform* rt = child->getComponent<RectTransform>()) {
+            out.emplace_back(rt, rt->anchoredPosition());
+            saveSubtree(*child, out);
+        }
+}
+}  // namespace
+
+template <class F>
+void RectTransform::changeLayout(F&& change) {
+    // This element keeps its anchored position, and so does everything inside it: a resized
+    // panel carries its anchored children along, as the layout promises.
+    auto& saved = layoutScratch();
+    saved.clear();
+    saved.emplace_back(this, anchoredPosition());
+    saveSubtree(gameObject(), saved);
+    change();
+    for (auto& [rt, pos] : saved)
+        if (RectTransform* r = rt.get()) r->setAnchoredPosition(pos);
+    saved.clear();
+}
+
 void RectTransform::setAnchors(const Vec2& min, const Vec2& max) {
-    Vec2 ap = anchoredPosition();
-    m_anchorMin = min;
-    m_anchorMax = max;
-    setAnchoredPosition(ap);
+    changeLayout([&] {
+        m_anchorMin = min;
+        m_anchorMax = max;
+    });
 }
 
 void RectTransform::setPivot(const Vec2& p) {
-    Vec2 ap = anchoredPosition();
-    m_pivot = p;
-    setAnchoredPosition(ap);
+    changeLayout([&] { m_pivot = p; });
+}
+
+void RectTransform::setSizeDelta(const Vec2& s) {
+    changeLayout([&] { m_sizeDelta = s; });
 }
 
 void RectTransform::setSize(const Vec2& s) {
     RectTransform* p = parentRect();
     Vec2 parentSize = p ? p->size() : Vec2(0, 0);
-    m_sizeDelta = s - parentSize * (m_anchorMax - m_anchorMin);
+    setSizeDelta(s - parentSize * (m_anchorMax - m_anchorMin));
 }
 
 void RectTransform::stretchToParent() {
-    m_anchorMin = Vec2(0, 0);
-    m_anchorMax = Vec2(1, 1);
-    m_pivot = Vec2(0.5f, 0.5f);
-    m_sizeDelta = Vec2(0, 0);
+    changeLayout([&] {
+        m_anchorMin = Vec2(0, 0);
+        m_anchorMax = Vec2(1, 1);
+        m_pivot = Vec2(0.5f, 0.5f);
+        m_sizeDelta = Vec2(0, 0);
+    });
     setAnchoredPosition(Vec2(0, 0));
 }
 
@@ -156,16 +190,15 @@ void Canvas::applyScreenLayout() {
     if (m_mode != RenderMode::ScreenSpace || !isRoot()) return;
     // A screen canvas sits at the world origin so that its elements' world positions are
     // reference pixels (the coin flights mix canvas and element positions freely).
-    Transform& t = transform();
-    t.setPosition(Vec3(0));
-    t.setRotation(identityQuat());
-    t.setLocalScale(Vec3(1));
     if (RectTransform* rt = rectTransform()) {
         rt->setAnchors(Vec2(0, 0), Vec2(0, 0));
         rt->setPivot(Vec2(0, 0));
         rt->setSizeDelta(Vec2(kReferenceWidth, kReferenceHeight));
-        rt->setAnchoredPosition(Vec2(0, 0));
     }
+    Transform& t = transform();
+    t.setPosition(Vec3(0));
+    t.setRotation(identityQuat());
+    t.setLocalScale(Vec3(1));
 }
 
 Vec3 Canvas::canvasToWorld(const Vec2& p) const {

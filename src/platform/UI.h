@@ -45,7 +45,8 @@ struct Rect {
 // of the parent rectangle; the size is the parent size times (anchorMax - anchorMin) plus
 // sizeDelta; anchoredPosition is the pivot's offset from the anchor reference point. The
 // transform's local position stays the truth (tweens move it): anchoredPosition is a view of it.
-// Changing anchors or the pivot keeps the anchored position.
+// Changing anchors, pivot or size keeps the anchored position of the element and of the
+// elements inside it (a resized panel carries its anchored children along).
 class RectTransform final : public Component {
 public:
     Vec2 anchorMin() const { return m_anchorMin; }
@@ -56,7 +57,7 @@ public:
     void setAnchorMax(const Vec2& a);
     void setAnchors(const Vec2& min, const Vec2& max);
     void setPivot(const Vec2& p);
-    void setSizeDelta(const Vec2& s) { m_sizeDelta = s; }
+    void setSizeDelta(const Vec2& s);
     // Sets the size of the rectangle itself (sizeDelta follows from the anchors).
     void setSize(const Vec2& size);
     // Stretches over the whole parent rectangle (anchors 0..1, no size delta, centred).
@@ -81,6 +82,8 @@ public:
 
 private:
     Vec2 anchorReference() const;  // in the parent's local space
+    template <class F>
+    void changeLayout(F&& change);
     Vec2 m_anchorMin{0.5f, 0.5f};
     Vec2 m_anchorMax{0.5f, 0.5f};
     Vec2 m_pivot{0.5f, 0.5f};

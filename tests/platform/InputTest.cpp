@@ -1,0 +1,141 @@
+// Input latching: what the game reads in a frame from the events queued before it, for the
+// primary pointer and for keys by name.
+#include <gtest/gtest.h>
+
+#include "platform/Engine.h"
+#include "platform/Input.h"
+
+namespace lh {
+namespace {
+
+struct Latched {
+    bool pressed, released, held;
+};
+
+Latched read(const Input& in) { return {in.pointerPressed(), in.pointerReleased(), in.pointerHeld()}; }
+
+TEST(Input, PointerSequencesLatchPerFrame) {
+    // Each row: what is queued before a frame, and what that frame reads. Rows run in order on
+    // one Input, so a row starts from the state the previous one left.
+    enum Ev { Down, Up, None };
+    struct Row {
+        Ev first, second;
+        Latched expect;
+    } rows[] = {
+        {Down, None, {true, false, true}},    // a press
+        {None, None, {false, false, true}},   // still held: no second press
+        {Up, None, {false, true, false}},     // the release
+        {None, None, {false, false, false}},
+        {Down, Up, {true, true, false}},      // a tap inside one frame counts both ways
+        {Up, None, {false, false, false}},    // a release with no press is not ours
+        {Down, None, {true, false, true}},
+        {Down, None, {true, false, true}},    // a second down while held: a fresh press
+    };
+    Input in;
+    int i = 0;
+    for (const Row& r : rows) {
+        for (Ev e : {r.first, r.second}) {
+            if (e == Down) in.pointerDown(Vec2(10, 20));
+            if (e == Up) in.pointerUp(Vec2(10, 20));
+        }
+        in.beginFrame();
+        Latched got = read(in);
+        EXPECT_EQ(got.pressed, r.expect.pressed) << "row " << i;
+        EXPECT_EQ(got.released, r.expect.released) << "row " << i;
+        EXPECT_EQ(got.held, r.expect.held) << "row " << i;
+        ++i;
+    }
+}
+
+TEST(Input, PointerPositionAndDragAxis) {
+    Input in;
+    in.pointerDown(Vec2(100, 200));
+    in.beginFrame();
+    EXPECT_EQ(in.pointerPosition(), Vec2(100, 200));
+    EXPECT_EQ(in.pointerDelta(), Vec2(0, 0)) << "the press itself is not a drag";
+
+    in.pointerMove(Vec2(105, 200));
+    in.pointerMove(Vec2(110, 197));
+    in.beginFrame();
+    EXPECT_EQ(in.pointerDelta(), Vec2(10, -3));
+    EXPECT_FLOAT_EQ(in.pointerAxisX(), 1.0f);
+
+    in.beginFrame();
+    EXPECT_EQ(in.pointerDelta(), Vec2(0, 0)) << "no movement queued, no drag";
+    EXPECT_EQ(in.pointerPosition(), Vec2(110, 197));
+}
+
+TEST(Input, KeysByNameIgnoreCaseAndRepeat) {
+    Input in;
+    in.keyEvent("Escape", true);
+    in.keyEvent("escape", true);  // auto-repeat
+    in.beginFrame();
+    EXPECT_TRUE(in.keyDown("escape"));
+    EXPECT_TRUE(in.key("ESCAPE"));
+    EXPECT_FALSE(in.keyUp("escape"));
+    EXPECT_FALSE(in.keyDown("p")) << "a key never seen reads as never pressed";
+
+    in.keyEvent("escape", true);  // more repeat while held
+    in.beginFrame();
+    EXPECT_FALSE(in.keyDown("escape"));
+    EXPECT_TRUE(in.key("escape"));
+
+    in.keyEvent("t", true);
+    in.keyEvent("t", false);
+    in.keyEvent("escape", false);
+    in.beginFrame();
+    EXPECT_TRUE(in.keyDown("t"));
+    EXPECT_TRUE(in.keyUp("t"));
+    EXPECT_FALSE(in.key("t"));
+    EXPECT_TRUE(in.keyUp("escape"));
+
+    in.beginFrame();
+    EXPECT_FALSE(in.keyUp("escape"));
+    EXPECT_FALSE(in.keyDown("t"));
+}
+
+TEST(Input, OverlongAndEmptyKeyNamesAreIgnored) {
+    Input in;
+    in.keyEvent("", true);
+    in.keyEvent("a-key-name-far-too-long-to-be-real", true);
+    in.beginFrame();
+    EXPECT_FALSE(in.keyDown(""));
+    EXPECT_FALSE(in.keyDown("a-key-name-far-too-long-to-be-real"));
+}
+
+TEST(Input, LosingFocusReleasesWhatIsHeld) {
+    Input in;
+    in.pointerDown(Vec2(5, 5));
+    in.keyEvent("left", true);
+    in.beginFrame();
+    in.keyEvent("right", true);  // queued, then the window loses focus
+    in.releaseAll();
+    in.beginFrame();
+    EXPECT_TRUE(in.pointerReleased());
+    EXPECT_FALSE(in.pointerHeld());
+    EXPECT_TRUE(in.keyUp("left"));
+    EXPECT_FALSE(in.key("left"));
+    EXPECT_FALSE(in.keyDown("right")) << "events queued before the loss are dropped";
+}
+
+TEST(Input, NoGyroscopeOnTheDesktop) {
+    Input in;
+    in.setGyroEnabled(true);
+    EXPECT_FALSE(in.gyroSupported());
+    EXPECT_FALSE(in.gyroEnabled());
+}
+
+TEST(Input, EngineLatchesAtTheTopOfItsFrame) {
+    Engine eng;
+    eng.input().pointerDown(Vec2(1, 2));
+    eng.input().pointerUp(Vec2(1, 2));
+    EXPECT_FALSE(eng.input().pointerPressed()) << "nothing counts before the frame latches it";
+    eng.tick(1.0f / 60);
+    EXPECT_TRUE(eng.input().pointerPressed());
+    EXPECT_TRUE(eng.input().pointerReleased());
+    eng.tick(1.0f / 60);
+    EXPECT_FALSE(eng.input().pointerPressed());
+}
+
+}  // namespace
+}  // namespace lh
