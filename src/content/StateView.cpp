@@ -1,0 +1,110 @@
+#include "content/StateView.h"
+
+#include "game/CanvasManager.h"
+#include "game/GameManager.h"
+#include "game/InfoWindow.h"
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Scene.h"
+#include "platform/UI.h"
+#include "progress/ScoreManager.h"
+
+namespace lh {
+
+namespace {
+
+// A button's caption is the label on its own object or the first one below it.
+const Text* captionOf(const GameObject& obj) {
+    if (const Text* t = obj.getComponent<Text>()) return t;
+    return obj.getComponentInChildren<Text>(true);
+}
+
+void addElement(std::vector<StateView::Element>& out, const char* name, GameObject* obj) {
+    StateView::Element e;
+    e.name = name;
+    if (!obj) {
+        out.push_back(std::move(e));
+        return;
+    }
+    e.active = obj->activeInHierarchy();
+    if (const Text* t = captionOf(*obj)) {
+        e.hasText = true;
+        e.text = t->text();
+    }
+    if (const Selectable* sel = obj->getComponent<Selectable>()) {
+        e.hasInteractable = true;
+        e.interactable = sel->interactable();
+    }
+    out.push_back(std::move(e));
+}
+
+GameObject* objectOf(Component* c) { return c ? &c->gameObject() : nullptr; }
+
+void readUi(const CanvasManager& cm, std::vector<StateView::Element>& ui) {
+    addElement(ui, "graffitiCanvasObject", cm.graffitiCanvasObject);
+    addElement(ui, "bestScoreValue", objectOf(cm.bestScoreValue));
+    addElement(ui, "coinsValue", objectOf(cm.coinsValue));
+    addElement(ui, "diamondsValue", objectOf(cm.diamondsValue));
+    addElement(ui, "curScoreValue", objectOf(cm.curScoreValue));
+    addElement(ui, "curCoinsValue", objectOf(cm.curCoinsValue));
+    addElement(ui, "coinsIcon", cm.coinsIcon);
+    addElement(ui, "diamondsIcon", cm.diamondsIcon);
+    addElement(ui, "curCoinsIcon", cm.curCoinsIcon);
+    addElement(ui, "curScoreIcon", cm.curScoreIcon);
+    addElement(ui, "backBtn", cm.backBtn);
+    addElement(ui, "slowMoBtn", objectOf(cm.slowMoBtn));
+    addElement(ui, "gameSliders", cm.gameSliders);
+    addElement(ui, "playButton", objectOf(cm.playButton));
+    addElement(ui, "cyberboxCanvasObject", cm.cyberboxCanvasObject);
+    addElement(ui, "pausePanel", cm.pausePanel);
+    addElement(ui, "pauseBtn", objectOf(cm.pauseBtn));
+    addElement(ui, "countdownCanvas", cm.countdownCanvas);
+    addElement(ui, "homeBtn", cm.homeBtn);
+    addElement(ui, "returnBtn", cm.returnBtn);
+    addElement(ui, "settingsCanvas", cm.settingsCanvasObject);
+    addElement(ui, "scoreCanvas", cm.scoreCanvasObject);
+    addElement(ui, "startMenuCanvasObject", cm.startMenuCanvasObject);
+    addElement(ui, "bestScoreValueAnim", objectOf(cm.bestScoreValueAnim));
+    addElement(ui, "bestScoreValueText", cm.bestScoreValueText);
+    addElement(ui, "bestScoreValueImg", cm.bestScoreValueImg);
+    addElement(ui, "dogNamePanelText", objectOf(cm.dogNamePanelText));
+}
+
+}  // namespace
+
+StateView StateView::read(Engine& engine) {
+    StateView v;
+    GameManager* gm = GameManager::instance();
+    if (!gm) return v;
+    v.hasGame = true;
+    v.state = GameManager::stateName(gm->state);
+    if (ScoreManager* sm = ScoreManager::instance) {
+        v.score = sm->m_curScore;
+        v.runCoins = sm->m_curCoins;
+    }
+    // road speed: RoadGenerator::instance()->speed (road generator)
+
+    v.dog.name = gm->dogName();
+    // lane: dog->trackPos (dog controller); the centre lane until then
+    if (Transform* body = gm->dogBody()) v.dog.x = body->position().x;
+
+    for (GameObject* obj : engine.scene().objects()) {
+        if (!obj || !obj->activeInHierarchy() || obj->destroyRequested() || obj->name() != "InfoWindow") continue;
+        const InfoWindow* w = obj->getComponent<InfoWindow>();
+        if (!w) continue;
+        Window win;
+        win.title = w->m_iws.m_titleStr;
+        win.text = w->m_iws.m_textStr;
+        if (w->m_iws.m_type == InfoWindowStruct::Type::TwoBtns) {
+            win.buttons = {w->m_iws.m_greenBtnStr, w->m_iws.m_redBtnStr};
+        } else {
+            win.buttons = {w->m_iws.m_okBtnStr};
+        }
+        v.windows.push_back(std::move(win));
+    }
+
+    if (CanvasManager* cm = CanvasManager::instance()) readUi(*cm, v.ui);
+    return v;
+}
+
+}  // namespace lh

@@ -1,0 +1,45 @@
+// What the game shows, read from the scene for the state dump: the game state, the run's
+// numbers, the dog, the open info windows and the shared interface elements. A plain struct so
+// that the dump owns the JSON; filled by StateView::read, which changes nothing.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace lh {
+
+class Engine;
+
+struct StateView {
+    struct Dog {
+        std::string name;  // nameId of the current dog, "" without one
+        std::string lane = "Center";
+        float x = 0;
+    };
+    struct Window {
+        std::string title;
+        std::string text;
+        std::vector<std::string> buttons;  // captions of the buttons shown, green before red
+    };
+    struct Element {
+        std::string name;
+        bool active = false;
+        bool hasText = false;
+        std::string text;
+        bool hasInteractable = false;
+        bool interactable = false;
+    };
+
+    bool hasGame = false;  // false before the scene has a game manager
+    std::string state;     // GameManager::State by member name
+    int score = 0;
+    int runCoins = 0;
+    float roadSpeed = 0;
+    Dog dog;
+    std::vector<Window> windows;   // bottom to top
+    std::vector<Element> ui;       // the canvas manager's elements, in its declaration order
+
+    static StateView read(Engine& engine);
+};
+
+}  // namespace lh
