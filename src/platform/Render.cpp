@@ -103,7 +103,8 @@ struct Builder {
         tri(a, c, d);
     }
     // A grid of (cols+1) x (rows+1) vertices from a surface function; surf(u, v) gives the
-    // position and normal; the winding is flipped when the grid runs the other way round.
+    // position and normal. The front face is the side d/du x d/dv points to; `flip` turns it
+    // the other way.
     template <class F>
     void grid(int cols, int rows, F surf, bool flip = false) {
         std::uint32_t base = static_cast<std::uint32_t>(pos.size());
@@ -187,7 +188,7 @@ MeshRef MeshFactory::cylinder(float radius, float height, int segments) {
     b.grid(segments, 1, [&](float u, float v) {
         Vec3 d = around(u * 2 * kPi);
         return std::pair<Vec3, Vec3>(d * radius + Vec3(0, -hh + v * height, 0), d);
-    }, true);
+    });
     b.disc(radius, hh, segments, true);
     b.disc(radius, -hh, segments, false);
     return b.finish("cylinder");
@@ -203,7 +204,7 @@ MeshRef MeshFactory::cone(float radius, float height, int segments) {
         Vec3 d = around(u * 2 * kPi);
         Vec3 p = d * (radius * (1 - v)) + Vec3(0, -hh + v * height, 0);
         return std::pair<Vec3, Vec3>(p, d + Vec3(0, slope, 0));
-    }, true);
+    });
     b.disc(radius, -hh, segments, false);
     return b.finish("cone");
 }
@@ -215,9 +216,10 @@ MeshRef MeshFactory::sphere(float radius, int segments, int rings) {
     b.grid(segments, rings, [&](float u, float v) {
         float polar = kPi * (1 - v);  // v = 0 at the bottom pole
         Vec3 n = around(u * 2 * kPi) * std::sin(polar) + Vec3(0, std::cos(polar), 0);
-        if (glm::length(n) < 1e-6f) n = Vec3(0, v < 0.5f ? -1.0f : 1.0f, 0);
+        // Exact poles, so the triangles meeting there are cleanly degenerate.
+        if (v <= 0 || v >= 1) n = Vec3(0, v <= 0 ? -1.0f : 1.0f, 0);
         return std::pair<Vec3, Vec3>(n * radius, n);
-    }, true);
+    });
     return b.finish("sphere");
 }
 
@@ -240,9 +242,9 @@ MeshRef MeshFactory::capsule(float radius, float height, int segments, int rings
             offset = straight;
         }
         Vec3 n = around(u * 2 * kPi) * std::sin(polar) + Vec3(0, std::cos(polar), 0);
-        if (glm::length(n) < 1e-6f) n = Vec3(0, polar > 1.5f ? -1.0f : 1.0f, 0);
+        if (v <= 0 || v >= 1) n = Vec3(0, v <= 0 ? -1.0f : 1.0f, 0);
         return std::pair<Vec3, Vec3>(n * radius + Vec3(0, offset, 0), n);
-    }, true);
+    });
     return b.finish("capsule");
 }
 
@@ -396,7 +398,8 @@ void ParticleSystem::simulate(float dt) {
     float emitSeconds = dt;
     if (!looping && m_elapsed > duration) emitSeconds = std::max(0.0f, duration - cycleStart);
     m_emitCarry += emissionRate * emitSeconds;
-    int n = static_cast<int>(m_emitCarry);
+    // The small allowance keeps 20 per second for half a second at 10, not 9.999.
+    int n = static_cast<int>(m_emitCarry + 1e-3f);
     m_emitCarry -= static_cast<float>(n);
     emit(n);
     if (m_elapsed >= duration) {
