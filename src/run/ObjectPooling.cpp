@@ -1,0 +1,54 @@
+#include "run/ObjectPooling.h"
+
+#include "platform/Animator.h"
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Scene.h"
+#include "platform/Template.h"
+#include "run/PoolObject.h"
+
+namespace lh {
+
+void ObjectPooling::Initialize(int count, const ObjectTemplate& sample, Transform* objects_parent) {
+    m_objects.clear();
+    m_objects.reserve(static_cast<std::size_t>(count > 0 ? count : 1) * 2);
+    m_objectsParent = objects_parent ? &objects_parent->gameObject() : nullptr;
+    m_sample = &sample;
+    for (int i = 0; i < count; ++i) AddObject(sample, objects_parent);
+}
+
+PoolObject* ObjectPooling::GetObject() {
+    const ObjectTemplate* growFrom = m_sample;
+    for (auto& w : m_objects) {
+        PoolObject* p = w.get();
+        if (!p) continue;  // a copy destroyed by someone: it simply no longer counts
+        if (!growFrom) growFrom = p->gameObject().sourceTemplate();
+        if (!p->gameObject().activeInHierarchy()) return p;
+    }
+    // Growth copies the template of the first copy, not the first copy's current state.
+    if (!growFrom) return nullptr;
+    GameObject* parent = m_objectsParent.get();
+    return AddObject(*growFrom, parent ? &parent->transform() : nullptr);
+}
+
+PoolObject* ObjectPooling::AddObject(const ObjectTemplate& sample, Transform* objects_parent) {
+    Scene& scene = Engine::current().scene();
+    // The copy is made and switched off inside one build, so its components never wake up
+    // until it is handed out.
+    scene.beginBuild();
+    GameObject* copy = scene.instantiate(sample);
+    PoolObject* po = nullptr;
+    if (copy) {
+        copy->setName(sample.name());
+        if (objects_parent) copy->transform().setParent(objects_parent, true);
+        if (auto* anim = copy->getComponent<Animator>()) anim->setPlaybackMode(true);
+        copy->setActive(false);
+        po = copy->getComponent<PoolObject>();
+        if (!po) po = copy->addComponent<PoolObject>();
+        m_objects.emplace_back(po);
+    }
+    scene.endBuild();
+    return po;
+}
+
+}  // namespace lh

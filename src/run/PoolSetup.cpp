@@ -1,0 +1,7 @@
+#include "run/PoolSetup.h"
+
+namespace lh {
+
+void PoolSetup::awake() { PoolManager::Initialize(pools); }
+
+}  // namespace lh

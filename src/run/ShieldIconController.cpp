@@ -1,0 +1,33 @@
+#include "run/ShieldIconController.h"
+
+#include "platform/Animator.h"
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Physics.h"
+#include "platform/Random.h"
+#include "platform/Scene.h"
+#include "run/PoolObject.h"
+
+namespace lh {
+
+void ShieldIconController::start() {
+    if (auto* anim = gameObject().getComponent<Animator>()) anim->setInteger("start", engine().random().range(0, 3));
+}
+
+void ShieldIconController::onContactEnter(Collider& other) {
+    GameObject& body = other.gameObject();
+    if (body.compareTag("Player")) {
+        scene().destroy(&gameObject());
+        // The dog raises its shield: body.getComponentInParent<DogController>()->createShield()
+        return;
+    }
+    if (body.compareTag("Laser") || body.compareTag("HitboxDestroyer") || body.compareTag("TutorialHitbox")) return;
+    // An item of a pooled set is only switched off: destroying it would take it out of that
+    // set for every later run.
+    if (body.getComponentInParent<PoolObject>())
+        body.setActive(false);
+    else
+        scene().destroy(&body);
+}
+
+}  // namespace lh

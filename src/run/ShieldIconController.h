@@ -1,0 +1,17 @@
+// The shield icon the road drops on a lane: gives the dog a shield when it runs into it and
+// clears whatever else overlaps it on the road. Uses start() and onContactEnter().
+#pragma once
+
+#include "platform/Component.h"
+
+namespace lh {
+
+class ShieldIconController : public Component {
+public:
+    void onContactEnter(Collider& other) override;
+
+protected:
+    void start() override;
+};
+
+}  // namespace lh

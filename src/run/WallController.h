@@ -1,0 +1,51 @@
+// An obstacle on the road: a breakable wall, a crossroad (never broken, no device protects
+// against it) or a bomb. Decides what a contact with the dog, the dog's shield or the lesson
+// volume does, breaks walls, explodes bombs and shows a crashed-into wall as a hologram.
+// Uses onEnable() (re-arms a pooled obstacle) and onContactEnter().
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/Handle.h"
+
+namespace lh {
+
+class Material;
+class ObjectTemplate;
+class Renderer;
+
+class WallController : public Component {
+public:
+    enum class Type : std::int32_t { Wall = 0, CrossRoad = 1, Bomb = 2 };
+
+    static constexpr float kBrokenWallSeconds = 1;  // game time the broken pieces stay
+    static constexpr float kHoloSeconds = 1.2f;     // game time the hologram shows
+
+    const ObjectTemplate* wallDestroyPrefab = nullptr;
+    const ObjectTemplate* rockParticlesPrefab = nullptr;
+    Type type = Type::Wall;
+    bool isTriggered = false;  // this obstacle has dealt with the dog
+    std::shared_ptr<Material> neonMaterial;
+    const ObjectTemplate* ExplossionPrefab = nullptr;
+
+    void destroyWall();
+    void BombBoom();
+    void hideInHolo();
+
+    void onContactEnter(Collider& other) override;
+
+    static const char* typeName(Type t);
+
+protected:
+    void onEnable() override;
+
+private:
+    Routine restoreAfterHolo(float seconds);
+    std::vector<std::pair<Weak<Renderer>, std::shared_ptr<Material>>> m_holoSaved;
+};
+
+}  // namespace lh
