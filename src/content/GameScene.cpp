@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "content/AudioContent.h"
 #include "content/CanvasContent.h"
 #include "content/DogContent.h"
 #include "content/MenuContent.h"
@@ -58,8 +59,9 @@ bool buildGameScene(Engine& engine, const std::string& dataDir, std::string& err
     managers->addComponent<ScoreManager>();
     managers->addComponent<ReviewManager>();
     managers->addComponent<AdsManager>();
-    managers->addComponent<AudioManager>();
-    // the twenty sources and the music loops: buildAudioContent(s, *sounds, *audio) (audio content)
+    auto* audio = managers->addComponent<AudioManager>();
+    GameObject* sounds = s.createObject("Audio", managers);
+    buildAudioContent(s, *sounds, *audio);
 
     GameObject* canvasObj = s.createObject("CanvasManager");
     auto* canvasManager = canvasObj->addComponent<CanvasManager>();

@@ -1,0 +1,106 @@
+// The real game scene built headless, stepped in frames of 1/60 s, with a few hands for what a
+// player does: press a key, press a button, answer the top window.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "content/GameScene.h"
+#include "game/CanvasManager.h"
+#include "game/GameManager.h"
+#include "game/InfoWindow.h"
+#include "platform/DateTime.h"
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Input.h"
+#include "platform/Scene.h"
+#include "platform/SettingsStore.h"
+#include "platform/UI.h"
+#include "progress/PlayerSettings.h"
+
+namespace lh {
+
+class GameFixture : public testing::Test {
+protected:
+    static constexpr float kFrame = 1.0f / 60.0f;
+
+    // Saved values present before the game starts (a returning player).
+    std::vector<std::pair<std::string, int>> presetInts;
+
+    void SetUp() override { m_engine = std::make_unique<Engine>(); }
+
+    // Builds the scene and runs its first frame (start-up).
+    void startGame() {
+        m_engine->clock().pin(*DateTime::fromParts(2026, 6, 1, 12, 0, 0, 0, DateTime::Kind::Local));
+        for (auto& [key, value] : presetInts) m_engine->settings().setInt(key, value);
+        std::string error;
+        ASSERT_TRUE(buildGameScene(*m_engine, "", error)) << error;
+        step();
+    }
+
+    Engine& engine() { return *m_engine; }
+    GameManager& gm() { return *GameManager::instance(); }
+    CanvasManager& cm() { return *CanvasManager::instance(); }
+    PlayerSettings& saved() { return *PlayerSettings::instance(); }
+
+    void step(int frames = 1) {
+        for (int i = 0; i < frames; ++i) {
+            m_engine->tick(kFrame);
+            m_engine->clock().advanceSeconds(kFrame);
+        }
+    }
+    void stepSeconds(float s) { step(static_cast<int>(s * 60.0f + 0.5f)); }
+
+    void pressKey(const char* name) {
+        m_engine->input().keyEvent(name, true);
+        step();
+        m_engine->input().keyEvent(name, false);
+        step();
+    }
+
+    // Presses a named button as a finger would (it must be active and interactable).
+    bool press(const std::string& name) {
+        for (GameObject* o : m_engine->scene().objects())
+            if (o && o->activeInHierarchy() && o->name() == name)
+                if (Button* b = o->getComponent<Button>()) {
+                    const bool ran = b->click();
+                    step();
+                    return ran;
+                }
+        return false;
+    }
+
+    std::vector<InfoWindow*> windows() {
+        std::vector<InfoWindow*> out;
+        for (GameObject* o : m_engine->scene().objects())
+            if (o && o->activeInHierarchy() && !o->destroyRequested() && o->name() == "InfoWindow")
+                if (InfoWindow* w = o->getComponent<InfoWindow>()) out.push_back(w);
+        return out;
+    }
+    InfoWindow* topWindow() {
+        auto all = windows();
+        return all.empty() ? nullptr : all.back();
+    }
+    // Presses "RedButton", "GreenButton" or "OkButton" of the top window.
+    bool answer(const char* buttonName) {
+        InfoWindow* w = topWindow();
+        if (!w) return false;
+        GameObject* b = w->gameObject().findDescendant(buttonName);
+        if (!b || !b->activeInHierarchy()) return false;
+        const bool ran = b->getComponent<Button>()->click();
+        step();
+        return ran;
+    }
+
+    static bool shown(const GameObject* o) { return o && o->activeInHierarchy(); }
+    static bool shown(const Component* c) { return c && c->gameObject().activeInHierarchy(); }
+
+private:
+    std::unique_ptr<Engine> m_engine;
+};
+
+}  // namespace lh

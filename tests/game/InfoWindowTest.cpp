@@ -1,0 +1,114 @@
+// The info window as players meet it: the quit question on Escape, its animations, its button
+// layouts and reward line, and its self-destruction after closing.
+#include <cmath>
+
+#include "GameFixture.h"
+#include "platform/App.h"
+#include "platform/Resources.h"
+
+namespace lh {
+namespace {
+
+class InfoWindowFlow : public GameFixture {
+protected:
+    void SetUp() override {
+        GameFixture::SetUp();
+        startGame();
+    }
+    static float alphaOf(const Text* t) { return t->color().a; }
+};
+
+TEST_F(InfoWindowFlow, EscapeInTheMainMenuAsksBeforeQuitting) {
+    ASSERT_EQ(gm().state, GameManager::State::MainMenu);
+    pressKey("escape");
+    ASSERT_EQ(windows().size(), 1u);
+    InfoWindow* w = topWindow();
+    EXPECT_EQ(w->m_titleText->text(), "QUIT");
+    EXPECT_EQ(w->m_text->text(), "Are you sure you want to quit?");
+    EXPECT_EQ(w->m_text->fontSize, 56);
+    EXPECT_EQ(w->m_greenBtnText->text(), "YES");
+    EXPECT_EQ(w->m_redBtnText->text(), "NO");
+    ASSERT_TRUE(w->m_img->sprite);
+    EXPECT_EQ(w->m_img->sprite->sheet, "Images/icons");
+    EXPECT_EQ(w->m_img->sprite->index, 2);
+    EXPECT_FALSE(shown(w->m_coinIcon));
+    EXPECT_FALSE(shown(w->m_coinValueText));
+    EXPECT_FALSE(shown(w->m_okBtnImage));
+    EXPECT_TRUE(shown(w->m_redBtnImage));
+    EXPECT_TRUE(shown(w->m_greenBtnImage));
+    EXPECT_EQ(gm().state, GameManager::State::MainMenu);
+}
+
+TEST_F(InfoWindowFlow, TwoEscapesOpenTwoWindowsAndNoClosesOnlyTheTopOne) {
+    pressKey("escape");
+    pressKey("escape");
+    ASSERT_EQ(windows().size(), 2u);
+    GameObject* first = &windows()[0]->gameObject();
+    ASSERT_TRUE(answer("RedButton"));
+    stepSeconds(0.3f);
+    ASSERT_EQ(windows().size(), 1u);
+    EXPECT_EQ(&windows()[0]->gameObject(), first);
+    EXPECT_FALSE(engine().app().quitRequested());
+    ASSERT_TRUE(answer("GreenButton"));
+    EXPECT_TRUE(engine().app().quitRequested());
+}
+
+TEST_F(InfoWindowFlow, OpensFromHalfSizeAndClearAndClosesByGrowingAndFadingThenIsGone) {
+    pressKey("escape");
+    InfoWindow* w = topWindow();
+    ASSERT_NE(w, nullptr);
+    // One frame in: still small and nearly clear.
+    EXPECT_LT(w->m_panel->transform().localScale().x, 0.7f);
+    EXPECT_LT(alphaOf(w->m_titleText), 0.3f);
+    stepSeconds(0.25f);
+    EXPECT_FLOAT_EQ(w->m_panel->transform().localScale().x, 1.0f);
+    EXPECT_FLOAT_EQ(alphaOf(w->m_titleText), 1.0f);
+    EXPECT_FLOAT_EQ(alphaOf(w->m_text), 1.0f);
+    EXPECT_FLOAT_EQ(w->m_panelImage->color().a, 1.0f);
+
+    Weak<GameObject> obj(&w->gameObject());
+    w->closeWindow();
+    step(3);
+    ASSERT_TRUE(obj);
+    EXPECT_GT(w->m_panel->transform().localScale().x, 1.0f);
+    EXPECT_LT(alphaOf(w->m_titleText), 1.0f);
+    stepSeconds(0.2f);
+    EXPECT_FALSE(obj) << "a closed window destroys itself";
+}
+
+TEST_F(InfoWindowFlow, OneButtonWindowWithCoinRewardShowsOnlyOkAndThePlusLine) {
+    InfoWindow* w = GameManager::newInfoWindow();
+    ASSERT_NE(w, nullptr);
+    const int templateSize = w->m_text->fontSize;
+    InfoWindowStruct iws;
+    iws.m_titleStr = "GOOD BOY";
+    iws.m_textStr = "two\nlines";
+    iws.m_okBtnStr = "OK";
+    iws.m_type = InfoWindowStruct::Type::OneBtn;
+    iws.m_rewardedValue = 500;
+    iws.m_rewardedType = InfoWindowStruct::RewardedType::Coins;
+    int presses = 0;
+    iws.m_redCallback = [&presses] { ++presses; };
+    iws.m_greenCallback = [&presses] { presses += 100; };
+    w->show(iws);
+    step();
+    EXPECT_EQ(w->m_text->fontSize, templateSize) << "size 0 keeps the template's";
+    EXPECT_EQ(w->m_coinValueText->text(), "+500");
+    EXPECT_TRUE(shown(w->m_coinIcon));
+    EXPECT_TRUE(shown(w->m_okBtnImage));
+    EXPECT_FALSE(shown(w->m_redBtnImage));
+    EXPECT_FALSE(shown(w->m_greenBtnImage));
+    EXPECT_EQ(w->m_okBtnText->text(), "OK");
+    ASSERT_TRUE(answer("OkButton"));
+    EXPECT_EQ(presses, 1);
+    EXPECT_EQ(windows().size(), 1u) << "a press never closes the window by itself";
+}
+
+TEST_F(InfoWindowFlow, TheIconSheetHoldsSixPicturesInWindowOrder) {
+    auto icons = engine().resources().loadAll("Images/icons");
+    ASSERT_EQ(icons.size(), 6u);
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(icons[i]->index, i);
+}
+
+}  // namespace
+}  // namespace lh
