@@ -1,0 +1,23 @@
+#include "progress/AnimCoin.h"
+
+#include "platform/GameObject.h"
+#include "platform/Scene.h"
+#include "platform/Tween.h"
+#include "services/AudioManager.h"
+
+namespace lh {
+
+void AnimCoin::anim() {
+    // The bend below and to the right of the spread point gives each icon its swoop.
+    const Vec3 bend = startPos + Vec3(100, -200, 0);
+    Weak<GameObject> icon(&gameObject());
+    tweens()
+        .path(&gameObject(), {startPos, bend, endPos}, kFlightSeconds, PathType::CatmullRom)
+        .setOwner(this)
+        .onComplete([icon] {
+            if (AudioManager* audio = AudioManager::instance()) audio->coin();
+            if (GameObject* o = icon.get()) o->scene().destroy(o);
+        });
+}
+
+}  // namespace lh

@@ -1,0 +1,98 @@
+#include "progress/ScoreCanvasController.h"
+
+#include <string>
+
+#include "game/CanvasManager.h"
+#include "game/GameManager.h"
+#include "platform/GameObject.h"
+#include "platform/UI.h"
+#include "progress/AnimCoinCreator.h"
+#include "progress/MainCanvasController.h"
+#include "progress/ScoreManager.h"
+#include "services/AdsManager.h"
+#include "services/AnalyticsManager.h"
+
+namespace lh {
+
+namespace {
+void setShown(GameObject* o, bool shown) {
+    if (o) o->setActive(shown);
+}
+void setShown(Component* c, bool shown) {
+    if (c) c->gameObject().setActive(shown);
+}
+}  // namespace
+
+void ScoreCanvasController::onEnable() { m_collected = false; }
+
+void ScoreCanvasController::setScore(int value) {
+    if (score) score->setText(std::to_string(value));
+}
+
+void ScoreCanvasController::setCoins(int value) {
+    if (coins) coins->setText(std::to_string(value));
+}
+
+void ScoreCanvasController::startCollectCoin() {
+    ScoreManager* sm = ScoreManager::instance;
+    if (!sm) return;
+    CanvasManager* cm = CanvasManager::instance();
+    if (cm && cm->canvas)
+        if (auto* main = cm->canvas->getComponent<MainCanvasController>()) main->collectCoinFromCurrent();
+
+    const int runCoins = sm->m_curCoins;
+    prevValue = runCoins;
+    m_collected = true;
+    sm->setCoinsAnim(sm->coins() + runCoins);
+    Weak<ScoreCanvasController> self(this);
+    sm->setCurCoinsAnim(0, [self] {
+        if (ScoreCanvasController* s = self.get()) s->collectionDone();
+    });
+}
+
+void ScoreCanvasController::collectionDone() {
+    if (creator) creator->gameObject().setActive(false);
+    if (CanvasManager* cm = CanvasManager::instance()) {
+        setShown(cm->curCoinsIcon, false);
+        setShown(cm->curCoinsValue, false);
+    }
+    GameManager* gm = GameManager::instance();
+    if (gm && gm->state != GameManager::State::MainMenu) gm->backBtnAfterInfoWindows();
+}
+
+void ScoreCanvasController::showRewarded() {
+    // Before this panel has collected, prevValue still holds an earlier run's amount.
+    if (!m_collected) return;
+    AdsManager* ads = AdsManager::instance();
+    if (!ads) return;
+    Weak<ScoreCanvasController> self(this);
+    ads->m_callback = [self] {
+        ScoreCanvasController* s = self.get();
+        ScoreManager* sm = ScoreManager::instance;
+        if (!s || !sm) return;
+        sm->setCurCoins(s->prevValue);
+        s->startCollectCoin();
+        sm->setCurCoins(0);
+        setShown(s->rewardedBtn, false);
+    };
+    if (AnalyticsManager* an = AnalyticsManager::instance()) an->ShowAdsToX2();
+    ads->showRewarded();
+}
+
+void ScoreCanvasController::showRewardedToContinue() {
+    CanvasManager* cm = CanvasManager::instance();
+    if (!cm || !cm->homeBtn || !cm->homeBtn->activeInHierarchy()) return;
+    AdsManager* ads = AdsManager::instance();
+    if (!ads) return;
+    Weak<ScoreCanvasController> self(this);
+    ads->m_callback = [self] {
+        ScoreCanvasController* s = self.get();
+        if (!s) return;
+        s->gameObject().setActive(false);
+        if (GameManager* gm = GameManager::instance()) gm->continueRun();
+    };
+    if (AnalyticsManager* an = AnalyticsManager::instance()) an->ShowAdsToContonueRun();
+    ads->showRewarded();
+}
+
+}  // namespace lh

@@ -1,0 +1,49 @@
+// The end-of-run score panel: shows the run's score and coins, collects the run coins into the
+// wallet with a coin shower, and carries the two rewarded-video offers (double the collected
+// coins; continue the run). Filled and opened by the game manager after a crash. Lifecycle:
+// onEnable() marks a freshly opened panel as not yet collected.
+#pragma once
+
+#include "platform/Component.h"
+
+namespace lh {
+
+class AnimCoinCreator;
+class GameObject;
+class Text;
+
+class ScoreCanvasController : public Component {
+public:
+    static constexpr float kCollectedPause = 0.5f;  // real time after the count reaches 0
+
+    AnimCoinCreator* creator = nullptr;  // switched off when a collection ends
+    Text* score = nullptr;
+    Text* coins = nullptr;
+    GameObject* rewardedBtn = nullptr;            // double the collected coins by a video
+    GameObject* rewardedBtnToContinue = nullptr;  // continue the run by a video
+    bool isContinueRun = false;  // the run that just ended had already been continued
+    int prevValue = 0;           // run coins taken in by the last collection
+
+    void setScore(int value);
+    void setCoins(int value);
+
+    // Moves the run coins into the wallet: the shower, the wallet counting up and the run
+    // counter counting down; when it is done the panel's way on appears.
+    void startCollectCoin();
+    // The doubling offer: a fully watched video collects the same amount once more.
+    void showRewarded();
+    // The continue offer, open only while the home button shows.
+    void showRewardedToContinue();
+
+    // This panel has collected its run's coins (the doubling needs an amount to double).
+    bool collected() const { return m_collected; }
+
+protected:
+    void onEnable() override;
+
+private:
+    void collectionDone();
+    bool m_collected = false;
+};
+
+}  // namespace lh
