@@ -1,0 +1,108 @@
+#include "dog/SwipeController.h"
+
+#include <cmath>
+
+#include "platform/Engine.h"
+#include "platform/Input.h"
+#include "platform/UI.h"
+
+namespace lh {
+
+namespace {
+using D = Swipe::Direction;
+int index(D d) { return static_cast<int>(d); }
+}  // namespace
+
+void SwipeController::setEnableDirection(bool up, bool right, bool down, bool left) {
+    swipeUpEnabled = up;
+    swipeRightEnabled = right;
+    swipeDownEnabled = down;
+    swipeLeftEnabled = left;
+}
+
+bool SwipeController::directionEnabled(D d) const {
+    switch (d) {
+        case D::Left: return swipeLeftEnabled;
+        case D::Right: return swipeRightEnabled;
+        case D::Up: return swipeUpEnabled;
+        case D::Down: return swipeDownEnabled;
+    }
+    return false;
+}
+
+Vec2 SwipeController::TouchPosition() const { return engine().input().pointerPosition(); }
+bool SwipeController::TouchBegan() const { return engine().input().pointerPressed(); }
+bool SwipeController::TouchEnded() const { return engine().input().pointerReleased(); }
+bool SwipeController::GetTouch() const { return engine().input().pointerHeld(); }
+
+void SwipeController::start() {
+    swipeLeftEnabled = swipeRightEnabled = swipeUpEnabled = swipeDownEnabled = true;
+    clickEnabled = true;
+}
+
+void SwipeController::keySwipe(D d) {
+    swipe[index(d)] = true;
+    SendSwipe();
+}
+
+void SwipeController::update() {
+    Input& in = engine().input();
+    // The keyboard's swipes and tap are not pointer gestures: the interface under the pointer
+    // does not hold them back.
+    if (in.keyDown("left") || in.keyDown("a")) keySwipe(D::Left);
+    if (in.keyDown("right") || in.keyDown("d")) keySwipe(D::Right);
+    if (in.keyDown("up") || in.keyDown("w")) keySwipe(D::Up);
+    if (in.keyDown("down") || in.keyDown("s")) keySwipe(D::Down);
+    if (in.keyDown("space")) SendSwipe();
+
+    if (engine().ui().isPointerOverElement()) return;
+
+    if (TouchBegan()) {
+        startTouch = TouchPosition();
+        touchMoved = true;
+    } else if (TouchEnded() && touchMoved) {
+        SendSwipe();  // released within the threshold: a tap
+        touchMoved = false;
+    }
+
+    swipeDelta = Vec2(0);
+    if (touchMoved && GetTouch()) swipeDelta = TouchPosition() - startTouch;
+    if (!(glm::length(swipeDelta) > SWIPE_THRESHOLD)) return;
+
+    const float dx = swipeDelta.x;
+    const float dy = swipeDelta.y;
+    // Horizontal only when strictly larger: an equal diagonal counts as vertical.
+    if (std::fabs(dx) > std::fabs(dy)) {
+        if (dx < 0) swipe[index(D::Left)] = true;
+        if (dx > 0) swipe[index(D::Right)] = true;
+    } else {
+        if (dy < 0) swipe[index(D::Down)] = true;
+        if (dy > 0) swipe[index(D::Up)] = true;
+    }
+    SendSwipe();
+}
+
+void SwipeController::SendSwipe() {
+    for (int i = 0; i < 4; ++i)
+        if (!directionEnabled(static_cast<D>(i))) swipe[i] = false;
+    const bool any = swipe[0] || swipe[1] || swipe[2] || swipe[3];
+    if (any) {
+        // Listeners get a copy, so that one of them sending again cannot change what the
+        // later ones see.
+        const Swipe::Flags flags = swipe;
+        MoveEvent.raise(flags);
+    } else if (clickEnabled) {
+        const Vec2 pos = TouchPosition();
+        ClickEvent.raise(pos);
+    }
+    Reset();
+}
+
+void SwipeController::Reset() {
+    swipeDelta = Vec2(0);
+    startTouch = Vec2(0);
+    touchMoved = false;
+    swipe.fill(false);
+}
+
+}  // namespace lh

@@ -1,0 +1,66 @@
+// The swipe and tap recogniser of the primary pointer: a press that moves more than 50 pixels
+// is a swipe (sent while the finger still moves), one released within 50 pixels is a tap.
+// The arrow keys and A/D/W/S swipe and Space taps through the same sending step, so the
+// direction and tap switches bind a keyboard player too. The game enables and disables the
+// component as a whole. Lifecycle: awake() registers the instance, start() switches every
+// direction and the tap on, update() reads the pointer and keys.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "dog/Multicast.h"
+#include "platform/Math.h"
+#include "platform/Singletone.h"
+
+namespace lh {
+
+struct Swipe {
+    enum class Direction : std::int32_t { Left = 0, Right = 1, Up = 2, Down = 3 };
+    using Flags = std::array<bool, 4>;  // indexed by Direction
+};
+
+using MoveDelegate = Function<void(const Swipe::Flags&)>;
+using ClickDelegate = Function<void(const Vec2&)>;
+
+class SwipeController : public Singletone<SwipeController> {
+public:
+    static constexpr float SWIPE_THRESHOLD = 50.0f;  // screen pixels, a straight-line distance
+
+    bool swipeLeftEnabled = true;
+    bool swipeRightEnabled = true;
+    bool swipeUpEnabled = true;
+    bool swipeDownEnabled = true;
+    bool clickEnabled = true;
+    Swipe::Flags swipe{};  // the swipe being sent; all clear between sends
+    Vec2 startTouch{0};
+    bool touchMoved = false;  // a tracked press has not yet made a swipe
+    Vec2 swipeDelta{0};
+    Multicast<const Swipe::Flags&> MoveEvent;
+    Multicast<const Vec2&> ClickEvent;
+
+    // Note the order: up, right, down, left.
+    void setEnableDirection(bool up, bool right, bool down, bool left);
+    void setEnableClick(bool click) { clickEnabled = click; }
+
+    Vec2 TouchPosition() const;
+    bool TouchBegan() const;
+    bool TouchEnded() const;
+    bool GetTouch() const;
+
+    // Drops switched-off directions, then raises MoveEvent, or ClickEvent when no flag is
+    // left and taps are on; then Reset().
+    void SendSwipe();
+    void Reset();
+
+    bool directionEnabled(Swipe::Direction d) const;
+
+protected:
+    void start() override;
+    void update() override;
+
+private:
+    void keySwipe(Swipe::Direction d);
+};
+
+}  // namespace lh
