@@ -29,9 +29,8 @@ void keyUp(Engine& e, const std::string& name) { e.input().keyEvent(name, false)
 
 // The centre of an interface element on a screen canvas, in screen pixels.
 std::optional<Vec2> elementCentre(Engine& e, const GameObject& obj) {
-    (void)e;
-    (void)obj;
-    return std::nullopt;
+    if (!obj.getComponent<RectTransform>()) return std::nullopt;
+    return e.ui().elementScreenCentre(obj);
 }
 
 // The centre of the object's contact volume as the main camera sees it; none when the object

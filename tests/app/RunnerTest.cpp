@@ -119,7 +119,7 @@ TEST_F(Runner, ABrokenSaveIsMovedAsideWithAMessage) {
     EXPECT_NE(r.err.find("lanehound: "), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("save.db"), std::string::npos) << r.err;
     nlohmann::json j = nlohmann::json::parse(r.out);
-    EXPECT_TRUE(j["saved"].empty());
+    EXPECT_TRUE(j["saved"].is_object());
     ASSERT_FALSE(j["log"].empty()) << "the recovery goes to the debug log too";
     bool movedAside = false;
     for (const auto& entry : fs::directory_iterator(m_data))

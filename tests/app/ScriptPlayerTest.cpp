@@ -18,6 +18,7 @@
 #include "platform/Input.h"
 #include "platform/Physics.h"
 #include "platform/Scene.h"
+#include "platform/UI.h"
 
 namespace lh {
 namespace {
@@ -167,6 +168,39 @@ TEST_F(ScriptInput, ClickOnASceneObjectPressesWhereTheCameraSeesItsVolume) {
     EXPECT_NEAR(f[0].at.x, 360, 0.01);
     EXPECT_NEAR(f[0].at.y, 640, 0.01);
     EXPECT_TRUE(f[1].released);
+}
+
+TEST_F(ScriptInput, ClickPressesAButtonAtItsCentre) {
+    Canvas* canvas = Canvas::create(e.scene(), "Canvas");
+    RectTransform* button = createElement(e.scene(), "PlayButton", &canvas->gameObject(), Vec2(200, 100), Vec2(0, -300));
+    button->gameObject().addComponent<Image>();
+    int clicks = 0;
+    button->gameObject().addComponent<Button>()->addListener([&clicks] { ++clicks; });
+    play("click PlayButton");
+    ASSERT_EQ(recorder->frames.size(), 2u);
+    EXPECT_EQ(recorder->frames[0].at, Vec2(360, 340));
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(ScriptInput, AnswerPressesTheButtonOfTheTopmostInfoWindow) {
+    Canvas* canvas = Canvas::create(e.scene(), "Canvas");
+    int red = 0, olderOk = 0, ok = 0;
+    auto window = [&](Vec2 at, int& okCount) {
+        RectTransform* w = createElement(e.scene(), "InfoWindow", &canvas->gameObject(), Vec2(600, 400), at);
+        RectTransform* b = createElement(e.scene(), "OkButton", &w->gameObject(), Vec2(100, 50), Vec2(0, -100));
+        b->gameObject().addComponent<Image>();
+        b->gameObject().addComponent<Button>()->addListener([&okCount] { ++okCount; });
+        return w;
+    };
+    window(Vec2(0, 300), olderOk);
+    RectTransform* top = window(Vec2(0, -300), ok);
+    RectTransform* r = createElement(e.scene(), "RedButton", &top->gameObject(), Vec2(100, 50), Vec2(150, -100));
+    r->gameObject().addComponent<Image>();
+    r->gameObject().addComponent<Button>()->addListener([&red] { ++red; });
+    play("answer ok\nanswer red");
+    EXPECT_EQ(ok, 1);
+    EXPECT_EQ(red, 1);
+    EXPECT_EQ(olderOk, 0);
 }
 
 TEST_F(ScriptInput, ClickAndAnswerWithNothingToPressFailAtTheirLine) {
