@@ -1,0 +1,92 @@
+#include "game/SettingsCanvasController.h"
+
+#include <string>
+
+#include "game/CanvasManager.h"
+#include "game/GameManager.h"
+#include "platform/Animator.h"
+#include "platform/App.h"
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/UI.h"
+#include "progress/PlayerSettings.h"
+#include "services/AudioManager.h"
+
+namespace lh {
+
+namespace {
+// "<object name> (<class>)", the way a component prints itself in the debug log.
+std::string describe(const Component* c, const char* className) {
+    if (!c) return "null";
+    return c->gameObject().name() + " (" + className + ")";
+}
+
+void cameraTrigger(const char* name) {
+    GameManager* gm = GameManager::instance();
+    if (gm && gm->cameraAnimator) gm->cameraAnimator->setTrigger(name);
+}
+
+void showBackBtn(bool shown) {
+    CanvasManager* cm = CanvasManager::instance();
+    if (cm && cm->backBtn) cm->backBtn->setActive(shown);
+}
+}  // namespace
+
+void SettingsCanvasController::start() {
+    PlayerSettings* ps = PlayerSettings::instance();
+    engine().log().write("player settings = " + describe(ps, "PlayerSettings") + "|" +
+                         describe(soundBtnImage, "Image"));
+    refreshSwitches();
+    if (resetBtn) resetBtn->setActive(ps && ps->testMode);
+}
+
+void SettingsCanvasController::setSoundImage(Image* img, bool on) const {
+    if (img) img->sprite = on ? soundIconOn : soundIconOff;
+}
+
+void SettingsCanvasController::setMusicImage(Image* img, bool on) const {
+    if (img) img->sprite = on ? musicIconOn : musicIconOff;
+}
+
+void SettingsCanvasController::refreshSwitches() {
+    PlayerSettings* ps = PlayerSettings::instance();
+    if (!ps) return;
+    setSoundImage(soundBtnImage, ps->soundOn());
+    setMusicImage(musicBtnImage, ps->musicOn());
+}
+
+void SettingsCanvasController::toggleSound() {
+    PlayerSettings* ps = PlayerSettings::instance();
+    if (!ps) return;
+    const bool on = !ps->soundOn();
+    ps->setSoundOn(on ? 1 : 0);
+    if (AudioManager* audio = AudioManager::instance()) audio->setSoundOn(on);
+    setSoundImage(soundBtnImage, ps->soundOn());
+}
+
+void SettingsCanvasController::toggleMusic() {
+    PlayerSettings* ps = PlayerSettings::instance();
+    if (!ps) return;
+    const bool on = !ps->musicOn();
+    ps->setMusicOn(on ? 1 : 0);
+    if (AudioManager* audio = AudioManager::instance()) audio->setMusicOn(on);
+    setMusicImage(musicBtnImage, ps->musicOn());
+}
+
+void SettingsCanvasController::openPrivacyPolicy() {
+    App& app = engine().app();
+    app.openURL(app.privacyPolicyUrl());
+}
+
+void SettingsCanvasController::showCredits() {
+    cameraTrigger("credits");
+    showBackBtn(false);
+}
+
+void SettingsCanvasController::backFromCrdits() {
+    showBackBtn(true);
+    cameraTrigger("settings");
+}
+
+}  // namespace lh
