@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 #include <variant>
 
+#include "content/StateView.h"
 #include "platform/Analytics.h"
 #include "platform/App.h"
 #include "platform/DateTime.h"
@@ -24,10 +25,36 @@ void writeClock(Json& j, Engine& e) {
     j["now"] = e.clock().now().toIsoString();
 }
 
-// The game's own state goes here as its parts arrive, each in a writer of its own:
-// "state" (the game manager's state by member name), "score", "runCoins", "roadSpeed",
-// "dog" {name, lane, x}, "windows" [{title, text, buttons}], "ui" {element: {active, text,
-// interactable}}.
+// The game's own fields exist once the scene has a game manager; before that (an empty
+// content folder, a test scene) the dump holds only the runtime's fields.
+void writeRun(Json& j, const StateView& v) {
+    if (!v.hasGame) return;
+    j["state"] = v.state;
+    j["score"] = v.score;
+    j["runCoins"] = v.runCoins;
+    j["roadSpeed"] = v.roadSpeed;
+    j["dog"] = Json{{"name", v.dog.name}, {"lane", v.dog.lane}, {"x", v.dog.x}};
+}
+
+void writeWindows(Json& j, const StateView& v) {
+    if (!v.hasGame) return;
+    Json windows = Json::array();
+    for (const StateView::Window& w : v.windows)
+        windows.push_back(Json{{"title", w.title}, {"text", w.text}, {"buttons", w.buttons}});
+    j["windows"] = std::move(windows);
+}
+
+void writeUi(Json& j, const StateView& v) {
+    if (!v.hasGame) return;
+    Json ui = Json::object();
+    for (const StateView::Element& el : v.ui) {
+        Json e = Json{{"active", el.active}};
+        if (el.hasText) e["text"] = el.text;
+        if (el.hasInteractable) e["interactable"] = el.interactable;
+        ui[el.name] = std::move(e);
+    }
+    j["ui"] = std::move(ui);
+}
 
 void writeSaved(Json& j, Engine& e) {
     Json saved = Json::object();
@@ -59,8 +86,12 @@ void writeUrls(Json& j, Engine& e) { j["urls"] = e.app().openedUrls(); }
 
 std::string StateDump::line(Engine& engine) {
     Json j = Json::object();
+    const StateView view = StateView::read(engine);
     writeClock(j, engine);
+    writeRun(j, view);
     writeSaved(j, engine);
+    writeWindows(j, view);
+    writeUi(j, view);
     writeAnalytics(j, engine);
     writeLog(j, engine);
     writeUrls(j, engine);
