@@ -1,10 +1,12 @@
 #include "run/CoinController.h"
 
+#include "game/CanvasManager.h"
 #include "platform/Animator.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Physics.h"
 #include "platform/Random.h"
+#include "progress/MainCanvasController.h"
 #include "progress/ScoreManager.h"
 #include "services/AudioManager.h"
 
@@ -22,7 +24,9 @@ void CoinController::onContactEnter(Collider& other) {
     if (!other.gameObject().compareTag("Player")) return;
     gameObject().setActive(false);
     if (ScoreManager* sm = ScoreManager::instance) sm->setCurCoins(sm->m_curCoins + 1);
-    // The coin's flight to the counter: canvas MainCanvasController::collectCoinFromWorld()
+    CanvasManager* cm = CanvasManager::instance();
+    if (cm && cm->canvas)
+        if (auto* main = cm->canvas->getComponent<MainCanvasController>()) main->collectCoinFromWorld();
     if (AudioManager* audio = AudioManager::instance()) audio->coin();
 }
 

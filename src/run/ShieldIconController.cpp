@@ -1,5 +1,6 @@
 #include "run/ShieldIconController.h"
 
+#include "dog/DogController.h"
 #include "platform/Animator.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
@@ -18,7 +19,7 @@ void ShieldIconController::onContactEnter(Collider& other) {
     GameObject& body = other.gameObject();
     if (body.compareTag("Player")) {
         scene().destroy(&gameObject());
-        // The dog raises its shield: body.getComponentInParent<DogController>()->createShield()
+        if (DogController* dog = body.getComponentInParent<DogController>()) dog->createShield();
         return;
     }
     if (body.compareTag("Laser") || body.compareTag("HitboxDestroyer") || body.compareTag("TutorialHitbox")) return;

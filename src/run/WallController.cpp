@@ -1,5 +1,13 @@
 #include "run/WallController.h"
 
+#include "dog/CameraController.h"
+#include "dog/DogController.h"
+#include "dog/ShieldController.h"
+#include "dog/SwipeController.h"
+#include "game/CanvasManager.h"
+#include "game/GameManager.h"
+#include "game/TimeManager.h"
+#include "platform/Animator.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
@@ -7,6 +15,10 @@
 #include "platform/Render.h"
 #include "platform/Scene.h"
 #include "platform/Template.h"
+#include "platform/UI.h"
+#include "run/CatsManager.h"
+#include "run/RoadGenerator.h"
+#include "run/WallGenerator.h"
 #include "services/AudioManager.h"
 
 namespace lh {
@@ -25,8 +37,7 @@ void WallController::onEnable() { isTriggered = false; }
 void WallController::onContactEnter(Collider& other) {
     const GameObject& body = other.gameObject();
     if (body.compareTag("Player")) {
-        // The dog's contact (shield, damage, crash sequence) is decided with the dog:
-        // DogController* dog = body.getComponentInParent<DogController>() ...
+        if (DogController* dog = body.getComponentInParent<DogController>()) hitDog(*dog);
         return;
     }
     if (body.compareTag("Shield")) {
@@ -41,6 +52,63 @@ void WallController::onContactEnter(Collider& other) {
     if (body.compareTag("TutorialHitbox") && type == Type::CrossRoad) {
         // The crossroad lesson: TutorialManager::instance()->tutorialCrossRoadStart()
     }
+}
+
+void WallController::hitDog(DogController& dog) {
+    // A shield lets the dog through anything.
+    if (dog.shieldController) return;
+    // The swipe input is on exactly while a run is live: before the start and after a crash
+    // the dog cannot be hurt.
+    SwipeController* swipe = SwipeController::instance();
+    const bool live = swipe && swipe->enabled();
+    WallGenerator* walls = WallGenerator::instance();
+    if (!live || !walls || !walls->wallIsEnable) return;
+
+    switch (type) {
+        case Type::Wall:
+            if (isTriggered) return;
+            isTriggered = true;
+            if (dog.damage()) {
+                destroyWall();
+                if (dog.animator) dog.animator->setTrigger("run_destroy");
+                if (CameraController* cam = CameraController::instance.get()) cam->shake(kCrashShake, kCrashShake);
+            } else {
+                hideInHolo();
+                crashSequence(dog);
+            }
+            break;
+        case Type::CrossRoad:
+            if (isTriggered) return;
+            isTriggered = true;
+            crashSequence(dog);
+            break;
+        case Type::Bomb:
+            isTriggered = true;
+            crashSequence(dog);
+            BombBoom();
+            break;
+    }
+}
+
+void WallController::crashSequence(DogController& dog) {
+    if (RoadGenerator* road = RoadGenerator::instance()) road->speed = 0;
+    if (WallGenerator* walls = WallGenerator::instance()) walls->speed = 0;
+    if (dog.animator) dog.animator->setTrigger("run_boom");
+    CameraController* cam = CameraController::instance.get();
+    if (cam && cam->animator) cam->animator->setTrigger("boom");
+    if (cam) cam->shake(kCrashShake, kCrashShake);
+    if (SwipeController* swipe = SwipeController::instance()) swipe->setEnabled(false);
+    // The lesson on screen ends with the run: TutorialManager::instance()->closeCurrentTutorial()
+    if (TimeManager* tm = TimeManager::instance()) tm->realTime();
+    if (GameManager* gm = GameManager::instance()) gm->showScorePanelAfterTime(kPanelDelay);
+    if (AudioManager* audio = AudioManager::instance()) {
+        audio->stopGameBackground();
+        audio->kick();
+        audio->lose();
+    }
+    CanvasManager* cm = CanvasManager::instance();
+    if (cm && cm->pauseBtn) cm->pauseBtn->gameObject().setActive(false);
+    if (CatsManager::instance) CatsManager::instance->RunAway();
 }
 
 void WallController::destroyWall() {

@@ -14,6 +14,7 @@
 
 namespace lh {
 
+class DogController;
 class Material;
 class ObjectTemplate;
 class Renderer;
@@ -38,12 +39,20 @@ public:
 
     void onContactEnter(Collider& other) override;
 
+    static constexpr float kCrashShake = 0.25f;  // amplitude and seconds of game time
+    static constexpr float kPanelDelay = 1;      // seconds of game time before the score panel
+
+    // The end of a run: the world and the input stop, the crash plays and sounds, and the
+    // score panel is asked for.
+    static void crashSequence(DogController& dog);
+
     static const char* typeName(Type t);
 
 protected:
     void onEnable() override;
 
 private:
+    void hitDog(DogController& dog);
     Routine restoreAfterHolo(float seconds);
     std::vector<std::pair<Weak<Renderer>, std::shared_ptr<Material>>> m_holoSaved;
 };
