@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/Engine.h"
+#include "platform/Scene.h"
 #include "platform/Time.h"
 
 namespace lh {
@@ -436,8 +437,10 @@ void Light::onDisable() {
 Vec3 Light::direction() const { return transform().forward(); }
 
 Light* Light::sun() {
+    // Lights of the current engine's scene only: the list is process-wide.
+    const Scene* scene = Engine::hasCurrent() ? &Engine::current().scene() : nullptr;
     for (Light* l : liveLights())
-        if (l->type == Type::Directional) return l;
+        if (l->type == Type::Directional && (!scene || &l->scene() == scene)) return l;
     return nullptr;
 }
 

@@ -258,7 +258,7 @@ public:
     float range = 10;  // point lights, world units
 
     Vec3 direction() const;
-    // The first live directional light, or null.
+    // The first live directional light of the current engine's scene, or null.
     static Light* sun();
     static const std::vector<Light*>& live();
 

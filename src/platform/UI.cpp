@@ -382,8 +382,11 @@ Vec2 EventSystem::canvasToScreen(const Vec2& canvasPoint) const {
 
 const std::vector<Canvas*>& EventSystem::screenCanvases() const {
     m_sorted.clear();
+    // The live list is process-wide; a second engine (a test inside a test) has its own scene.
+    const Scene* scene = &m_engine.scene();
     for (Canvas* c : Canvas::live())
-        if (c->isScreenSpace() && c->isRoot() && c->gameObject().activeInHierarchy()) m_sorted.push_back(c);
+        if (c->isScreenSpace() && c->isRoot() && c->gameObject().activeInHierarchy() && &c->scene() == scene)
+            m_sorted.push_back(c);
     // Insertion sort: stable, in place, and there are only a handful.
     for (std::size_t i = 1; i < m_sorted.size(); ++i) {
         Canvas* c = m_sorted[i];

@@ -148,6 +148,8 @@ TEST_F(UITest, PointerIsOverActiveElementsThatTakeInput) {
         {"image under an inactive panel", true, true, false, true, false, false, false},
         {"image on a world canvas", true, true, false, true, true, true, false},
     };
+    // A button of the fixture's engine under the same pixel belongs to another scene.
+    button("elsewhere", 360, 640);
     for (const Case& c : cases) {
         Engine local;
         Canvas* cv = Canvas::create(local.scene(), "cv", c.worldCanvas ? Canvas::RenderMode::WorldSpace
