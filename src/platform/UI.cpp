@@ -319,10 +319,15 @@ void Slider::setValue(float v) {
     float before = m_value;
     setValueWithoutNotify(v);
     if (m_value == before) return;
-    std::vector<Function<void(float)>> listeners = onValueChanged;
-    float now = m_value;
-    for (const auto& cb : listeners)
+    // A drag changes the value every frame: call a copy of each listener (inline, no heap)
+    // so that a listener that edits the list cannot pull the running one from under itself.
+    // Listeners added meanwhile wait for the next change.
+    const float now = m_value;
+    const std::size_t count = onValueChanged.size();
+    for (std::size_t i = 0; i < count && i < onValueChanged.size(); ++i) {
+        Function<void(float)> cb = onValueChanged[i];
         if (cb) cb(now);
+    }
 }
 
 void Slider::setFillImage(Image* img) {

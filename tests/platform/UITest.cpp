@@ -350,6 +350,21 @@ TEST_F(UITest, SliderFollowsThePointerAndReportsChanges) {
     s->setInteractable(false);
     tap(160, 200);
     EXPECT_FLOAT_EQ(s->value(), 1.0f);
+
+    // A listener that replaces the whole list while it runs: it finishes, the new one waits.
+    int replaced = 0, added = 0;
+    s->onValueChanged.clear();
+    s->addListener([&, s](float) {
+        s->onValueChanged.clear();
+        s->onValueChanged.shrink_to_fit();
+        s->addListener([&](float) { ++added; });
+        ++replaced;
+    });
+    s->setValue(0.5f);
+    EXPECT_EQ(replaced, 1);
+    EXPECT_EQ(added, 0);
+    s->setValue(0.6f);
+    EXPECT_EQ(added, 1);
 }
 
 TEST(ImageFill, AmountIsClamped) {
@@ -403,6 +418,27 @@ TEST_F(UITest, WorldCanvasPlacesElementsUnderItsTransform) {
     EXPECT_NEAR(centre.y, 5.0f, 1e-4f);
     EXPECT_NEAR(centre.z, 40.0f, 1e-4f);
     EXPECT_FALSE(eng.ui().elementScreenCentre(sign->gameObject()).has_value());
+}
+
+TEST(Sprites, SheetsByPathInOrder) {
+    Resources res;
+    res.registerSheet("Images/icons", {"coin", "diamond", "pliers"});
+    auto icons = res.loadAll("Images/icons");
+    ASSERT_EQ(icons.size(), 3u);
+    EXPECT_EQ(icons[1]->name, "diamond");
+    EXPECT_EQ(icons[1]->index, 1);
+    EXPECT_EQ(icons[1]->sheet, "Images/icons");
+    EXPECT_TRUE(res.loadAll("Images/none").empty());
+    EXPECT_EQ(res.sprite("Images/icons", 3), nullptr);
+    EXPECT_EQ(res.sprite("Images/icons", -1), nullptr);
+    EXPECT_EQ(res.find("Images/icons", "pliers"), icons[2]);
+
+    // Registering the sheet again replaces its list; an image still showing an old sprite
+    // keeps a valid picture.
+    res.registerSheet("Images/icons", {"wrench"});
+    EXPECT_EQ(res.loadAll("Images/icons").size(), 1u);
+    EXPECT_EQ(icons[2]->name, "pliers");
+    EXPECT_EQ(res.sheetPaths(), (std::vector<std::string>{"Images/icons"}));
 }
 
 }  // namespace
