@@ -310,7 +310,15 @@ void ParticleSystem::awake() {
     m_particles.assign(static_cast<std::size_t>(std::max(maxParticles, 0)), Particle{});
     m_rng = seed != 0 ? seed : 0x9E3779B9u ^ (gameObject().handleIndex() * 2654435761u);
     if (m_rng == 0) m_rng = 1;
+}
+
+void ParticleSystem::onEnable() {
     if (playOnAwake) play();
+}
+
+void ParticleSystem::onDisable() {
+    // A pooled effect comes back fresh: nothing of its last use hangs in the air.
+    stop(true);
 }
 
 void ParticleSystem::play() {

@@ -172,7 +172,8 @@ private:
 // Billboard particles in a fixed pool sized at awake: emission over time and bursts, lifetime,
 // start speed, size and colour, gravity, a cone or sphere emitter. Simulated in update() in
 // game time (a paused game freezes them) with its own random stream, so effects never disturb
-// the game's random sequence. Particles are stored in world space.
+// the game's random sequence. Particles are stored in world space. Uses awake (the pool),
+// onEnable (play on activation), onDisable (stop and clear) and update.
 class ParticleSystem : public Component {
 public:
     enum class Shape { Cone, Sphere };
@@ -193,7 +194,7 @@ public:
     int maxParticles = 64;         // pool size, fixed when the system wakes
     float duration = 1;            // seconds of one cycle of emission
     bool looping = false;
-    bool playOnAwake = true;
+    bool playOnAwake = true;       // plays each time its object is activated
     float emissionRate = 10;       // particles per second
     std::vector<Burst> bursts;     // in time order
     float startLifetime = 1;       // seconds
@@ -231,6 +232,8 @@ public:
 
 protected:
     void awake() override;
+    void onEnable() override;
+    void onDisable() override;
     void update() override;
 
 private:

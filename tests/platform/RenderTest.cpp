@@ -275,9 +275,16 @@ TEST_F(ParticleTest, EmitsFromItsObjectAlongItsForward) {
     for (const auto& p : ps->particles()) EXPECT_LE(glm::length(p.position - Vec3(9, 0, 30)), 1.0f + 1e-4f);
 }
 
-TEST_F(ParticleTest, PlaysOnAwakeWhenAskedTo) {
+TEST_F(ParticleTest, PooledEffectStartsFreshOnEachActivation) {
     make(true);
     EXPECT_TRUE(ps->isPlaying());
+    ps->emit(5);
+    ps->gameObject().setActive(false);
+    EXPECT_FALSE(ps->isAlive()) << "put back in the pool: stopped and cleared";
+    ps->gameObject().setActive(true);
+    EXPECT_TRUE(ps->isPlaying());
+    EXPECT_EQ(ps->particleCount(), 0);
+
     make(false);
     EXPECT_FALSE(ps->isPlaying());
 }
