@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "content/DataFile.h"
+#include "content/DogRigContent.h"
 #include "devices/CustomDog.h"
 #include "devices/DeviceController.h"
 #include "platform/GameObject.h"
@@ -412,6 +413,7 @@ void DogContent::buildTemplates() {
             CustomDog::TemplateList* lists[3] = {&cd->helmetPrefabs, &cd->legPrefabs, &cd->handPrefabs};
             for (int s = 0; s < 3; ++s)
                 for (const auto& t : self->m_deviceTemplates[di][s]) lists[s]->push_back(t.get());
+            DogRigContent::addRunParts(scene, *root);
             return root;
         }));
     }
