@@ -6,9 +6,12 @@
 #include "content/CanvasContent.h"
 #include "content/DogContent.h"
 #include "content/MenuContent.h"
+#include "dog/MoveController.h"
+#include "dog/SwipeController.h"
 #include "game/CanvasManager.h"
 #include "game/GameManager.h"
 #include "game/MenuScreens.h"
+#include "game/TimeManager.h"
 #include "platform/Component.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
@@ -60,6 +63,10 @@ bool buildGameScene(Engine& engine, const std::string& dataDir, std::string& err
     managers->addComponent<ReviewManager>();
     managers->addComponent<AdsManager>();
     auto* audio = managers->addComponent<AudioManager>();
+    managers->addComponent<TimeManager>();
+    // The recogniser before its listener, which subscribes when it wakes.
+    managers->addComponent<SwipeController>();
+    managers->addComponent<MoveController>();
     GameObject* sounds = s.createObject("Audio", managers);
     buildAudioContent(s, *sounds, *audio);
 

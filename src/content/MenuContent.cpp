@@ -5,6 +5,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "dog/CameraController.h"
 #include "game/CanvasManager.h"
 #include "game/GameManager.h"
 #include "platform/Animator.h"
@@ -129,6 +130,7 @@ void MenuContent::build(Scene& s, CanvasManager& cm, GameManager& gm) {
     camera->farClipPlane = 600;
     m_cameraController = makeCameraController();
     gm.cameraAnimator = camObj->addComponent<Animator>(m_cameraController);
+    gm.cam = camObj->addComponent<CameraController>();
 
     GameObject* sunObj = s.createObject("Sun");
     sunObj->transform().setRotation(eulerDeg(50, -30, 0));

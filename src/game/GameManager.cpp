@@ -4,8 +4,12 @@
 #include <string>
 
 #include "devices/CustomDog.h"
+#include "dog/CameraController.h"
+#include "dog/DogController.h"
+#include "dog/SwipeController.h"
 #include "game/CanvasManager.h"
 #include "game/InfoWindow.h"
+#include "game/TimeManager.h"
 #include "platform/Animator.h"
 #include "platform/App.h"
 #include "platform/Audio.h"
@@ -157,9 +161,7 @@ void GameManager::start() {
 
 void GameManager::update() {
     Input& in = engine().input();
-    if (in.keyDown("p")) {
-        // shield on demand: dog->createShield() (dog controller)
-    }
+    if (in.keyDown("p") && dog) dog->createShield();
     if (in.keyDown("escape")) {
         if (state == State::MainMenu) openQuitWindow();
         CanvasManager* cm = CanvasManager::instance();
@@ -214,11 +216,15 @@ void GameManager::startGame() {
     if (Transform* body = dogBody()) body->setRotation(yawDeg(runAngle(dogName())));
     dogTrigger("run", false);
     cameraTrigger("run");
-    // charges: dog->resetAvailableFireCount(), resetAvailableArmorCount(), resetAvailableSlowMoCount()
+    if (dog) {
+        dog->resetAvailableFireCount();
+        dog->resetAvailableArmorCount();
+        dog->resetAvailableSlowMoCount();
+    }
 
     // The road moves half a second before the player can steer.
     startRoutine(ExecAfterTime(1.0f, [] {
-        // swipes on: SwipeController::instance()->setEnabled(true)
+        if (SwipeController* sc = SwipeController::instance()) sc->setEnabled(true);
     }));
     startRoutine(ExecAfterTime(0.5f, [] {
         // road moving: RoadGenerator::instance()->StartLevel()
@@ -241,8 +247,8 @@ void GameManager::startGame() {
         setShown(cm->gameSliders, true);
         setShown(cm->countdownCanvas, false);
     }
-    // taps fire only after the shooting lesson:
-    // SwipeController::instance()->clickEnabled = settings().shootTutorialIsComplete()
+    // Taps fire only after the shooting lesson.
+    if (SwipeController* sc = SwipeController::instance()) sc->clickEnabled = settings().shootTutorialIsComplete();
 }
 
 void GameManager::restart() {
@@ -266,7 +272,7 @@ void GameManager::continueRun() {
     cameraTrigger("run");
     // road at start speed at once: RoadGenerator::instance()->speed = kRunStartSpeed
     (void)kRunStartSpeed;
-    // swipes on at once: SwipeController::instance()->setEnabled(true)
+    if (SwipeController* sc = SwipeController::instance()) sc->setEnabled(true);
     if (CanvasManager* cm = CanvasManager::instance()) {
         setShown(cm->homeBtn, false);
         setShown(cm->returnBtn, false);
@@ -277,11 +283,12 @@ void GameManager::continueRun() {
         setShown(cm->backBtn, false);
         setShown(cm->pauseBtn, true);
     }
-    // the continued run starts shielded: dog->createShield()
+    // The continued run starts shielded.
+    if (dog) dog->createShield();
 }
 
 void GameManager::pause() {
-    // freeze: TimeManager::instance()->pause()
+    if (TimeManager* tm = TimeManager::instance()) tm->pause();
     CanvasManager* cm = CanvasManager::instance();
     if (!cm) return;
     cm->showPausePanel();
@@ -289,10 +296,13 @@ void GameManager::pause() {
 }
 
 void GameManager::doSlowMo() {
-    // one charge spent: dog->availableSlowMoCount -= 1
-    // slow motion: TimeManager::instance()->DoSlowmotion()
-    // the last charge hides the button: if (dog->availableSlowMoCount <= 0) { hide slowMoBtn;
-    // dog->availableSlowMoCount = 0; }
+    if (!dog) return;
+    dog->availableSlowMoCount -= 1;
+    if (TimeManager* tm = TimeManager::instance()) tm->DoSlowmotion();
+    if (dog->availableSlowMoCount <= 0) {
+        if (CanvasManager* cm = CanvasManager::instance()) setShown(cm->slowMoBtn, false);
+        dog->availableSlowMoCount = 0;
+    }
 }
 
 void GameManager::setSlowMoBtnEnable(bool enable) {
@@ -333,7 +343,7 @@ void GameManager::gotoMainMenu() {
         setShown(cm->homeBtn, false);
         setShown(cm->returnBtn, false);
     }
-    // swipes off: SwipeController::instance()->setEnabled(false)
+    if (SwipeController* sc = SwipeController::instance()) sc->setEnabled(false);
     // cyberBox->showOpenBoxNowUI(false)
     if (Animator* a = dogAnimator()) a->resetTrigger("run_boom");
 
@@ -342,9 +352,9 @@ void GameManager::gotoMainMenu() {
 
     if (achivments && !achivments->empty()) showAchivments();
 
-    // back to the centre lane: dog->trackPos = DogController::TrackPos::Center
+    if (dog) dog->trackPos = DogController::TrackPos::Center;
     if (Transform* body = dogBody(); body && !sameVec(body->position(), kMenuDogPlace)) {
-        // dog->setPosition(Vec3(0)) (dog controller)
+        if (dog) dog->setPosition(Vec3(0));
         body->setPosition(kMenuDogPlace);
         body->setRotation(yawDeg(0));
         const std::string name = dogName();
@@ -353,7 +363,10 @@ void GameManager::gotoMainMenu() {
     }
 
     cameraTrigger("present");
-    // camera home: cam->desiredPosition = Vec3(0); cam->movableObject position = Vec3(0)
+    if (cam) {
+        cam->desiredPosition = Vec3(0);
+        if (cam->movableObject) cam->movableObject->transform().setPosition(Vec3(0));
+    }
     if (rotor) rotor->dog = nullptr;
     // road home: RoadGenerator::instance()->mainRoad position = Vec3(0)
     if (cm && cm->startMenuCanvasObject) cm->startMenuCanvasObject->transform().setPosition(kStartMenuBoardPlace);
@@ -548,11 +561,12 @@ void GameManager::createDogInPetShop(int index, std::string_view anim) {
         scene().destroy(old);
     }
     petShopDog.reset();
+    dog = nullptr;
     if (index < 0 || index >= static_cast<int>(DogsPrefab.size()) || !DogsPrefab[index]) return;
     GameObject* copy = scene().instantiate(*DogsPrefab[index], petShopPlace(index), yawDeg(petShopAngle(index)));
     petShopDog = copy;
     dogTrigger(anim, true);
-    // dog = copy->getComponentInChildren<DogController>() (dog controller)
+    dog = copy->getComponentInChildren<DogController>(true);
     CanvasManager* cm = CanvasManager::instance();
     if (cm && cm->dogNamePanelText) {
         CustomDog* c = customDog();
