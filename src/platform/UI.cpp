@@ -240,9 +240,11 @@ Color Image::drawColor() const { return multiply(m_color, tint); }
 
 Selectable::~Selectable() { eraseFrom(liveSelectables(), this); }
 
-void Selectable::awake() {
-    if (!m_targetSet) m_target = gameObject().getComponent<Image>();
-    refreshTint();
+void Selectable::awake() { refreshTint(); }
+
+Image* Selectable::targetGraphic() const {
+    // Looked up each time when not given, so the image may be added after the button.
+    return m_targetSet ? m_target.get() : gameObject().getComponent<Image>();
 }
 
 void Selectable::onEnable() {
@@ -263,7 +265,7 @@ void Selectable::setInteractable(bool on) {
 }
 
 void Selectable::setTargetGraphic(Image* img) {
-    if (Image* old = m_target.get()) old->tint = Color(1, 1, 1, 1);
+    if (Image* old = targetGraphic()) old->tint = Color(1, 1, 1, 1);
     m_target = img;
     m_targetSet = true;
     refreshTint();
@@ -281,7 +283,7 @@ void Selectable::setPressed(bool p) {
 }
 
 void Selectable::refreshTint() {
-    if (Image* img = m_target.get()) img->tint = currentTint();
+    if (Image* img = targetGraphic()) img->tint = currentTint();
 }
 
 const std::vector<Selectable*>& Selectable::live() { return liveSelectables(); }

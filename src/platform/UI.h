@@ -204,7 +204,8 @@ public:
     bool interactable() const { return m_interactable; }
     void setInteractable(bool on);
 
-    Image* targetGraphic() const { return m_target.get(); }
+    // The image it tints: the one given, else the image on its own object.
+    Image* targetGraphic() const;
     void setTargetGraphic(Image* img);
 
     // The tint its target shows now.

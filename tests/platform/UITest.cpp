@@ -278,6 +278,16 @@ TEST_F(UITest, PressTintsTheTargetImage) {
     EXPECT_EQ(img->drawColor(), Color(1, 0, 0, 0.5f)) << "dragged off: not pressed-looking";
     up(360, 1000);
     frame();
+
+    // A button made before its image still tints it; an explicit target takes over.
+    RectTransform* rt = createElement(scene, "late", &canvas->gameObject(), Vec2(50, 50));
+    Button* late = rt->gameObject().addComponent<Button>();
+    Image* lateImg = rt->gameObject().addComponent<Image>();
+    late->setInteractable(false);
+    EXPECT_EQ(lateImg->drawColor(), late->disabledColor);
+    late->setTargetGraphic(img);
+    EXPECT_EQ(lateImg->drawColor(), Color(1, 1, 1, 1)) << "the old target is released";
+    EXPECT_EQ(img->tint, late->disabledColor);
 }
 
 TEST_F(UITest, PressOverAnElementIsCapturedUntilReleased) {
