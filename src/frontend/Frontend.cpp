@@ -61,7 +61,9 @@ struct SdlWindow {
     ~SdlWindow() {
         if (context) SDL_GL_DeleteContext(context);
         if (window) SDL_DestroyWindow(window);
-        if (initialised) SDL_Quit();
+        // SDL stays initialised until the process ends: SDL_Quit would unload the GL and sound
+        // drivers, whose leftovers the leak checker then cannot attribute.
+        (void)initialised;
     }
 };
 
@@ -100,6 +102,13 @@ void printBench(const FrameStats& run, const FrameStats& empty) {
 }
 
 }  // namespace
+
+bool displayAvailable() {
+#if defined(__SANITIZE_ADDRESS__)
+    __lsan::ScopedDisabler systemLibrariesKeepTheirMemory;
+#endif
+    return SDL_Init(SDL_INIT_VIDEO) == 0;
+}
 
 int runWindowed(GameSession& session, const WindowOptions& opts, lh::Function<bool(Engine&)> beforeFrame) {
     Engine& engine = session.engine();

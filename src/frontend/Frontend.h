@@ -24,4 +24,7 @@ struct WindowOptions {
 // there is no display or the screenshot could not be written.
 int runWindowed(GameSession& session, const WindowOptions& opts, lh::Function<bool(Engine&)> beforeFrame);
 
+// A window can be opened here (a display is set and answers). Tests skip the window otherwise.
+bool displayAvailable();
+
 }  // namespace lh

@@ -70,7 +70,8 @@ void main() {
     vec3 v = toCam / max(dist, 1e-4);
     float sun = max(dot(n, -uSunDir), 0.0);
     vec3 ambient = mix(uGround, uSky, n.y * 0.5 + 0.5);
-    float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0);
+    // The neon edge light outlines walls and bodies; floors seen at a grazing angle keep it off.
+    float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * (1.0 - abs(n.y));
     vec3 c = base.rgb * (ambient + sun * uSunColor) + rim * uRim * 0.35 + uEmission.rgb * uEmission.a;
     float fd = uFogDensity * dist;
     float fog = 1.0 - exp(-fd * fd);

@@ -22,7 +22,8 @@ std::uint32_t hash(std::uint32_t x) {
     return x;
 }
 float rnd(int x, int y, int salt = 0) {
-    return static_cast<float>(hash(static_cast<std::uint32_t>(x * 73856093 ^ y * 19349663 ^ salt * 83492791)) & 0xFFFF) / 65535.0f;
+    const auto ux = static_cast<std::uint32_t>(x), uy = static_cast<std::uint32_t>(y), us = static_cast<std::uint32_t>(salt);
+    return static_cast<float>(hash(ux * 73856093u ^ uy * 19349663u ^ us * 83492791u) & 0xFFFF) / 65535.0f;
 }
 
 template <class F>

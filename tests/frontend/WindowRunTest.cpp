@@ -2,32 +2,44 @@
 // session drawn by the frontend and saved as a screenshot.
 #include <gtest/gtest.h>
 
-#include <SDL2/SDL.h>
 #include <stb/stb_image.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "content/Session.h"
 #include "frontend/Frontend.h"
+#include "platform/Camera.h"
 #include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Render.h"
+#include "platform/Scene.h"
+#include "platform/UI.h"
 
 namespace lh {
 namespace {
 
 namespace fs = std::filesystem;
 
-bool displayAvailable() {
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
-    SDL_Quit();
-    return true;
-}
-
 struct Picture {
     int w = 0, h = 0;
-    std::set<unsigned> colours;  // quantised to 5 bits a channel
+    std::vector<unsigned char> rgb;  // rows top-down
+    std::set<unsigned> colours;      // quantised to 5 bits a channel
+
+    // Pixels in a rectangle given in pixels from the bottom-left that pass a test.
+    template <class F>
+    int count(int x0, int y0, int x1, int y1, F&& f) const {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) {
+                const unsigned char* c = &rgb[(static_cast<std::size_t>(h - 1 - y) * w + x) * 3];
+                if (f(c[0], c[1], c[2])) ++n;
+            }
+        return n;
+    }
 };
 
 Picture load(const std::string& path) {
@@ -35,6 +47,7 @@ Picture load(const std::string& path) {
     int n = 0;
     unsigned char* px = stbi_load(path.c_str(), &p.w, &p.h, &n, 3);
     if (!px) return p;
+    p.rgb.assign(px, px + static_cast<std::size_t>(p.w) * p.h * 3);
     for (int i = 0; i < p.w * p.h; ++i) {
         const unsigned char* c = px + i * 3;
         p.colours.insert((c[0] >> 3) << 10 | (c[1] >> 3) << 5 | (c[2] >> 3));
@@ -42,6 +55,62 @@ Picture load(const std::string& path) {
     stbi_image_free(px);
     return p;
 }
+
+// A small street of our own: a camera behind and above, a textured road, two towers, a
+// glowing coin, a puff of particles, and a screen canvas with a dark button captioned in
+// yellow at the centre of the layout.
+void buildStreet(Scene& scene) {
+    GameObject* cam = scene.createObject("TestCamera");
+    cam->setTag("MainCamera");
+    cam->addComponent<Camera>();
+    cam->transform().setPosition(Vec3(0, 12, -30));
+    cam->transform().setRotation(eulerDeg(14, 0, 0));
+
+    auto add = [&scene](const char* name, MeshRef mesh, Vec3 at, Vec3 scale, Material m) {
+        GameObject* o = scene.createObject(name);
+        auto* r = o->addComponent<MeshRenderer>();
+        r->setMesh(std::move(mesh));
+        r->setSharedMaterial(std::make_shared<Material>(std::move(m)));
+        o->transform().setPosition(at);
+        o->transform().setLocalScale(scale);
+        return o;
+    };
+    Material road("road", Color(1, 1, 1));
+    road.texture = "road";
+    road.textureScale = Vec2(1, 8);
+    add("Road", MeshFactory::plane(27, 400), Vec3(0, 0, 150), Vec3(1), road);
+    Material tower("tower", Color(0.6f, 0.5f, 0.8f));
+    tower.texture = "windows";
+    tower.textureScale = Vec2(2, 4);
+    add("TowerLeft", MeshFactory::box(), Vec3(-26, 20, 60), Vec3(14, 40, 14), tower);
+    add("TowerRight", MeshFactory::box(), Vec3(26, 30, 90), Vec3(14, 60, 14), tower);
+    Material coin("coin", Color(1, 0.8f, 0.2f));
+    coin.emissionColor = Color(1, 0.6f, 0.1f);
+    coin.emissionStrength = 0.6f;
+    add("Coin", MeshFactory::torus(1, 0.35f), Vec3(0, 2, 10), Vec3(2), coin);
+
+    GameObject* fx = scene.createObject("Sparks");
+    fx->transform().setPosition(Vec3(-9, 2, 12));
+    auto* ps = fx->addComponent<ParticleSystem>();
+    ps->looping = true;
+    ps->emissionRate = 60;
+    ps->startColor = Color(0.3f, 0.9f, 1.0f);
+    ps->material = std::make_shared<Material>("spark", Color(1, 1, 1));
+    ps->material->emissionStrength = 1;
+
+    Canvas* canvas = Canvas::create(scene, "TestCanvas");
+    RectTransform* btn = createElement(scene, "playButton", &canvas->gameObject(), Vec2(360, 140));
+    auto* img = btn->gameObject().addComponent<Image>();
+    img->setColor(Color(0.1f, 0.05f, 0.25f));
+    btn->gameObject().addComponent<Button>();
+    RectTransform* label = createElement(scene, "caption", &btn->gameObject(), Vec2(360, 140));
+    auto* text = label->gameObject().addComponent<Text>();
+    text->setText("PLAY");
+    text->fontSize = 90;
+    text->setColor(Color(1, 1, 0));
+}
+
+bool yellow(unsigned char r, unsigned char g, unsigned char b) { return r > 200 && g > 200 && b < 80; }
 
 class WindowRun : public ::testing::Test {
 protected:
@@ -58,12 +127,13 @@ protected:
     fs::path dir;
 };
 
-TEST_F(WindowRun, ScreenshotOfTheLastFrameIsAColourfulPicture) {
+TEST_F(WindowRun, ScreenshotOfTheLastFrameShowsTheSceneAndTheCaption) {
     SessionConfig config;
     config.dataDir = (dir / "data").string();
     config.headless = false;
     GameSession session(config);
     ASSERT_FALSE(session.start().has_value());
+    buildStreet(session.engine().scene());
 
     WindowOptions opts;
     opts.width = 360;
@@ -77,9 +147,16 @@ TEST_F(WindowRun, ScreenshotOfTheLastFrameIsAColourfulPicture) {
 
     const Picture pic = load(opts.screenshotPath);
     ASSERT_GT(pic.w, 0) << "no screenshot written";
+    // To look at it: LH_KEEP_SCREENSHOTS=DIR.
+    if (const char* keep = std::getenv("LH_KEEP_SCREENSHOTS"))
+        fs::copy_file(opts.screenshotPath, fs::path(keep) / "window_run.png", fs::copy_options::overwrite_existing);
     EXPECT_EQ(pic.w, 360);
     EXPECT_EQ(pic.h, 640);
     EXPECT_GT(pic.colours.size(), 200u);
+    // The caption sits in the middle of the layout (half size: 90 × 35 pixels around 180, 320),
+    // and nowhere else is that yellow.
+    EXPECT_GT(pic.count(135, 300, 225, 340, yellow), 150);
+    EXPECT_EQ(pic.count(0, 0, 360, 280, yellow) + pic.count(0, 360, 360, 640, yellow), 0);
 }
 
 TEST_F(WindowRun, AnUnwritableScreenshotIsAFailure) {
