@@ -43,7 +43,7 @@ Routine ReviewManager::Request() {
             flow->ticket = ticket;
         },
         this);
-    co_await WaitUntil([flow] { return flow->done; });
+    while (!flow->done) co_await NextFrame{};
     if (flow->error != ReviewService::kNoError) {
         openStorePage();
         co_return;
@@ -57,7 +57,7 @@ Routine ReviewManager::Request() {
             launch->error = error;
         },
         this);
-    co_await WaitUntil([launch] { return launch->done; });
+    while (!launch->done) co_await NextFrame{};
     _playReviewInfo = ReviewService::Ticket{};
     if (launch->error != ReviewService::kNoError) openStorePage();
 }
