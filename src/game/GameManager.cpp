@@ -9,6 +9,7 @@
 #include "dog/SwipeController.h"
 #include "game/CanvasManager.h"
 #include "game/InfoWindow.h"
+#include "game/SettingsCanvasController.h"
 #include "game/TimeManager.h"
 #include "platform/Animator.h"
 #include "platform/App.h"
@@ -22,6 +23,7 @@
 #include "platform/Template.h"
 #include "platform/UI.h"
 #include "progress/PlayerSettings.h"
+#include "progress/ScoreCanvasController.h"
 #include "progress/ScoreManager.h"
 #include "services/AdsManager.h"
 #include "services/AnalyticsManager.h"
@@ -496,7 +498,8 @@ void GameManager::gotoSettings() {
         setShown(cm->countdownCanvas, false);
         setShown(cm->settingsCanvasObject, true);
     }
-    // switch icons from the saved flags: SettingsCanvasController sound and music images
+    if (CanvasManager* cm = CanvasManager::instance())
+        if (cm->settingsCanvasController) cm->settingsCanvasController->refreshSwitches();
 }
 
 void GameManager::gotoCyberBox() {
@@ -596,17 +599,26 @@ void GameManager::showScorePanel(bool isContinueRun) {
     }
 
     CanvasManager* cm = CanvasManager::instance();
-    // score canvas: scoreCanvas->setScore(score), setCoins(coins), isContinueRun = isContinueRun;
-    // rewardedBtn shown when isContinueRun, rewardedBtnToContinue when not
-    (void)isContinueRun;
     if (cm) {
+        ScoreCanvasController* panel = cm->scoreCanvas;
+        if (panel) {
+            panel->setScore(score);
+            panel->setCoins(coins);
+        }
         setShown(cm->scoreCanvasObject, true);
         setShown(cm->pauseBtn, false);
+        if (panel) {
+            // A continued run has had its second chance: its crash offers to double instead.
+            panel->isContinueRun = isContinueRun;
+            setShown(panel->rewardedBtn, isContinueRun);
+            setShown(panel->rewardedBtnToContinue, !isContinueRun);
+        }
         if (cm->scoreCanvasObject) {
-            // In front of the dog's lane (dog->trackPos; the centre lane until the controller).
+            // In front of the dog's lane.
+            const DogController::TrackPos lane = dog ? dog->trackPos : DogController::TrackPos::Center;
             Transform& t = cm->scoreCanvasObject->transform();
             Vec3 p = t.position();
-            p.x = 8.8f;
+            p.x = lane == DogController::TrackPos::Center ? 8.8f : (lane == DogController::TrackPos::Right ? 17.3f : -0.25f);
             t.setPosition(p);
         }
     }
