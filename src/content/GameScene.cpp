@@ -6,6 +6,7 @@
 #include "content/CanvasContent.h"
 #include "content/DogContent.h"
 #include "content/MenuContent.h"
+#include "content/PanelContent.h"
 #include "dog/MoveController.h"
 #include "dog/SwipeController.h"
 #include "game/CanvasManager.h"
@@ -33,6 +34,7 @@ struct SceneContent {
     DogContent dogs;
     CanvasContent canvas;
     MenuContent menu;
+    PanelContent panels;
 };
 
 class SceneContentHolder final : public Component {
@@ -78,6 +80,7 @@ bool buildGameScene(Engine& engine, const std::string& dataDir, std::string& err
     GameObject* gameObj = s.createObject("GameManager");
     auto* game = gameObj->addComponent<GameManager>();
     content->menu.build(s, *canvasManager, *game);
+    content->panels.build(s, *canvasManager);
 
     content->dogs.buildTemplates();
     for (int d = 0; d < PlayerSettings::kDogCount; ++d)

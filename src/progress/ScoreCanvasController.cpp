@@ -23,7 +23,14 @@ void setShown(Component* c, bool shown) {
 }
 }  // namespace
 
-void ScoreCanvasController::onEnable() { m_collected = false; }
+void ScoreCanvasController::onEnable() { setCollected(false); }
+
+void ScoreCanvasController::setCollected(bool collected) {
+    m_collected = collected;
+    // One collection per panel: a second press would take in nothing and leave nothing to double.
+    setShown(collectBtn, !collected);
+    if (Button* b = rewardedBtn ? rewardedBtn->getComponent<Button>() : nullptr) b->setInteractable(collected);
+}
 
 void ScoreCanvasController::setScore(int value) {
     if (score) score->setText(std::to_string(value));
@@ -42,7 +49,7 @@ void ScoreCanvasController::startCollectCoin() {
 
     const int runCoins = sm->m_curCoins;
     prevValue = runCoins;
-    m_collected = true;
+    setCollected(true);
     sm->setCoinsAnim(sm->coins() + runCoins);
     Weak<ScoreCanvasController> self(this);
     sm->setCurCoinsAnim(0, [self] {

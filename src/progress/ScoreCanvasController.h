@@ -1,7 +1,8 @@
 // The end-of-run score panel: shows the run's score and coins, collects the run coins into the
 // wallet with a coin shower, and carries the two rewarded-video offers (double the collected
 // coins; continue the run). Filled and opened by the game manager after a crash. Lifecycle:
-// onEnable() marks a freshly opened panel as not yet collected.
+// onEnable() readies a freshly opened panel: not yet collected, the collect control shown and
+// the doubling offer closed until there is an amount to double.
 #pragma once
 
 #include "platform/Component.h"
@@ -21,6 +22,7 @@ public:
     Text* coins = nullptr;
     GameObject* rewardedBtn = nullptr;            // double the collected coins by a video
     GameObject* rewardedBtnToContinue = nullptr;  // continue the run by a video
+    GameObject* collectBtn = nullptr;  // starts the collection; back with each opened panel
     bool isContinueRun = false;  // the run that just ended had already been continued
     int prevValue = 0;           // run coins taken in by the last collection
 
@@ -43,6 +45,7 @@ protected:
 
 private:
     void collectionDone();
+    void setCollected(bool collected);
     bool m_collected = false;
 };
 

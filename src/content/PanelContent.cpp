@@ -1,0 +1,256 @@
+#include "content/PanelContent.h"
+
+#include <string>
+
+#include "game/CanvasManager.h"
+#include "game/PausePanelController.h"
+#include "game/SettingsCanvasController.h"
+#include "platform/App.h"
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Resources.h"
+#include "platform/Scene.h"
+#include "platform/UI.h"
+#include "progress/AnimCoin.h"
+#include "progress/AnimCoinCreator.h"
+#include "progress/MainCanvasController.h"
+#include "progress/PlayerSettings.h"
+#include "progress/ScoreCanvasController.h"
+
+namespace lh {
+
+namespace {
+
+// Reference pixels; anchored positions are offsets from the parent's centre.
+constexpr float kTop = 640;
+const Color kCoinColor{1.0f, 0.82f, 0.2f, 1};
+const Color kButtonColor{0.16f, 0.5f, 0.95f, 1};
+const Color kRedColor{0.9f, 0.25f, 0.25f, 1};
+const Color kGreenColor{0.25f, 0.75f, 0.35f, 1};
+const Color kVideoColor{0.75f, 0.35f, 0.95f, 1};
+const Color kPanelColor{0.12f, 0.13f, 0.2f, 0.96f};
+const Color kSwitchColor{0.2f, 0.24f, 0.36f, 1};
+
+GameObject* group(Scene& s, const char* name, GameObject* parent, bool active) {
+    RectTransform* rt = createElement(s, name, parent, Vec2(Canvas::kReferenceWidth, Canvas::kReferenceHeight));
+    rt->stretchToParent();
+    rt->gameObject().setActive(active);
+    return &rt->gameObject();
+}
+
+Text* label(Scene& s, const char* name, GameObject* parent, Vec2 size, Vec2 at, const std::string& text, int fontSize,
+            Color color = Color{1, 1, 1, 1}) {
+    RectTransform* rt = createElement(s, name, parent, size, at);
+    Text* t = rt->gameObject().addComponent<Text>();
+    t->setText(text);
+    t->fontSize = fontSize;
+    t->setColor(color);
+    return t;
+}
+
+Image* image(Scene& s, const char* name, GameObject* parent, Vec2 size, Vec2 at, Color color, SpriteRef sprite = nullptr) {
+    RectTransform* rt = createElement(s, name, parent, size, at);
+    Image* img = rt->gameObject().addComponent<Image>();
+    img->setColor(color);
+    img->sprite = std::move(sprite);
+    return img;
+}
+
+// A button with its caption in a child "<name>Text"; an empty caption makes an icon button.
+Button* button(Scene& s, const char* name, GameObject* parent, Vec2 size, Vec2 at, const std::string& caption,
+               Color color, Callback action, int fontSize = 40) {
+    Image* img = image(s, name, parent, size, at, color);
+    Button* b = img->gameObject().addComponent<Button>();
+    b->setTargetGraphic(img);
+    if (action) b->addListener(std::move(action));
+    if (!caption.empty()) {
+        const std::string captionName = std::string(name) + "Text";
+        Text* t = label(s, captionName.c_str(), &img->gameObject(), size, Vec2(0), caption, fontSize);
+        t->bold = true;
+    }
+    return b;
+}
+
+SpriteRef coinSprite() { return engine().resources().sprite("Images/icons", 0); }
+SpriteRef switchSprite(int index) { return engine().resources().sprite(PanelContent::kSwitchSheet, index); }
+
+void replace(Scene& s, GameObject*& standIn) {
+    if (standIn) s.destroyImmediate(standIn);
+    standIn = nullptr;
+}
+
+GameObject* buildCoinIcon(Scene& s) {
+    GameObject* root = s.createObject("CoinIconFlying");
+    auto* rt = root->addComponent<RectTransform>();
+    rt->setSize(Vec2(56, 56));
+    Image* img = root->addComponent<Image>();
+    img->setColor(kCoinColor);
+    img->sprite = coinSprite();
+    img->raycastTarget = false;  // flying icons never catch a press
+    root->addComponent<AnimCoin>();
+    return root;
+}
+
+// The coin flights of the main canvas and the anchors they fly between.
+void buildCoinFlights(Scene& s, CanvasManager& cm, GameObject& root, const ObjectTemplate& icon) {
+    auto* main = root.getComponent<MainCanvasController>();
+    if (!main) main = root.addComponent<MainCanvasController>();
+    main->coinIconPrefab = &icon;
+    // Picked-up coins enter the screen about where the dog runs.
+    main->anchorWorldCoin = &createElement(s, "anchorWorldCoin", &root, Vec2(10, 10), Vec2(0, -330))->transform();
+    // The run-coins counter, as wide as its label so that a shower spreads over it.
+    RectTransform* cur = createElement(s, "anchorCurCoin", &root, Vec2(200, 50), Vec2(-90, kTop - 130));
+    main->anchorCurCoin = cur;
+    main->anchorCoin = cm.coinsIcon ? &cm.coinsIcon->transform()
+                                    : &createElement(s, "anchorCoin", &root, Vec2(10, 10), Vec2(110, kTop - 60))->transform();
+}
+
+void buildScorePanel(Scene& s, CanvasManager& cm, GameObject& root, const ObjectTemplate& icon) {
+    // The panel's pivot is its left edge: the game sets its x in front of the dog's lane.
+    RectTransform* rt = createElement(s, "scoreCanvas", &root, Vec2(702, 640), Vec2(0, 40));
+    rt->setPivot(Vec2(0, 0.5f));
+    GameObject* panel = &rt->gameObject();
+    Vec3 at = panel->transform().position();
+    at.x = 8.8f;
+    panel->transform().setPosition(at);
+    auto* sc = panel->addComponent<ScoreCanvasController>();
+
+    image(s, "scoreCanvasBack", panel, Vec2(702, 640), Vec2(0), kPanelColor);
+    label(s, "scoreCanvasTitle", panel, Vec2(600, 80), Vec2(0, 250), "SCORE", 60)->bold = true;
+    sc->score = label(s, "scoreCanvasScore", panel, Vec2(600, 120), Vec2(0, 150), "0", 110);
+    image(s, "scoreCanvasCoinIcon", panel, Vec2(64, 64), Vec2(-90, 30), kCoinColor, coinSprite())->raycastTarget = false;
+    sc->coins = label(s, "scoreCanvasCoins", panel, Vec2(200, 80), Vec2(40, 30), "0", 70, kCoinColor);
+
+    // The shower from the panel's coins up to the run-coins counter while they are collected.
+    RectTransform* creatorRect = createElement(s, "scoreCanvasCreator", panel, Vec2(10, 10), Vec2(40, 30));
+    auto* creator = creatorRect->gameObject().addComponent<AnimCoinCreator>();
+    creator->startTransform = sc->coins->gameObject().getComponent<RectTransform>();
+    creator->endTransform = cm.curCoinsIcon ? &cm.curCoinsIcon->transform() : &sc->coins->transform();
+    creator->animCoinPrefab = &icon;
+    sc->creator = creator;
+
+    Weak<ScoreCanvasController> w(sc);
+    Weak<AnimCoinCreator> wc(creator);
+    sc->collectBtn = &button(s, "collectBtn", panel, Vec2(340, 100), Vec2(0, -100), "COLLECT", kGreenColor, [w, wc] {
+                          ScoreCanvasController* c = w.get();
+                          if (!c || !c->collectBtn || !c->collectBtn->activeInHierarchy()) return;
+                          if (AnimCoinCreator* cr = wc.get()) {
+                              cr->gameObject().setActive(true);
+                              cr->createCoins();
+                          }
+                          c->startCollectCoin();
+                      })->gameObject();
+    sc->rewardedBtn = &button(s, "rewardedBtn", panel, Vec2(340, 110), Vec2(0, -230), "X2 COINS\nWATCH AD", kVideoColor, [w] {
+                           if (ScoreCanvasController* c = w.get()) c->showRewarded();
+                       }, 34)->gameObject();
+    sc->rewardedBtnToContinue = &button(s, "rewardedBtnToContinue", panel, Vec2(340, 110), Vec2(0, -230),
+                                        "CONTINUE\nWATCH AD", kVideoColor, [w] {
+                                            if (ScoreCanvasController* c = w.get()) c->showRewardedToContinue();
+                                        }, 34)->gameObject();
+    sc->rewardedBtn->setActive(false);
+    sc->rewardedBtnToContinue->setActive(false);
+
+    panel->setActive(false);
+    replace(s, cm.scoreCanvasObject);
+    cm.scoreCanvasObject = panel;
+    cm.scoreCanvas = sc;
+}
+
+void buildPausePanel(Scene& s, CanvasManager& cm, GameObject& root) {
+    replace(s, cm.pausePanel);
+    GameObject* pause = group(s, "pausePanel", &root, true);
+    auto* pp = pause->addComponent<PausePanelController>();
+    Weak<PausePanelController> w(pp);
+    image(s, "pausePanelBack", pause, Vec2(560, 800), Vec2(0, 0), kPanelColor);
+    label(s, "pausePanelTitle", pause, Vec2(500, 90), Vec2(0, 310), "PAUSE", 64)->bold = true;
+    Button* sound = button(s, "pauseSoundBtn", pause, Vec2(130, 130), Vec2(-90, 170), "", kSwitchColor, [w] {
+        if (PausePanelController* p = w.get()) p->toggleSound();
+    });
+    Button* music = button(s, "pauseMusicBtn", pause, Vec2(130, 130), Vec2(90, 170), "", kSwitchColor, [w] {
+        if (PausePanelController* p = w.get()) p->toggleMusic();
+    });
+    pp->soundBtnImage = sound->targetGraphic();
+    pp->musicBtnImage = music->targetGraphic();
+    button(s, "pausePlayBtn", pause, Vec2(300, 100), Vec2(0, 20), "PLAY", kGreenColor, [w] {
+        if (PausePanelController* p = w.get()) p->play();
+    });
+    button(s, "pauseRestartBtn", pause, Vec2(300, 100), Vec2(0, -110), "RESTART", kButtonColor, [w] {
+        if (PausePanelController* p = w.get()) p->restart();
+    });
+    button(s, "pauseHomeBtn", pause, Vec2(300, 100), Vec2(0, -240), "HOME", kButtonColor, [w] {
+        if (PausePanelController* p = w.get()) p->gotoMainMenu();
+    });
+    pause->setActive(false);
+    cm.pausePanel = pause;
+}
+
+void buildSettings(Scene& s, CanvasManager& cm, GameObject& root) {
+    replace(s, cm.settingsCanvasObject);
+    GameObject* settings = group(s, "settingsCanvas", &root, true);
+    auto* sc = settings->addComponent<SettingsCanvasController>();
+    sc->soundIconOn = switchSprite(0);
+    sc->soundIconOff = switchSprite(1);
+    sc->musicIconOn = switchSprite(2);
+    sc->musicIconOff = switchSprite(3);
+    Weak<SettingsCanvasController> w(sc);
+
+    label(s, "settingsTitle", settings, Vec2(600, 90), Vec2(0, 420), "SETTINGS", 64)->bold = true;
+    Button* sound = button(s, "soundBtn", settings, Vec2(150, 150), Vec2(-110, 230), "", kSwitchColor, [w] {
+        if (SettingsCanvasController* c = w.get()) c->toggleSound();
+    });
+    Button* music = button(s, "musicBtn", settings, Vec2(150, 150), Vec2(110, 230), "", kSwitchColor, [w] {
+        if (SettingsCanvasController* c = w.get()) c->toggleMusic();
+    });
+    label(s, "soundBtnCaption", settings, Vec2(200, 50), Vec2(-110, 130), "SOUND", 34);
+    label(s, "musicBtnCaption", settings, Vec2(200, 50), Vec2(110, 130), "MUSIC", 34);
+    sc->soundBtnImage = sound->targetGraphic();
+    sc->musicBtnImage = music->targetGraphic();
+
+    button(s, "privacyBtn", settings, Vec2(380, 100), Vec2(0, 0), "PRIVACY POLICY", kButtonColor, [w] {
+        if (SettingsCanvasController* c = w.get()) c->openPrivacyPolicy();
+    }, 36);
+
+    GameObject* credits = group(s, "creditsPanel", settings, false);
+    button(s, "creditsBtn", settings, Vec2(380, 100), Vec2(0, -130), "CREDITS", kButtonColor, [w, credits] {
+        if (SettingsCanvasController* c = w.get()) c->showCredits();
+        credits->setActive(true);
+    });
+    // Test builds only: clears the saved data; the next start begins as a new player, so the
+    // game closes rather than play on over a store it no longer matches.
+    sc->resetBtn = &button(s, "resetBtn", settings, Vec2(380, 100), Vec2(0, -260), "RESET SAVE", kRedColor, [] {
+                        if (PlayerSettings* ps = PlayerSettings::instance()) ps->deleteAll();
+                        engine().app().quit();
+                    }, 36)->gameObject();
+    sc->resetBtn->setActive(false);
+
+    image(s, "creditsBack", credits, Vec2(620, 900), Vec2(0, -40), kPanelColor);
+    label(s, "creditsTitle", credits, Vec2(560, 90), Vec2(0, 330), "CREDITS", 60)->bold = true;
+    label(s, "creditsText", credits, Vec2(560, 520), Vec2(0, 20),
+          "LANEHOUND\n\nDesign, code, pictures and sounds:\nthe Lanehound team\n\n"
+          "Every picture is painted and every sound synthesised by the game itself.\n\nThanks for playing!",
+          34);
+    button(s, "creditsBackBtn", credits, Vec2(300, 100), Vec2(0, -380), "BACK", kButtonColor, [w, credits] {
+        credits->setActive(false);
+        if (SettingsCanvasController* c = w.get()) c->backFromCrdits();
+    });
+
+    settings->setActive(false);
+    cm.settingsCanvasObject = settings;
+    cm.settingsCanvasController = sc;
+}
+
+}  // namespace
+
+void PanelContent::build(Scene& s, CanvasManager& cm) {
+    if (!s.engine().resources().hasSheet(kSwitchSheet))
+        s.engine().resources().registerSheet(kSwitchSheet, {"soundOn", "soundOffClose", "musicOn", "musicOffClose"});
+    m_coinIcon = ObjectTemplate("CoinIconFlying", [](Scene& sc) { return buildCoinIcon(sc); });
+    if (!cm.canvas) return;
+    GameObject& root = *cm.canvas;
+    buildCoinFlights(s, cm, root, m_coinIcon);
+    buildScorePanel(s, cm, root, m_coinIcon);
+    buildPausePanel(s, cm, root);
+    buildSettings(s, cm, root);
+}
+
+}  // namespace lh
