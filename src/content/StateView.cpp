@@ -1,8 +1,11 @@
 #include "content/StateView.h"
 
+#include "dog/DogController.h"
+#include "dog/SwipeController.h"
 #include "game/CanvasManager.h"
 #include "game/GameManager.h"
 #include "game/InfoWindow.h"
+#include "game/TimeManager.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
@@ -85,8 +88,23 @@ StateView StateView::read(Engine& engine) {
     // road speed: RoadGenerator::instance()->speed (road generator)
 
     v.dog.name = gm->dogName();
-    // lane: dog->trackPos (dog controller); the centre lane until then
-    if (Transform* body = gm->dogBody()) v.dog.x = body->position().x;
+    if (Transform* body = gm->dogBody()) {
+        const Vec3 p = body->position();
+        v.dog.x = p.x;
+        v.dog.y = p.y;
+        v.dog.z = p.z;
+    }
+    if (const DogController* dog = gm->dog) {
+        v.dog.lane = DogController::trackPosName(dog->trackPos);
+        v.dog.targetX = dog->desiredPosition.x;
+        v.dog.fire = dog->availableFireCount;
+        v.dog.armor = dog->availableArmorCount;
+        v.dog.slowMo = dog->availableSlowMoCount;
+        v.dog.shield = static_cast<bool>(dog->shieldController);
+    }
+    if (const TimeManager* tm = TimeManager::instance()) v.timeControl.state = tm->stateName();
+    v.timeControl.fixedStep = engine.time().fixedDeltaTime();
+    if (const SwipeController* sc = SwipeController::instance()) v.swipeEnabled = sc->enabled();
 
     for (GameObject* obj : engine.scene().objects()) {
         if (!obj || !obj->activeInHierarchy() || obj->destroyRequested() || obj->name() != "InfoWindow") continue;

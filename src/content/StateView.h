@@ -14,7 +14,18 @@ struct StateView {
     struct Dog {
         std::string name;  // nameId of the current dog, "" without one
         std::string lane = "Center";
-        float x = 0;
+        float x = 0;        // the moving body's world x
+        float y = 0;
+        float z = 0;
+        float targetX = 0;  // where the root is heading (the lane's x)
+        int fire = 0;       // run charges left
+        int armor = 0;
+        int slowMo = 0;
+        bool shield = false;  // a shield is up: hits pass
+    };
+    struct TimeControl {
+        std::string state = "normal";  // normal, slowMotion, slowPause or paused
+        float fixedStep = 0.02f;       // the physics step, seconds of game time
     };
     struct Window {
         std::string title;
@@ -36,6 +47,8 @@ struct StateView {
     int runCoins = 0;
     float roadSpeed = 0;
     Dog dog;
+    TimeControl timeControl;
+    bool swipeEnabled = false;  // the recogniser is on: the dog can be steered
     std::vector<Window> windows;   // bottom to top
     std::vector<Element> ui;       // the canvas manager's elements, in its declaration order
 

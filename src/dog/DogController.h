@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "dog/ShieldController.h"
 #include "platform/Component.h"
 #include "platform/Handle.h"
 #include "platform/Math.h"
@@ -18,7 +19,6 @@ class CustomDog;
 class DogColliderController;
 class GameObject;
 class ObjectTemplate;
-class ShieldController;
 class Transform;
 
 class DogController : public Component {
