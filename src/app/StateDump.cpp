@@ -33,7 +33,11 @@ void writeRun(Json& j, const StateView& v) {
     j["score"] = v.score;
     j["runCoins"] = v.runCoins;
     j["roadSpeed"] = v.roadSpeed;
-    j["dog"] = Json{{"name", v.dog.name}, {"lane", v.dog.lane}, {"x", v.dog.x}};
+    j["dog"] = Json{{"name", v.dog.name}, {"lane", v.dog.lane},  {"x", v.dog.x},         {"y", v.dog.y},
+                    {"z", v.dog.z},       {"targetX", v.dog.targetX}, {"fire", v.dog.fire}, {"armor", v.dog.armor},
+                    {"slowMo", v.dog.slowMo}, {"shield", v.dog.shield}};
+    j["timeControl"] = Json{{"state", v.timeControl.state}, {"fixedStep", v.timeControl.fixedStep}};
+    j["swipeEnabled"] = v.swipeEnabled;
 }
 
 void writeWindows(Json& j, const StateView& v) {
