@@ -1,0 +1,76 @@
+// Window input reaching the game: events into the engine's input, and the pause button
+// pressed when the window loses its focus.
+#include <gtest/gtest.h>
+
+#include <SDL2/SDL.h>
+
+#include "frontend/EventMapper.h"
+#include "frontend/InputBridge.h"
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Input.h"
+#include "platform/Scene.h"
+#include "platform/UI.h"
+
+namespace lh {
+namespace {
+
+TEST(InputBridge, PointerAndKeysReachTheGameInTheSameFrame) {
+    Engine engine;
+    EventMapper mapper;
+    InputBridge bridge;
+    mapper.setWindowSize(720, 1280, 720, 1280);
+    SDL_Event down{};
+    down.type = SDL_MOUSEBUTTONDOWN;
+    down.button.button = SDL_BUTTON_LEFT;
+    down.button.x = 100;
+    down.button.y = 280;
+    SDL_Event up = down;
+    up.type = SDL_MOUSEBUTTONUP;
+    SDL_Event esc{};
+    esc.type = SDL_KEYDOWN;
+    esc.key.keysym.sym = SDLK_ESCAPE;
+    // A quick click: pressed and released between two frames.
+    mapper.handle(down);
+    mapper.handle(up);
+    mapper.handle(esc);
+    bridge.feed(engine, mapper, nullptr, Vec2(720, 1280), 1);
+    mapper.clear();
+    engine.tick(1.0f / 60);
+    EXPECT_TRUE(engine.input().pointerPressed());
+    EXPECT_TRUE(engine.input().pointerReleased());
+    EXPECT_EQ(engine.input().pointerPosition(), Vec2(100, 1000));
+    EXPECT_TRUE(engine.input().keyDown("escape"));
+}
+
+TEST(InputBridge, LosingFocusPressesThePauseButtonOnlyWhenItIsThere) {
+    struct Case {
+        const char* what;
+        bool active, interactable;
+        int presses;
+    } cases[] = {
+        {"during a run", true, true, 1},
+        {"in the menu (hidden)", false, true, 0},
+        {"while it is switched off", true, false, 0},
+    };
+    for (const Case& c : cases) {
+        Engine engine;
+        Canvas* canvas = Canvas::create(engine.scene(), "Canvas");
+        RectTransform* rt = createElement(engine.scene(), "pauseBtn", &canvas->gameObject(), Vec2(100, 100));
+        auto* button = rt->gameObject().addComponent<Button>();
+        int presses = 0;
+        button->addListener([&presses] { ++presses; });
+        button->setInteractable(c.interactable);
+        rt->gameObject().setActive(c.active);
+        engine.tick(1.0f / 60);
+        InputBridge bridge;
+        bridge.onFocusLost(engine);
+        EXPECT_EQ(presses, c.presses) << c.what;
+    }
+    // No pause button at all: nothing to press, nothing breaks.
+    Engine bare;
+    EXPECT_FALSE(InputBridge::pressPauseButton(bare));
+}
+
+}  // namespace
+}  // namespace lh

@@ -1,0 +1,84 @@
+// The rewarded video in the window: what the player presses decides what the game is told.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string_view>
+
+#include "frontend/VideoOverlay.h"
+#include "platform/Ads.h"
+#include "platform/Engine.h"
+
+namespace lh {
+namespace {
+
+struct Results : AdsService::Listener {
+    std::optional<AdsService::ShowResult> last;
+    int finishes = 0;
+    void onFinish(std::string_view, AdsService::ShowResult r) override {
+        last = r;
+        ++finishes;
+    }
+};
+
+class VideoOverlayTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine.ads().setListener(&results);
+        engine.ads().setInteractive(true);
+        engine.ads().initialize("test-game", true);
+        engine.tick(1.0f / 60);
+        ASSERT_TRUE(engine.ads().isReady("rewardedVideo"));
+        engine.ads().show("rewardedVideo");
+        overlay.update(0);
+    }
+    void TearDown() override { engine.ads().setListener(nullptr); }
+    // Presses a control and lets the notifications arrive.
+    void pressAt(Vec2 p) {
+        overlay.press(p, window, 1);
+        for (int i = 0; i < 4; ++i) engine.tick(1.0f / 60);
+    }
+
+    Engine engine;
+    Results results;
+    VideoOverlay overlay{engine.ads()};
+    Vec2 window{720, 1280};
+};
+
+TEST_F(VideoOverlayTest, SkippingBeforeTheEndEarnsNothing) {
+    ASSERT_TRUE(overlay.active());
+    overlay.update(2);
+    pressAt(VideoOverlay::closeRect(window, 1).centre());  // no close control yet
+    EXPECT_EQ(results.finishes, 0);
+    pressAt(VideoOverlay::skipRect(window, 1).centre());
+    ASSERT_TRUE(results.last.has_value());
+    EXPECT_EQ(*results.last, AdsService::ShowResult::Skipped);
+    EXPECT_FALSE(engine.ads().isShowing());
+}
+
+TEST_F(VideoOverlayTest, ClosingAfterTheCountdownFinishesTheVideo) {
+    overlay.update(VideoOverlay::kLength - 0.1f);
+    EXPECT_FALSE(overlay.canClose());
+    overlay.update(0.2f);
+    EXPECT_TRUE(overlay.canClose());
+    pressAt(VideoOverlay::skipRect(window, 1).centre());  // the skip control is gone
+    EXPECT_EQ(results.finishes, 0);
+    pressAt(VideoOverlay::closeRect(window, 1).centre());
+    ASSERT_TRUE(results.last.has_value());
+    EXPECT_EQ(*results.last, AdsService::ShowResult::Finished);
+    EXPECT_EQ(results.finishes, 1);
+}
+
+TEST_F(VideoOverlayTest, TheBackKeySkipsAndPressesElsewhereAreSwallowed) {
+    EXPECT_TRUE(overlay.press(Vec2(360, 640), window, 1));  // the game under it sees nothing
+    EXPECT_EQ(results.finishes, 0);
+    overlay.back();
+    for (int i = 0; i < 4; ++i) engine.tick(1.0f / 60);
+    ASSERT_TRUE(results.last.has_value());
+    EXPECT_EQ(*results.last, AdsService::ShowResult::Skipped);
+    overlay.update(0.1f);
+    EXPECT_FALSE(overlay.active());
+    EXPECT_FALSE(overlay.press(Vec2(360, 640), window, 1));
+}
+
+}  // namespace
+}  // namespace lh
