@@ -6,6 +6,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "dog/CameraController.h"
+#include "dog/ObjectSwipeDetecter.h"
 #include "game/CanvasManager.h"
 #include "game/GameManager.h"
 #include "platform/Animator.h"
@@ -166,6 +167,7 @@ void MenuContent::build(Scene& s, CanvasManager& cm, GameManager& gm) {
     GameObject* stroke = s.createObject("objectSwipeDetecter");
     stroke->transform().setPosition(Vec3(-1, 2, 5));
     stroke->addComponent<BoxCollider>()->size = Vec3(4, 4, 4);
+    stroke->addComponent<ObjectSwipeDetecter>();
     gm.objectSwipeDetecter = stroke;
 
     // Drag-to-turn in the upgrade store: a strip in front of the store dog.
