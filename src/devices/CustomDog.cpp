@@ -24,6 +24,11 @@ void CustomDog::awake() {
     setBoughtDevices(true);
 }
 
+void CustomDog::onEnable() {
+    for (auto& p : m_pendingRestores) startRoutine(restoreMaterial(p.renderer, std::move(p.material)));
+    m_pendingRestores.clear();
+}
+
 void CustomDog::update() {
     if (engine().input().keyUp("t") && dogSkin) dogSkin->setSharedMesh(dogMesh);
 }
@@ -177,7 +182,11 @@ GameObject* CustomDog::instanceObject(const ObjectTemplate& t, bool anim) {
         if (anim && neonMaterial) {
             MaterialRef own = skin->sharedMaterial();
             skin->setSharedMaterial(neonMaterial);
-            startRoutine(restoreMaterial(Weak<SkinnedMeshRenderer>(skin), std::move(own)));
+            // During the first activation routines cannot start yet; onEnable starts those.
+            if (isActiveAndEnabled())
+                startRoutine(restoreMaterial(Weak<SkinnedMeshRenderer>(skin), std::move(own)));
+            else
+                m_pendingRestores.push_back({Weak<SkinnedMeshRenderer>(skin), std::move(own)});
         }
     }
     // The template's helpers (its own skeleton and the like) have no place on the dog.

@@ -1,7 +1,8 @@
 // One dog's identity and customisation: its id, nickname and pet-shop price, and per slot the
 // catalogue of device templates it can wear. Shows, pages and previews devices on the dog's
 // skinned body, records purchases, and lets a worn helmet or legs absorb hits in a run.
-// Lifecycle: awake() builds the slot lists and shows the worn devices; update() watches key T;
+// Lifecycle: awake() builds the slot lists and shows the worn devices; onEnable() starts the
+// neon flashes begun in awake(); update() watches key T;
 // onDestroy() removes the helmet and legs copies that live outside the dog.
 #pragma once
 
@@ -74,10 +75,16 @@ public:
 
 protected:
     void awake() override;
+    void onEnable() override;
     void update() override;
     void onDestroy() override;
 
 private:
+    struct PendingRestore {
+        Weak<SkinnedMeshRenderer> renderer;
+        MaterialRef material;
+    };
+    std::vector<PendingRestore> m_pendingRestores;  // neon flashes begun before the first enable
     static int idx(Device d) { return static_cast<int>(d); }
     int statValue(Device d, int DeviceController::*field) const;
 };

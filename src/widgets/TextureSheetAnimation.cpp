@@ -9,6 +9,11 @@ void TextureSheetAnimation::awake() {
     m_renderer = gameObject().getComponent<Renderer>();
     if (m_renderer && m_renderer->sharedMaterial() && columns > 0 && rows > 0)
         m_renderer->sharedMaterial()->textureScale = Vec2(1.0f / columns, 1.0f / rows);
+}
+
+void TextureSheetAnimation::onEnable() {
+    // Routines run only on a live component, and disabling ends them: (re)start here so the
+    // sheet plays whenever it is shown.
     startRoutine(updateTiling());
 }
 

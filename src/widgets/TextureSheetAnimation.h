@@ -1,6 +1,6 @@
 // Plays a sprite sheet of columns × rows frames on the shared material of its renderer, one
 // frame per 1/framesPerSecond seconds of game time (pause holds it). Lifecycle: awake() sets
-// the texture scale and starts the tiling routine.
+// the texture scale; onEnable() starts the tiling routine.
 #pragma once
 
 #include "platform/Component.h"
@@ -22,6 +22,7 @@ public:
 
 protected:
     void awake() override;
+    void onEnable() override;
 
 private:
     Routine updateTiling();

@@ -242,6 +242,15 @@ TEST_F(CustomDogTest, DeviceModelMovesOntoTheDogAndFlashes) {
               own);
 }
 
+TEST_F(CustomDogTest, FlashOfTheFirstShowingEndsToo) {
+    ps->buyDevice("Corgi", Device::Helmet, 0);
+    CustomDog* dog = makeDog();  // shows the worn devices with the flash
+    auto* skin = dog->record(Device::Helmet)->model->findChild("Mesh")->getComponent<SkinnedMeshRenderer>();
+    EXPECT_EQ(skin->sharedMaterial(), neon);
+    for (int i = 0; i < 30; ++i) eng.tick(0.016f);
+    EXPECT_EQ(skin->sharedMaterial(), own);
+}
+
 TEST_F(CustomDogTest, DestroyingTheDogRemovesTheOutsideCopies) {
     ps->buyDevice("Corgi", Device::Helmet, 0);
     CustomDog* dog = makeDog();
