@@ -1,0 +1,374 @@
+// The game's services: sound segments and music fades, the rewarded-video gateway with its
+// error window, the nine analytics events and the review flow with its store-page fallbacks.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "content/AudioContent.h"
+#include "game/CanvasManager.h"
+#include "game/GameManager.h"
+#include "game/InfoWindow.h"
+#include "platform/Analytics.h"
+#include "platform/App.h"
+#include "platform/Audio.h"
+#include "platform/Engine.h"
+#include "platform/Resources.h"
+#include "platform/Review.h"
+#include "platform/Scene.h"
+#include "platform/Template.h"
+#include "progress/PlayerSettings.h"
+#include "services/AdsManager.h"
+#include "services/AnalyticsManager.h"
+#include "services/AudioManager.h"
+#include "services/ReviewManager.h"
+
+namespace lh {
+namespace {
+
+struct ServicesTest : ::testing::Test {
+    Engine eng;
+    PlayerSettings* ps = nullptr;
+    GameObject* managers = nullptr;
+    void SetUp() override {
+        managers = eng.scene().createObject("Managers");
+        ps = managers->addComponent<PlayerSettings>();
+    }
+    void frames(int n, float dt = 0.01f) {
+        for (int i = 0; i < n; ++i) eng.tick(dt);
+    }
+};
+
+// ---- Audio ----
+
+struct AudioTest : ServicesTest {
+    AudioManager* am = nullptr;
+    void SetUp() override {
+        ServicesTest::SetUp();
+        GameObject* obj = eng.scene().createObject("Audio");
+        am = obj->addComponent<AudioManager>();
+        buildAudioContent(eng.scene(), *obj, *am);
+    }
+};
+
+TEST_F(AudioTest, EffectsPlayTheirSegmentWhileSoundIsOn) {
+    struct Case {
+        void (*play)(AudioManager&);
+        AudioSource* AudioManager::*source;
+        float from, to;
+    };
+    const Case cases[] = {
+        {[](AudioManager& m) { m.run(); }, &AudioManager::m_run, 0.1f, 0.4f},
+        {[](AudioManager& m) { m.jump(); }, &AudioManager::m_jump, 0.1f, 1.0f},
+        {[](AudioManager& m) { m.laser(); }, &AudioManager::m_laser, 0.2f, 1.0f},
+        {[](AudioManager& m) { m.woodDestroy(); }, &AudioManager::m_woodDestroy, 0.2f, 1.0f},
+        {[](AudioManager& m) { m.laserDestroy(); }, &AudioManager::m_laserDestroy, 0.0f, 1.0f},
+        {[](AudioManager& m) { m.drag(); }, &AudioManager::m_drag, 0.2f, 0.8f},
+        {[](AudioManager& m) { m.kick(); }, &AudioManager::m_kick, 0.0f, 0.3f},
+        {[](AudioManager& m) { m.coin(); }, &AudioManager::m_coin, 0.0f, 0.3f},
+        {[](AudioManager& m) { m.diamond(); }, &AudioManager::m_diamond, 0.2f, 1.5f},
+        {[](AudioManager& m) { m.deflectorShield(); }, &AudioManager::m_deflectorShield, 0.0f, 0.9f},
+        {[](AudioManager& m) { m.jellyBeam(); }, &AudioManager::m_jellyBeam, 0.0f, 5.0f},
+        {[](AudioManager& m) { m.click(); }, &AudioManager::m_click, 0.0f, 0.9f},
+        {[](AudioManager& m) { m.lose(); }, &AudioManager::m_lose, 0.0f, 5.0f},
+        {[](AudioManager& m) { m.landing(); }, &AudioManager::m_landing, 0.0f, 5.0f},
+        {[](AudioManager& m) { m.boom(); }, &AudioManager::m_boom, 0.0f, 3.0f},
+        {[](AudioManager& m) { m.carRoad(); }, &AudioManager::m_carRoad, 0.0f, 3.0f},
+        {[](AudioManager& m) { m.bombShoot(); }, &AudioManager::m_bombShoot, 0.0f, 3.0f},
+        {[](AudioManager& m) { m.openBox(); }, &AudioManager::m_openBox, 0.0f, 2.2f},
+    };
+    AudioMixer& mixer = eng.audio();
+    for (const Case& c : cases) {
+        AudioSource* src = am->*c.source;
+        ASSERT_TRUE(src);
+        ASSERT_GE(src->clip()->length(), c.to) << src->gameObject().name();  // the clip covers its segment
+        c.play(*am);
+        EXPECT_TRUE(src->isPlaying()) << src->gameObject().name();
+        EXPECT_NEAR(src->time(), c.from, 1e-3) << src->gameObject().name();
+        // Still playing just before the segment's end, stopped just after it.
+        mixer.advance(c.to - c.from - 0.01f);
+        EXPECT_TRUE(src->isPlaying()) << src->gameObject().name();
+        mixer.advance(0.02);
+        EXPECT_FALSE(src->isPlaying()) << src->gameObject().name();
+    }
+    ps->setSoundOn(0);
+    for (const Case& c : cases) {
+        AudioManager* m = am;
+        c.play(*m);
+        EXPECT_FALSE((m->*c.source)->isPlaying());
+    }
+}
+
+TEST_F(AudioTest, ASecondCoinRestartsTheSegment) {
+    am->coin();
+    eng.audio().advance(0.1);
+    am->coin();
+    EXPECT_NEAR(am->m_coin->time(), 0.0f, 1e-3);
+    eng.audio().advance(0.25);
+    EXPECT_TRUE(am->m_coin->isPlaying());  // the first segment's end no longer applies
+}
+
+TEST_F(AudioTest, StopRunOnlyWhileSoundIsOn) {
+    am->run();
+    am->stopRun();
+    EXPECT_TRUE(am->m_run->isPaused());
+    am->run();
+    ps->setSoundOn(0);
+    am->stopRun();
+    EXPECT_TRUE(am->m_run->isPlaying());
+}
+
+TEST_F(AudioTest, FadeStepsInGameTime) {
+    AudioSource* src = am->m_gameBackground;
+    bool done = false;
+    std::vector<float> volumes;
+    am->startRoutine(AudioManager::Fade(src, 0.0f, 0.47f, [&] { done = true; }));
+    volumes.push_back(src->volume());
+    for (int i = 0; i < 400 && !done; ++i) {
+        eng.tick(0.01f);
+        if (volumes.back() != src->volume()) volumes.push_back(src->volume());
+    }
+    ASSERT_TRUE(done);
+    ASSERT_EQ(volumes.size(), 23u);  // 23 steps of 0.02, the first at once
+    EXPECT_FLOAT_EQ(volumes[0], 0.02f);
+    EXPECT_NEAR(volumes.back(), 0.46f, 1e-4);
+    // 23 waits of 0.1 s of game time, each ending on the first frame after it is due.
+    EXPECT_GE(eng.time().time(), 2.29f);
+    EXPECT_LE(eng.time().time(), 2.3f + 23 * 0.01f + 0.001f);
+
+    // Paused, a fade holds.
+    src->setVolume(0.5f);
+    am->startRoutine(AudioManager::Fade(src, -1, 0.0f, {}));
+    eng.time().setTimeScale(0);
+    frames(100);
+    EXPECT_NEAR(src->volume(), 0.48f, 1e-4);
+    eng.time().setTimeScale(1);
+    frames(300);
+    EXPECT_LT(src->volume(), 0.02f);
+}
+
+TEST_F(AudioTest, MenuMusicFadesInAndOut) {
+    am->menu();
+    EXPECT_TRUE(am->m_menu->isPlaying());
+    frames(300);
+    EXPECT_NEAR(am->m_menu->volume(), 0.48f, 1e-4);
+    am->stopMenuFade();
+    frames(50);
+    EXPECT_TRUE(am->m_menu->isPlaying());  // still fading out
+    frames(300);
+    EXPECT_FALSE(am->m_menu->isPlaying());
+
+    // stopMenu cancels a running fade-in and silences at once.
+    am->menu();
+    frames(20);
+    am->stopMenu();
+    EXPECT_FALSE(am->m_menu->isPlaying());
+    EXPECT_EQ(am->m_menu->volume(), 0);
+    frames(50);
+    EXPECT_EQ(am->m_menu->volume(), 0);
+}
+
+TEST_F(AudioTest, MusicSwitch) {
+    ps->setMusicOn(0);
+    am->menu();
+    am->gameBackground();
+    EXPECT_FALSE(am->m_menu->isPlaying());
+    EXPECT_FALSE(am->m_gameBackground->isPlaying());
+
+    ps->setMusicOn(1);
+    am->setMusicOn(true);  // outside a run: the menu music
+    EXPECT_TRUE(am->m_menu->isPlaying());
+    EXPECT_FALSE(am->m_gameBackground->isPlaying());
+    am->gameBackground();
+    frames(10);
+    ps->setMusicOn(0);
+    am->setMusicOn(false);  // both stop at once, without a fade
+    EXPECT_FALSE(am->m_menu->isPlaying());
+    EXPECT_FALSE(am->m_gameBackground->isPlaying());
+}
+
+// ---- Rewarded videos ----
+
+struct AdsTest : ServicesTest {
+    AdsManager* ads = nullptr;
+    CanvasManager* cm = nullptr;
+    ObjectTemplate windowTemplate{"InfoWindow", [](Scene& s) {
+                                      GameObject* root = s.createObject("InfoWindow");
+                                      auto* w = root->addComponent<InfoWindow>();
+                                      w->m_panel = s.createObject("Panel", root);
+                                      return root;
+                                  }};
+    void SetUp() override {
+        ServicesTest::SetUp();
+        eng.resources().registerSheet("Images/icons", {"a", "b", "network", "d", "e", "f"});
+        cm = eng.scene().createObject("CanvasManager")->addComponent<CanvasManager>();
+        cm->canvas = eng.scene().createObject("Canvas");
+        cm->InfoWindowPrefab = &windowTemplate;
+        ads = managers->addComponent<AdsManager>();
+    }
+    std::vector<InfoWindow*> windows() {
+        std::vector<InfoWindow*> out;
+        eng.scene().findAllOfType(out);
+        return out;
+    }
+};
+
+TEST_F(AdsTest, RewardOnlyForAVideoWatchedToTheEnd) {
+    EXPECT_TRUE(eng.ads().isInitialized());
+    int rewards = 0;
+    ads->m_callback = [&] { ++rewards; };
+    struct Case {
+        AdsService::Outcome outcome;
+        int rewards;
+    };
+    const Case cases[] = {{AdsService::Outcome::Skipped, 0},
+                          {AdsService::Outcome::Failed, 0},
+                          {AdsService::Outcome::Finished, 1}};
+    for (const Case& c : cases) {
+        rewards = 0;
+        eng.ads().setNextOutcome(c.outcome);
+        frames(5);
+        ads->showRewarded();
+        frames(20);
+        EXPECT_EQ(rewards, c.rewards) << AdsService::outcomeName(c.outcome);
+    }
+    EXPECT_TRUE(windows().empty());
+    // Another placement's finish runs nothing; the callback is kept after it ran.
+    rewards = 0;
+    ads->onFinish("interstitial", AdsService::ShowResult::Finished);
+    EXPECT_EQ(rewards, 0);
+    ads->onFinish("rewardedVideo", AdsService::ShowResult::Finished);
+    EXPECT_EQ(rewards, 1);
+}
+
+TEST_F(AdsTest, NoVideoOpensTheNetworkErrorWindow) {
+    eng.ads().setNextOutcome(AdsService::Outcome::Unavailable);
+    frames(3);
+    int rewards = 0;
+    ads->m_callback = [&] { ++rewards; };
+    ads->showRewarded();
+    ads->showRewarded();
+    auto open = windows();
+    ASSERT_EQ(open.size(), 2u);  // one window per request
+    const InfoWindowStruct& iws = open[0]->m_iws;
+    EXPECT_EQ(iws.m_titleStr, "INTERNET ERROR");
+    EXPECT_EQ(iws.m_textStr, "Please check your network \nand try again after restart");
+    EXPECT_EQ(iws.m_okBtnStr, "OK");
+    EXPECT_EQ(iws.m_type, InfoWindowStruct::Type::OneBtn);
+    EXPECT_EQ(iws.m_rewardedType, InfoWindowStruct::RewardedType::None);
+    EXPECT_EQ(iws.m_fontSize, 36);
+    ASSERT_TRUE(iws.m_sprite);
+    EXPECT_EQ(iws.m_sprite->index, 2);
+    EXPECT_EQ(open[0]->gameObject().parent(), cm->canvas);
+    ASSERT_TRUE(iws.m_greenCallback && iws.m_redCallback);
+    open[0]->m_iws.m_greenCallback();
+    EXPECT_TRUE(open[0]->closing());
+    open[1]->m_iws.m_redCallback();
+    EXPECT_TRUE(open[1]->closing());
+    frames(60);
+    EXPECT_TRUE(windows().empty());
+    EXPECT_EQ(rewards, 0);
+}
+
+TEST_F(ServicesTest, UnsupportedServiceIsNotInitialised) {
+    eng.ads().setSupported(false);
+    managers->addComponent<AdsManager>();
+    EXPECT_FALSE(eng.ads().isInitialized());
+}
+
+TEST_F(ServicesTest, TestModeReachesTheVideoService) {
+    ps->testMode = true;
+    managers->addComponent<AdsManager>();
+    EXPECT_TRUE(eng.ads().testMode());
+    EXPECT_EQ(eng.ads().gameId(), eng.app().adsGameId());
+}
+
+// ---- Analytics ----
+
+TEST_F(ServicesTest, TheNineEventsWithTheirExactKeys) {
+    auto* an = managers->addComponent<AnalyticsManager>();
+    an->PayCoinsToOpenCyberBox();
+    an->ShowAdsToContonueRun();
+    an->ShowAdsToOpenCyberBox();
+    an->ShowAdsToX2();
+    an->ShowAdsToAchivments();
+    an->NewRecord(350);
+    an->GameOver("Bulldog", 12, 340, -1, 2, 500, 7);
+    an->BuyDevice("Corgi", "RoboLegs", 2, 7);
+    an->BuyDog("Huski", 3);
+    const auto& ev = eng.analytics().events();
+    ASSERT_EQ(ev.size(), 9u);
+    const char* names[] = {"PayCoinsToOpenCyberBox", "ShowAdsToContonueRun", "ShowAdsToOpenCyberBox",
+                           "ShowAdsToX2",            "ShowAdsToAchivments",  "NewRecord",
+                           "GameOver",               "BuyDevice",            "BuyDog"};
+    for (int i = 0; i < 9; ++i) EXPECT_EQ(ev[i].name, names[i]);
+    for (int i = 0; i < 5; ++i) EXPECT_FALSE(ev[i].hasParams) << names[i];
+    EXPECT_EQ(AnalyticsService::toJson(ev[5]), R"({"event":"NewRecord","params":{"RecordValue":350}})");
+    EXPECT_EQ(AnalyticsService::toJson(ev[6]),
+              R"({"event":"GameOver","params":{"Dog":"Bulldog","Coins":12,"Steps":340,"Helmet":-1,"RoboLeg":2,"AllCoins":500,"AllDiamons":7}})");
+    EXPECT_EQ(AnalyticsService::toJson(ev[7]),
+              R"({"event":"BuyDevice","params":{"DogName":"Corgi","DeviceType":"RoboLegs","DeviceIndex":2,"RunCount":7}})");
+    EXPECT_EQ(AnalyticsService::toJson(ev[8]), R"({"event":"BuyDog","params":{"DogName":"Huski","RunCount":3}})");
+}
+
+// ---- Review ----
+
+struct ReviewTest : ServicesTest {
+    ReviewManager* rm = nullptr;
+    void SetUp() override {
+        ServicesTest::SetUp();
+        rm = managers->addComponent<ReviewManager>();
+        frames(1);  // the client is made on the first frame
+    }
+    const std::vector<std::string>& opened() { return eng.app().openedUrls(); }
+};
+
+TEST_F(ReviewTest, FlowAndFallbacks) {
+    struct Case {
+        ReviewService::Outcome outcome;
+        int launches;
+        bool storePage;
+    };
+    const Case cases[] = {{ReviewService::Outcome::Succeed, 1, false},
+                          {ReviewService::Outcome::FailRequest, 0, true},
+                          {ReviewService::Outcome::FailLaunch, 1, true}};
+    for (const Case& c : cases) {
+        const int launchesBefore = eng.review().launchCount();
+        const std::size_t openedBefore = opened().size();
+        eng.review().setOutcome(c.outcome);
+        rm->ReviewInApp();
+        frames(20);
+        EXPECT_EQ(eng.review().launchCount() - launchesBefore, c.launches);
+        EXPECT_EQ(opened().size() - openedBefore, c.storePage ? 1u : 0u);
+        if (c.storePage) {
+            EXPECT_EQ(opened().back(), eng.app().storePageUrl());
+        }
+        EXPECT_FALSE(rm->_playReviewInfo);  // the ticket is cleared after the launch
+    }
+    rm->RequestAsync();  // the rate prompt goes straight to the store page
+    EXPECT_EQ(opened().back(), eng.app().storePageUrl());
+}
+
+TEST_F(ServicesTest, ReviewInTestModeHasNoClient) {
+    ps->testMode = true;
+    auto* rm = managers->addComponent<ReviewManager>();
+    frames(1);
+    EXPECT_EQ(rm->_reviewManager, nullptr);
+    rm->ReviewInApp();
+    frames(20);
+    EXPECT_EQ(eng.review().requestCount(), 0);
+    EXPECT_TRUE(eng.app().openedUrls().empty());
+    rm->RequestAsync();
+    EXPECT_EQ(eng.app().openedUrls().size(), 1u);
+}
+
+TEST_F(ReviewTest, AStoppedRequestIgnoresItsLateCompletion) {
+    rm->ReviewInApp();
+    rm->setEnabled(false);  // routines end with the component
+    eng.review().setOutcome(ReviewService::Outcome::FailRequest);
+    frames(20);
+    EXPECT_TRUE(opened().empty());
+}
+
+}  // namespace
+}  // namespace lh
