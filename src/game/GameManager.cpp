@@ -25,6 +25,9 @@
 #include "progress/PlayerSettings.h"
 #include "progress/ScoreCanvasController.h"
 #include "progress/ScoreManager.h"
+#include "run/CatsManager.h"
+#include "run/RoadGenerator.h"
+#include "run/WallGenerator.h"
 #include "services/AdsManager.h"
 #include "services/AnalyticsManager.h"
 #include "services/AudioManager.h"
@@ -195,9 +198,9 @@ void GameManager::openQuitWindow() {
 // --- runs --------------------------------------------------------------------------------
 
 void GameManager::resetWorld() {
-    // cats: CatsManager::instance->ResetCats()
-    // road: RoadGenerator::instance()->resetLevel()
-    // obstacles: WallGenerator::instance()->resetLevel()
+    if (CatsManager::instance) CatsManager::instance->ResetCats();
+    if (RoadGenerator* road = RoadGenerator::instance()) road->resetLevel();
+    if (WallGenerator* walls = WallGenerator::instance()) walls->resetLevel();
 }
 
 void GameManager::startGame() {
@@ -229,7 +232,7 @@ void GameManager::startGame() {
         if (SwipeController* sc = SwipeController::instance()) sc->setEnabled(true);
     }));
     startRoutine(ExecAfterTime(0.5f, [] {
-        // road moving: RoadGenerator::instance()->StartLevel()
+        if (RoadGenerator* road = RoadGenerator::instance()) road->StartLevel();
     }));
 
     if (ScoreManager::instance) ScoreManager::instance->setCurCoins(0);
@@ -272,8 +275,7 @@ void GameManager::continueRun() {
     m_isContinueRun = true;
     dogTrigger("run", false);
     cameraTrigger("run");
-    // road at start speed at once: RoadGenerator::instance()->speed = kRunStartSpeed
-    (void)kRunStartSpeed;
+    if (RoadGenerator* road = RoadGenerator::instance()) road->speed = kRunStartSpeed;
     if (SwipeController* sc = SwipeController::instance()) sc->setEnabled(true);
     if (CanvasManager* cm = CanvasManager::instance()) {
         setShown(cm->homeBtn, false);
@@ -338,7 +340,7 @@ void GameManager::gotoMainMenu() {
     setShown(objectSwipeDetecter, true);
     if (audio && audio->m_gameBackground) audio->m_gameBackground->stop();
     resetWorld();
-    // the road stands: RoadGenerator::instance()->speed = 0
+    if (RoadGenerator* road = RoadGenerator::instance()) road->speed = 0;
 
     CanvasManager* cm = CanvasManager::instance();
     if (cm) {
@@ -370,7 +372,8 @@ void GameManager::gotoMainMenu() {
         if (cam->movableObject) cam->movableObject->transform().setPosition(Vec3(0));
     }
     if (rotor) rotor->dog = nullptr;
-    // road home: RoadGenerator::instance()->mainRoad position = Vec3(0)
+    if (RoadGenerator* road = RoadGenerator::instance(); road && road->mainRoad)
+        road->mainRoad->transform().setPosition(Vec3(0));
     if (cm && cm->startMenuCanvasObject) cm->startMenuCanvasObject->transform().setPosition(kStartMenuBoardPlace);
 
     if (ScoreManager* sm = ScoreManager::instance) {
