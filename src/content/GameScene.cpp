@@ -6,6 +6,7 @@
 #include "content/CanvasContent.h"
 #include "content/DogContent.h"
 #include "content/MenuContent.h"
+#include "content/RunContent.h"
 #include "content/PanelContent.h"
 #include "dog/MoveController.h"
 #include "dog/SwipeController.h"
@@ -34,6 +35,7 @@ struct SceneContent {
     DogContent dogs;
     CanvasContent canvas;
     MenuContent menu;
+    RunContent run;
     PanelContent panels;
 };
 
@@ -52,10 +54,12 @@ bool buildGameScene(Engine& engine, const std::string& dataDir, std::string& err
     auto content = std::make_unique<SceneContent>();
     // Every data file is read before the first component wakes, so a bad file writes nothing.
     if (!content->dogs.load(dir + "/dogs.json", "data/dogs.json", error)) return false;
+    if (!content->run.load(dir, error)) return false;
 
     Scene& s = engine.scene();
     CanvasContent::registerIconSheet(s);
     s.beginBuild();
+    content->run.buildPools(s);  // first of the scene: the pools fill before any start-up code
 
     // The managers wake in this order; the saved defaults are written first of all.
     GameObject* managers = s.createObject("Managers");
@@ -81,6 +85,7 @@ bool buildGameScene(Engine& engine, const std::string& dataDir, std::string& err
     auto* game = gameObj->addComponent<GameManager>();
     content->menu.build(s, *canvasManager, *game);
     content->panels.build(s, *canvasManager);
+    content->run.buildWorld(s);
 
     content->dogs.buildTemplates();
     for (int d = 0; d < PlayerSettings::kDogCount; ++d)
