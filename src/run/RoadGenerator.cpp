@@ -1,6 +1,8 @@
 #include "run/RoadGenerator.h"
 
+#include "dog/DogController.h"
 #include "game/CanvasManager.h"
+#include "game/GameManager.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
@@ -57,8 +59,9 @@ float RoadGenerator::animationCoefficient() const {
 
 void RoadGenerator::setDogAnimationSpeed(float coef) {
     animationSpeed = coef;
-    // The dog's own, its collider's and the camera's run animations follow this coefficient:
-    // dog: if (GameManager::instance()->dog) GameManager::instance()->dog->setAnimationSpeed(coef)
+    // The dog's own, its collider's and the camera's run animations follow this coefficient.
+    GameManager* gm = GameManager::instance();
+    if (gm && gm->dog) gm->dog->setAnimationSpeed(coef);
 }
 
 bool RoadGenerator::movementTutorialComplete() const {

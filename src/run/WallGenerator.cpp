@@ -39,7 +39,9 @@ void WallGenerator::start() {
     // Room for every index, so that returning a set never allocates mid-run.
     notUsedIndex.reserve(WallPrefabs.size() + 8);
     walls.reserve(16);
-    for (int i = 0; i < kFirstStageCount; ++i) notUsedIndex.push_back(i);
+    // A reset that ran before this start already holds the first stage; adding it twice would
+    // let a set on the road be drawn again.
+    if (notUsedIndex.empty()) resetChoice();
 }
 
 void WallGenerator::update() {
