@@ -6,6 +6,7 @@
 #include "platform/Engine.h"
 #include "progress/PlayerSettings.h"
 #include "game/GameManager.h"
+#include "run/RoadGenerator.h"
 
 namespace lh {
 
@@ -113,8 +114,8 @@ void AudioManager::setSoundOn(bool /*on*/) {
 void AudioManager::setMusicOn(bool on) {
     if (on) {
         GameManager* gm = GameManager::instance();
-        // RoadGenerator (run world): also require its speed > 0 once it exists.
-        const bool running = gm && gm->state == GameManager::State::Play;
+        RoadGenerator* road = RoadGenerator::instance();
+        const bool running = gm && gm->state == GameManager::State::Play && road && road->speed > 0;
         if (running)
             gameBackground();
         else

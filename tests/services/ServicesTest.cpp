@@ -9,6 +9,7 @@
 #include "game/CanvasManager.h"
 #include "game/GameManager.h"
 #include "game/InfoWindow.h"
+#include "run/RoadGenerator.h"
 #include "platform/Analytics.h"
 #include "platform/App.h"
 #include "platform/Audio.h"
@@ -181,6 +182,22 @@ TEST_F(AudioTest, MusicSwitch) {
     EXPECT_FALSE(am->m_gameBackground->isPlaying());
     am->gameBackground();
     frames(10);
+    // In a run with the road moving the switch starts the run music from the beginning.
+    auto* gm = managers->addComponent<GameManager>();
+    auto* road = eng.scene().createObject("Road")->addComponent<RoadGenerator>();
+    gm->state = GameManager::State::Play;
+    road->speed = 50;
+    am->stopGameBackground();
+    am->stopMenu();
+    am->setMusicOn(true);
+    EXPECT_TRUE(am->m_gameBackground->isPlaying());
+    EXPECT_FALSE(am->m_menu->isPlaying());
+    EXPECT_LT(am->m_gameBackground->time(), 0.01f);
+    road->speed = 0;  // the crash stopped the world: the menu music instead
+    am->stopGameBackground();
+    am->setMusicOn(true);
+    EXPECT_TRUE(am->m_menu->isPlaying());
+    am->gameBackground();
     ps->setMusicOn(0);
     am->setMusicOn(false);  // both stop at once, without a fade
     EXPECT_FALSE(am->m_menu->isPlaying());
