@@ -38,6 +38,14 @@ void writeRun(Json& j, const StateView& v) {
                     {"slowMo", v.dog.slowMo}, {"shield", v.dog.shield}};
     j["timeControl"] = Json{{"state", v.timeControl.state}, {"fixedStep", v.timeControl.fixedStep}};
     j["swipeEnabled"] = v.swipeEnabled;
+    j["panel"] = Json{{"shown", v.panel.shown}, {"score", v.panel.score}, {"coins", v.panel.coins},
+                      {"video", v.panel.video}, {"collected", v.panel.collected}};
+    Json segments = Json::array(), sets = Json::array(), bombs = Json::array();
+    for (const auto& r : v.world.segments) segments.push_back(Json{{"name", r.name}, {"z", r.z}});
+    for (const auto& w : v.world.sets) sets.push_back(Json{{"name", w.name}, {"z", w.z}});
+    for (const auto& b : v.world.bombs) bombs.push_back(Json{{"x", b.x}, {"z", b.z}, {"down", b.down}});
+    j["world"] = Json{{"steps", v.world.steps}, {"segments", segments}, {"sets", sets},
+                      {"cats", Json{{"mode", v.world.catsMode}, {"bombs", bombs}}}};
 }
 
 void writeWindows(Json& j, const StateView& v) {

@@ -10,7 +10,12 @@
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
 #include "platform/UI.h"
+#include "progress/ScoreCanvasController.h"
 #include "progress/ScoreManager.h"
+#include "run/BombController.h"
+#include "run/CatsManager.h"
+#include "run/RoadGenerator.h"
+#include "run/WallGenerator.h"
 
 namespace lh {
 
@@ -85,7 +90,26 @@ StateView StateView::read(Engine& engine) {
         v.score = sm->m_curScore;
         v.runCoins = sm->m_curCoins;
     }
-    // road speed: RoadGenerator::instance()->speed (road generator)
+    if (const RoadGenerator* road = RoadGenerator::instance()) {
+        v.roadSpeed = road->speed;
+        v.world.steps = road->steps;
+        for (const auto& r : road->roads)
+            if (const GameObject* o = r.obj.get()) v.world.segments.push_back({o->name(), o->transform().position().z});
+    }
+    if (const WallGenerator* walls = WallGenerator::instance()) {
+        for (const auto& w : walls->walls)
+            if (const GameObject* o = w.get()) v.world.sets.push_back({o->name(), o->transform().position().z});
+    }
+    if (const CatsManager* cats = CatsManager::instance) {
+        v.world.catsMode = cats->catsMode;
+        for (const auto& b : cats->bombs) {
+            const GameObject* o = b.get();
+            if (!o || o->destroyRequested()) continue;
+            const BombController* bc = o->getComponent<BombController>();
+            const Vec3 p = o->transform().position();
+            v.world.bombs.push_back({p.x, p.z, bc && bc->isDown});
+        }
+    }
 
     v.dog.name = gm->dogName();
     if (Transform* body = gm->dogBody()) {
@@ -121,7 +145,18 @@ StateView StateView::read(Engine& engine) {
         v.windows.push_back(std::move(win));
     }
 
-    if (CanvasManager* cm = CanvasManager::instance()) readUi(*cm, v.ui);
+    if (CanvasManager* cm = CanvasManager::instance()) {
+        readUi(*cm, v.ui);
+        if (const ScoreCanvasController* panel = cm->scoreCanvas) {
+            v.panel.shown = panel->gameObject().activeInHierarchy();
+            if (panel->score) v.panel.score = panel->score->text();
+            if (panel->coins) v.panel.coins = panel->coins->text();
+            const auto offered = [](const GameObject* b) { return b && b->activeInHierarchy(); };
+            if (offered(panel->rewardedBtn)) v.panel.video = "double";
+            else if (offered(panel->rewardedBtnToContinue)) v.panel.video = "continue";
+            v.panel.collected = panel->collected();
+        }
+    }
     return v;
 }
 
