@@ -154,6 +154,7 @@ int runWindowed(GameSession& session, const WindowOptions& opts, lh::Function<bo
 
     // The benchmark's baseline: the same window, only cleared and swapped.
     FrameStats emptyStats, runStats;
+    int benchRunFrames = 0;
     if (benchN > 0) {
         double last = nowSeconds();
         for (int i = 0; i < benchN; ++i) {
@@ -220,7 +221,8 @@ int runWindowed(GameSession& session, const WindowOptions& opts, lh::Function<bo
         const double now = nowSeconds();
         frameSeconds = static_cast<float>(now - last);
         last = now;
-        if (benchN > 0) runStats.record(frameSeconds);
+        // The first frames paint textures and compile shaders; the benchmark skips them.
+        if (benchN > 0 && ++benchRunFrames > 30) runStats.record(frameSeconds);
     }
     (void)scriptEnded;
 

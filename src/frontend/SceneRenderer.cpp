@@ -64,7 +64,6 @@ void main() {
         return;
     }
     vec3 n = normalize(vNormal);
-    if (!gl_FrontFacing) n = -n;
     vec3 toCam = uCamPos - vWorld;
     float dist = length(toCam);
     vec3 v = toCam / max(dist, 1e-4);

@@ -139,7 +139,14 @@ float UiPainter::layout(std::string_view s, const UiRect& r, float size, const C
         }
     };
     int lines = 0;
-    forEachLine([&](std::string_view) { ++lines; });
+    float widest = 0;
+    forEachLine([&](std::string_view ln) {
+        ++lines;
+        widest = std::max(widest, m_font->measure(ln, size));
+    });
+    // A word longer than the box cannot wrap: the caption shrinks to fit across instead of
+    // spilling over its neighbours.
+    if (widest > width && width > 0 && draw) return layout(s, r, size * width / widest * 0.98f, c, h, v, wrap, true);
     const float total = static_cast<float>(lines) * lineH;
     if (!draw) return total;
     float top = r.max.y;

@@ -83,7 +83,26 @@ void UiRenderer::drawImage(const Image& img, const Vec2 c[4], const UiRect& boun
     const Color col = img.drawColor();
     if (col.a <= 0.003f) return;
     SpriteSheets::Region reg;
-    if (img.sprite) reg = m_sprites.forSprite(img.sprite->sheet, img.sprite->index, img.sprite->name);
+    const std::string& name = img.gameObject().name();
+    if (img.sprite) {
+        reg = m_sprites.forSprite(img.sprite->sheet, img.sprite->index, img.sprite->name);
+    } else if (name.find("Icon") != std::string::npos || name.find("icon") != std::string::npos) {
+        // An icon placed without a picture ("diamondsIcon") gets the pictogram its name says.
+        const SpriteSheets::Region guess = m_sprites.forSprite("", 0, name);
+        if (guess.texture && guess.uv0 != m_sprites.named("rounded").uv0) reg = guess;
+    }
+    if (!reg.texture && img.fillMethod == Image::FillMethod::None && img.gameObject().getComponent<Selectable>()) {
+        // Plain buttons get the city's look: rounded, with a bright neon rim.
+        const float h = bounds.size().y;
+        const float radius = std::min(h * 0.3f, 28.0f);
+        const Color rim(std::min(1.0f, col.r * 1.25f + 0.2f), std::min(1.0f, col.g * 1.25f + 0.2f), std::min(1.0f, col.b * 1.25f + 0.2f), col.a);
+        m_painter.roundedRect(bounds, radius, rim);
+        const UiRect inner{bounds.min + Vec2(4), bounds.max - Vec2(4)};
+        m_painter.roundedRect(inner, std::max(0.0f, radius - 4), col);
+        const UiRect shine{Vec2(inner.min.x + radius * 0.5f, inner.max.y - h * 0.22f), Vec2(inner.max.x - radius * 0.5f, inner.max.y - 4)};
+        m_painter.roundedRect(shine, h * 0.08f, Color(1, 1, 1, 0.12f * col.a));
+        return;
+    }
     const unsigned tex = reg.texture ? reg.texture : m_batch.whiteTexture();
     UiRect r = bounds;
     if (img.preserveAspect && img.sprite && img.sprite->height > 0 && bounds.size().y > 0) {
