@@ -2,6 +2,8 @@
 // the owned-dog and owned-device masks, and the cyber-box date through the binary form.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <ctime>
 #include <string>
 
 #include "platform/DateTime.h"
@@ -159,6 +161,42 @@ TEST_F(PlayerSettingsTest, CyberBoxDateRoundTrip) {
     EXPECT_EQ(back.kind(), DateTime::Kind::Local);
     EXPECT_EQ(back.ticks(), opened.ticks());
     EXPECT_EQ(back.toUniversalTime().ticks(), opened.toUniversalTime().ticks());
+}
+
+// Sets the process time zone for one scope.
+struct ZoneScope {
+    std::string saved;
+    bool had = false;
+    explicit ZoneScope(const char* tz) {
+        if (const char* old = std::getenv("TZ")) {
+            saved = old;
+            had = true;
+        }
+        setenv("TZ", tz, 1);
+        tzset();
+    }
+    ~ZoneScope() {
+        if (had)
+            setenv("TZ", saved.c_str(), 1);
+        else
+            unsetenv("TZ");
+        tzset();
+    }
+};
+
+TEST_F(PlayerSettingsTest, CyberBoxDateKeepsItsInstantAcrossZones) {
+    PlayerSettings* ps = start();
+    std::int64_t utcTicks = 0;
+    {
+        ZoneScope berlin("Europe/Berlin");
+        const DateTime opened = *DateTime::fromParts(2026, 1, 10, 18, 0, 0, 0, DateTime::Kind::Local);
+        utcTicks = opened.toUniversalTime().ticks();
+        ps->setLastCyberBoxTime(opened.toBinary());
+    }
+    ZoneScope newYork("America/New_York");
+    const DateTime back = DateTime::fromBinary(ps->lastCyberBoxTime());
+    EXPECT_EQ(back.toUniversalTime().ticks(), utcTicks);
+    EXPECT_EQ(back.hour(), 12);  // 18:00 in Berlin is 12:00 in New York in January
 }
 
 TEST_F(PlayerSettingsTest, UnreadableCyberBoxDateReadsAsNow) {
