@@ -27,9 +27,17 @@ Mat4 Transform::localToWorldMatrix() const {
     return m;
 }
 
+namespace {
+bool uniform(const Vec3& s) { return s.x == s.y && s.y == s.z; }
+}  // namespace
+
+// With uniform scales all the way up, positions are composed from rotation, scale and offset
+// directly: no matrix inverse, so values put in come back out without rounding noise.
 Vec3 Transform::position() const {
     const Transform* p = parent();
     if (!p) return m_localPosition;
+    const Vec3 ps = p->lossyScale();
+    if (uniform(ps)) return p->position() + p->rotation() * (ps * m_localPosition);
     return Vec3(p->localToWorldMatrix() * Vec4(m_localPosition, 1.0f));
 }
 
@@ -37,6 +45,11 @@ void Transform::setPosition(const Vec3& world) {
     const Transform* p = parent();
     if (!p) {
         m_localPosition = world;
+        return;
+    }
+    const Vec3 ps = p->lossyScale();
+    if (uniform(ps) && ps.x != 0.0f) {
+        m_localPosition = glm::inverse(p->rotation()) * (world - p->position()) / ps.x;
         return;
     }
     m_localPosition = Vec3(glm::inverse(p->localToWorldMatrix()) * Vec4(world, 1.0f));

@@ -5,6 +5,30 @@
 
 namespace lh {
 
+namespace {
+// sin and cos of a half angle in degrees, exact at multiples of 45° (whole angles of 90°).
+void halfSinCos(float deg, float& s, float& c) {
+    const float half = deg * 0.5f;
+    const float q = half / 45.0f;
+    if (q == std::floor(q) && std::fabs(q) < 1e6f) {
+        static const float kSin[8] = {0, 0.70710678f, 1, 0.70710678f, 0, -0.70710678f, -1, -0.70710678f};
+        long k = static_cast<long>(q) % 8;
+        if (k < 0) k += 8;
+        s = kSin[k];
+        c = kSin[(k + 2) % 8];
+        return;
+    }
+    s = std::sin(half * kDeg2Rad);
+    c = std::cos(half * kDeg2Rad);
+}
+}  // namespace
+
+Quat angleAxisDeg(float deg, const Vec3& a) {
+    float s, c;
+    halfSinCos(deg, s, c);
+    return Quat(c, a.x * s, a.y * s, a.z * s);
+}
+
 Vec3 toEulerDeg(const Quat& q) {
     // Inverse of eulerDeg (Y * X * Z order).
     const Mat4 m = glm::mat4_cast(q);

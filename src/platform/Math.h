@@ -27,16 +27,17 @@ constexpr float kRad2Deg = 57.29577951308232f;
 
 inline Quat identityQuat() { return Quat(1, 0, 0, 0); }
 
+// Rotation of `deg` degrees about a unit axis. Multiples of 90° come out exact, so that a
+// model turned by 180° stands exactly where it was put (no 1e-7 drift in comparisons).
+Quat angleAxisDeg(float deg, const Vec3& unitAxis);
+
 // Rotation from Euler angles in degrees, applied z, then x, then y (yaw last), so a pure
 // yaw of a degrees turns +z towards +x.
 inline Quat eulerDeg(float x, float y, float z) {
-    Quat qy = glm::angleAxis(y * kDeg2Rad, Vec3(0, 1, 0));
-    Quat qx = glm::angleAxis(x * kDeg2Rad, Vec3(1, 0, 0));
-    Quat qz = glm::angleAxis(z * kDeg2Rad, Vec3(0, 0, 1));
-    return qy * qx * qz;
+    return angleAxisDeg(y, Vec3(0, 1, 0)) * angleAxisDeg(x, Vec3(1, 0, 0)) * angleAxisDeg(z, Vec3(0, 0, 1));
 }
 inline Quat eulerDeg(const Vec3& e) { return eulerDeg(e.x, e.y, e.z); }
-inline Quat yawDeg(float y) { return glm::angleAxis(y * kDeg2Rad, Vec3(0, 1, 0)); }
+inline Quat yawDeg(float y) { return angleAxisDeg(y, Vec3(0, 1, 0)); }
 
 // Euler angles in degrees (each in [0, 360)) of a rotation built as eulerDeg does.
 Vec3 toEulerDeg(const Quat& q);
