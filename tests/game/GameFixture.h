@@ -30,13 +30,18 @@ protected:
 
     // Saved values present before the game starts (a returning player).
     std::vector<std::pair<std::string, int>> presetInts;
+    std::vector<std::pair<std::string, std::string>> presetStrings;
+
+    // The wall clock the game starts at (local time).
+    static DateTime startTime() { return *DateTime::fromParts(2026, 6, 1, 12, 0, 0, 0, DateTime::Kind::Local); }
 
     void SetUp() override { m_engine = std::make_unique<Engine>(); }
 
     // Builds the scene and runs its first frame (start-up).
     void startGame() {
-        m_engine->clock().pin(*DateTime::fromParts(2026, 6, 1, 12, 0, 0, 0, DateTime::Kind::Local));
+        m_engine->clock().pin(startTime());
         for (auto& [key, value] : presetInts) m_engine->settings().setInt(key, value);
+        for (auto& [key, value] : presetStrings) m_engine->settings().setString(key, value);
         std::string error;
         ASSERT_TRUE(buildGameScene(*m_engine, "", error)) << error;
         step();

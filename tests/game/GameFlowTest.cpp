@@ -1,0 +1,577 @@
+// The game flow driven as a player would: start-up, runs, the return run, Escape, the screens,
+// the main menu's arrival rules, the rate prompt, the pet-shop carousel, the end-of-run panel
+// and the achievement windows.
+#include <filesystem>
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "GameFixture.h"
+#include "devices/CustomDog.h"
+#include "platform/Analytics.h"
+#include "platform/Animator.h"
+#include "platform/App.h"
+#include "platform/Ads.h"
+#include "platform/Template.h"
+#include "game/TimeManager.h"
+#include "progress/ScoreManager.h"
+#include "run/RoadGenerator.h"
+#include "services/ReviewManager.h"
+#include "widgets/RotObjectByMouse.h"
+
+namespace lh {
+namespace {
+
+using State = GameManager::State;
+
+bool facing(const Transform& t, float yaw) { return std::abs(glm::dot(t.rotation(), yawDeg(yaw))) > 0.9999f; }
+bool near(const Vec3& a, const Vec3& b) { return glm::length(a - b) < 1e-3f; }
+
+class GameFlow : public GameFixture {
+protected:
+    void buyTutorialDone() { presetInts.push_back({"Tutorial.BuyTutorialIsComplete", 1}); }
+    // The world stops with the run's distance at `score` steps, as a crash leaves it.
+    void crash(int score) {
+        stepSeconds(0.6f);  // past the road's start
+        RoadGenerator* road = RoadGenerator::instance();
+        road->speed = 0;
+        road->steps = static_cast<float>(score);
+    }
+    std::vector<InfoWindow*> openWindows() {
+        std::vector<InfoWindow*> out;
+        for (InfoWindow* w : windows())
+            if (!w->closing()) out.push_back(w);
+        return out;
+    }
+};
+
+TEST_F(GameFlow, StartUpWritesTheDefaultsAndArrivesInTheMainMenu) {
+    startGame();
+    EXPECT_EQ(engine().settings().keys().size(), 36u);
+    EXPECT_EQ(saved().startAppCount(), 1);
+    EXPECT_EQ(gm().state, State::MainMenu);
+    EXPECT_EQ(gm().cyberboxOpenSec, 3600);
+    EXPECT_EQ(engine().time().targetFrameRate(), 60);
+    EXPECT_EQ(gm().dogName(), "Bulldog");
+    EXPECT_TRUE(near(gm().dogBody()->position(), Vec3(-1, 0, 5)));
+    EXPECT_EQ(cm().dogNamePanelText->text(), gm().customDog()->nickname);
+    // A new player has no best score, so no board.
+    EXPECT_FALSE(shown(cm().bestScoreValue));
+    EXPECT_FALSE(shown(cm().graffitiCanvasObject));
+    EXPECT_TRUE(shown(cm().playButton));
+    EXPECT_TRUE(shown(cm().coinsValue));
+    EXPECT_FALSE(shown(cm().curScoreValue));
+    EXPECT_FALSE(shown(cm().pauseBtn));
+    EXPECT_FALSE(shown(cm().countdownCanvas)) << "no box or countdown before the movement lesson";
+}
+
+TEST(GameStartUp, ASecondStartKeepsTheSaveAndCountsOneMoreAppStart) {
+    namespace fs = std::filesystem;
+    std::string dir = (fs::path(testing::TempDir()) / "lh_flow_XXXXXX").string();
+    ASSERT_NE(::mkdtemp(dir.data()), nullptr);
+    for (int start = 1; start <= 2; ++start) {
+        Engine e;
+        std::string message;
+        e.setSettingsStore(SettingsStore::open(dir, message));
+        if (start == 2) {
+            EXPECT_EQ(e.settings().getInt("Settings.Coins"), 42);
+        }
+        std::string error;
+        ASSERT_TRUE(buildGameScene(e, "", error)) << error;
+        e.tick(1.0f / 60);
+        EXPECT_EQ(e.settings().getInt("Settings.StartAppCount"), start);
+        EXPECT_EQ(e.settings().getInt("Settings.Coins"), start == 1 ? 0 : 42);
+        e.settings().setInt("Settings.Coins", 42);
+    }
+    fs::remove_all(dir);
+}
+
+TEST_F(GameFlow, PressingPlayTwiceStartsOneRun) {
+    startGame();
+    EXPECT_TRUE(press("playButton"));
+    EXPECT_EQ(gm().state, State::Play);
+    gm().startGame();
+    step();
+    EXPECT_EQ(gm().runNum, 1);
+    EXPECT_TRUE(shown(cm().curScoreValue));
+    EXPECT_TRUE(shown(cm().curCoinsIcon));
+    EXPECT_FALSE(shown(cm().coinsValue));
+    EXPECT_FALSE(shown(cm().diamondsIcon));
+    EXPECT_TRUE(shown(cm().pauseBtn));
+    EXPECT_TRUE(shown(cm().gameSliders));
+    EXPECT_FALSE(shown(cm().slowMoBtn)) << "a dog without slow-motion devices has no button";
+    EXPECT_FALSE(shown(cm().playButton)) << "the menu's controls leave with the menu";
+    EXPECT_FALSE(shown(gm().objectSwipeDetecter));
+}
+
+TEST_F(GameFlow, PlayDoesNothingWhileANewBestWaitsForItsPresentation) {
+    startGame();
+    gm().needShowBestScoreAnim = true;
+    press("playButton");
+    EXPECT_EQ(gm().state, State::MainMenu);
+    EXPECT_EQ(gm().runNum, 0);
+}
+
+TEST_F(GameFlow, EachBreedStartsItsRunTurnedDownTheRoad) {
+    const std::pair<PlayerSettings::Dog, float> cases[] = {{PlayerSettings::Dog::Bulldog, 12.034f},
+                                                           {PlayerSettings::Dog::Dachshund, 197.5f},
+                                                           {PlayerSettings::Dog::Corgi, 192.5f},
+                                                           {PlayerSettings::Dog::Huski, 192.5f}};
+    for (auto [dog, angle] : cases) {
+        SCOPED_TRACE(PlayerSettings::dogName(dog));
+        SetUp();
+        presetInts = {{"Custom.CurrentDog", static_cast<int>(dog)}, {"Shop.Dogs", 15}};
+        startGame();
+        ASSERT_EQ(gm().dogName(), PlayerSettings::dogName(dog));
+        press("playButton");
+        EXPECT_TRUE(facing(*gm().dogBody(), angle));
+    }
+}
+
+TEST_F(GameFlow, TheReturnRunHidesPlayAndStartsAfterThePresentTime) {
+    startGame();
+    press("playButton");
+    const float p = gm().customDog()->presentTime;
+    gm().needShowBestScoreAnim = true;  // a return run is not held up by it
+    gm().restart();
+    EXPECT_EQ(gm().state, State::MainMenu);
+    EXPECT_FALSE(cm().playButton->gameObject().activeSelf());
+    stepSeconds(p - 0.1f);
+    EXPECT_EQ(gm().state, State::MainMenu);
+    stepSeconds(0.2f);
+    EXPECT_EQ(gm().state, State::Play);
+    EXPECT_EQ(gm().runNum, 2);
+    EXPECT_TRUE(gm().m_isReturnRun);
+    stepSeconds(1.0f);
+    EXPECT_TRUE(cm().playButton->gameObject().activeSelf());
+    EXPECT_FALSE(gm().m_isReturnRun);
+}
+
+TEST_F(GameFlow, ContinuingARunMovesTheDogOnAndBringsBackTheRunCounters) {
+    startGame();
+    press("playButton");
+    const Vec3 before = gm().dogBody()->position();
+    cm().homeBtn->setActive(true);
+    gm().continueRun();
+    step();
+    EXPECT_TRUE(near(gm().dogBody()->position(), before + Vec3(0, 0, 4)));
+    EXPECT_TRUE(gm().m_isContinueRun);
+    EXPECT_EQ(gm().state, State::Play);
+    EXPECT_FALSE(shown(cm().homeBtn));
+    EXPECT_TRUE(shown(cm().pauseBtn));
+    EXPECT_TRUE(shown(cm().curScoreValue));
+}
+
+TEST_F(GameFlow, EscapeLeavesTheScreensButNotARun) {
+    buyTutorialDone();
+    startGame();
+    for (const char* control : {"upgradeStoreButton", "petShopButton", "settingsButton"}) {
+        SCOPED_TRACE(control);
+        ASSERT_TRUE(press(control));
+        ASSERT_NE(gm().state, State::MainMenu);
+        pressKey("escape");
+        EXPECT_EQ(gm().state, State::MainMenu);
+        EXPECT_TRUE(windows().empty()) << "the quit question belongs to the main menu only";
+    }
+    press("playButton");
+    pressKey("escape");
+    EXPECT_EQ(gm().state, State::Play);
+    EXPECT_TRUE(windows().empty());
+}
+
+TEST_F(GameFlow, StoreAndPetShopWaitForTheBuyLessonAndNeverOpenInARun) {
+    startGame();
+    press("upgradeStoreButton");
+    EXPECT_EQ(gm().state, State::MainMenu);
+    press("petShopButton");
+    EXPECT_EQ(gm().state, State::MainMenu);
+    press("playButton");
+    gm().gotoUpgradeStore();
+    gm().gotoPetShop();
+    gm().gotoSettings();
+    EXPECT_EQ(gm().state, State::Play);
+    gm().gotoCyberBox();
+    EXPECT_EQ(gm().state, State::CyberBox) << "the box has no guard but itself";
+}
+
+TEST_F(GameFlow, SettingsShowTheirScreenAndBackButtonUntilTheReturn) {
+    startGame();
+    press("settingsButton");
+    EXPECT_EQ(gm().state, State::Settings);
+    EXPECT_TRUE(shown(cm().backBtn));
+    EXPECT_TRUE(shown(cm().settingsCanvasObject));
+    press("backBtn");
+    EXPECT_EQ(gm().state, State::MainMenu);
+    EXPECT_FALSE(shown(cm().backBtn));
+    EXPECT_FALSE(shown(cm().settingsCanvasObject));
+}
+
+TEST_F(GameFlow, TheUpgradeStorePutsTheDogOnItsPodiumForTheRotor) {
+    buyTutorialDone();
+    startGame();
+    press("upgradeStoreButton");
+    ASSERT_EQ(gm().state, State::UpgradeStore);
+    EXPECT_TRUE(near(gm().dogBody()->position(), Vec3(-40.18f, 3.6f, -28.4f)));
+    EXPECT_TRUE(facing(*gm().dogBody(), -70));
+    ASSERT_NE(gm().rotor, nullptr);
+    EXPECT_EQ(gm().rotor->dog, &gm().dogBody()->gameObject());
+    press("upgradeStoreBackBtn");
+    EXPECT_EQ(gm().rotor->dog, nullptr);
+    EXPECT_TRUE(near(gm().dogBody()->position(), Vec3(-1, 0, 5)));
+}
+
+struct ReviewCase {
+    const char* what;
+    bool buyDone;
+    int runCount;
+    bool returnRun;
+    int expectedReviewCount;
+};
+
+TEST_F(GameFlow, TheFirstReturnHomeAsksForAReviewOnlyWhenEverythingHolds) {
+    const ReviewCase cases[] = {
+        {"all rules hold", true, 2, false, 1},
+        {"fewer than two finished runs", true, 1, false, 0},
+        {"buy lesson not done", false, 2, false, 0},
+        {"a return run", true, 2, true, 0},
+    };
+    for (const ReviewCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        presetInts = {{"Settings.RunCount", c.runCount}};
+        if (c.buyDone) buyTutorialDone();
+        startGame();
+        // The count is what this rule owns; the store's flow itself is left out of the run.
+        ReviewManager::instance()->_reviewManager = nullptr;
+        press("playButton");
+        if (c.returnRun) gm().restart();
+        else gm().gotoMainMenu();
+        step();
+        EXPECT_EQ(saved().reviewCount(), c.expectedReviewCount);
+    }
+}
+
+struct BoxCase {
+    const char* what;
+    bool movementDone;
+    bool boxLessonDone;
+    double msSinceLastBox;
+    bool countdownShown;
+};
+
+TEST_F(GameFlow, TheMenuShowsTheBoxCountdownUntilAnHourHasPassed) {
+    const BoxCase cases[] = {
+        {"exactly an hour: still counting down", true, true, 3600000.0, true},
+        {"just over an hour: the box is ready", true, true, 3600001.0, false},
+        {"the box lesson comes next: no countdown", true, false, 10.0, false},
+        {"before the movement lesson: nothing", false, false, 10.0, false},
+    };
+    for (const BoxCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        presetInts = {{"Tutorial.MovementIsComplete", c.movementDone}, {"Tutorial.CyberboxIsComplete", c.boxLessonDone}};
+        const DateTime last = startTime() - TimeSpan::fromMilliseconds(c.msSinceLastBox);
+        presetStrings = {{"Settings.LastCyberBoxTime", std::to_string(last.toBinary())}};
+        startGame();
+        EXPECT_EQ(shown(cm().countdownCanvas), c.countdownShown);
+    }
+}
+
+struct RateCase {
+    int reviewCount;
+    int appStartsBefore;
+    bool buyDone;
+    const char* redCaption;  // null: no prompt
+};
+
+TEST_F(GameFlow, TheRatePromptFollowsItsCountRules) {
+    const RateCase cases[] = {
+        {1, 4, true, "LATER"},
+        {2, 4, true, "DON'T SHOW\nAGAIN"},
+        {0, 4, true, nullptr},
+        {3, 4, true, nullptr},
+        {1, 3, true, nullptr},
+        {1, 4, false, nullptr},
+    };
+    for (const RateCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << "review " << c.reviewCount << ", starts " << c.appStartsBefore << ", buy "
+                                        << c.buyDone);
+        SetUp();
+        presetInts = {{"Settings.ReviewCount", c.reviewCount}, {"Settings.StartAppCount", c.appStartsBefore}};
+        if (c.buyDone) buyTutorialDone();
+        startGame();
+        stepSeconds(0.15f);
+        if (!c.redCaption) {
+            EXPECT_TRUE(windows().empty());
+            continue;
+        }
+        ASSERT_EQ(windows().size(), 1u);
+        InfoWindow* w = topWindow();
+        EXPECT_EQ(w->m_titleText->text(), "PLEASE RATE US");
+        EXPECT_EQ(w->m_text->text(),
+                  "Hey bro, i'm developing this game alone.And you're the only one who can make this game better. "
+                  "Please tell me what you think.");
+        EXPECT_EQ(w->m_text->fontSize, 36);
+        EXPECT_EQ(w->m_img->sprite->index, 3);
+        EXPECT_EQ(w->m_greenBtnText->text(), "RATE");
+        EXPECT_EQ(w->m_redBtnText->text(), c.redCaption);
+        ASSERT_TRUE(answer("RedButton"));
+        EXPECT_EQ(saved().reviewCount(), c.reviewCount + 1);
+    }
+}
+
+TEST_F(GameFlow, RateOpensTheStorePageAndSettlesTheCountAtTwo) {
+    presetInts = {{"Settings.ReviewCount", 2}, {"Settings.StartAppCount", 9}};
+    buyTutorialDone();
+    startGame();
+    stepSeconds(0.15f);
+    ASSERT_TRUE(answer("GreenButton"));
+    EXPECT_EQ(saved().reviewCount(), 2);
+    EXPECT_EQ(engine().app().openedUrls(), std::vector<std::string>{engine().app().storePageUrl()});
+    stepSeconds(0.2f);
+    EXPECT_TRUE(windows().empty());
+}
+
+TEST_F(GameFlow, ThePetShopPagesThroughTheDogsAtTheirPlaces) {
+    buyTutorialDone();
+    startGame();
+    ASSERT_TRUE(press("petShopButton"));
+    ASSERT_EQ(gm().state, State::PetShop);
+    struct Shown {
+        const char* name;
+        Vec3 at;
+        float angle;
+    };
+    const Shown order[] = {{"Dachshund", {32, 2, -15}, -52}, {"Corgi", {32, 2, -14.5f}, -55}, {"Huski", {32, 2, -14.5f}, -55},
+                           {"Bulldog", {32, 2, -15}, 120}};
+    EXPECT_EQ(gm().dogName(), "Bulldog");
+    for (const Shown& s : order) {
+        SCOPED_TRACE(s.name);
+        ASSERT_TRUE(press("nextDogBtn"));
+        EXPECT_EQ(gm().dogName(), s.name);
+        EXPECT_TRUE(near(gm().petShopDog->transform().position(), s.at));
+        EXPECT_TRUE(facing(gm().petShopDog->transform(), s.angle));
+        EXPECT_EQ(cm().dogNamePanelText->text(), gm().customDog()->nickname);
+        EXPECT_EQ(saved().currentDog(), PlayerSettings::Dog::Bulldog) << "an unowned dog is only shown";
+    }
+    std::vector<CustomDog*> dogs;
+    engine().scene().findAllOfType(dogs);
+    EXPECT_EQ(dogs.size(), 1u) << "the dog shown before is gone";
+
+    press("prevDogBtn");
+    EXPECT_EQ(gm().dogName(), "Huski") << "back from the bulldog wraps to the huski";
+    press("petShopBackBtn");
+    EXPECT_EQ(gm().dogName(), "Bulldog") << "the menu puts the chosen dog back";
+    EXPECT_TRUE(near(gm().dogBody()->position(), Vec3(-1, 0, 5)));
+}
+
+TEST_F(GameFlow, AnOwnedDogPagedToBecomesTheChosenDog) {
+    buyTutorialDone();
+    presetInts.push_back({"Shop.Dogs", 3});
+    startGame();
+    press("petShopButton");
+    press("nextDogBtn");
+    EXPECT_EQ(saved().currentDog(), PlayerSettings::Dog::Dachshund);
+    press("petShopBackBtn");
+    EXPECT_EQ(gm().dogName(), "Dachshund");
+    EXPECT_TRUE(facing(*gm().dogBody(), 180));
+}
+
+TEST_F(GameFlow, TheHuskiGetsItsOwnPetShopPose) {
+    buyTutorialDone();
+    startGame();
+    // Dogs that record their triggers: the shop's pose trigger must reach the right clip.
+    auto ctrl = std::make_shared<AnimatorController>("probe");
+    ctrl->addState("idle", nullptr);
+    for (const char* t : {"present_pose", "present_pose_huski"}) {
+        ctrl->addTrigger(t);
+        const int st = ctrl->addState(t, nullptr);
+        ctrl->addTransition(AnimatorTransition::kAnyState, st).when(ctrl->condition(t));
+    }
+    std::vector<ObjectTemplate> probes;
+    probes.reserve(gm().DogsPrefab.size());
+    for (const ObjectTemplate* t : gm().DogsPrefab)
+        probes.emplace_back(t->name(), [t, ctrl](Scene& s) {
+            GameObject* root = t->build(s);
+            root->addComponent<Animator>(ctrl);
+            return root;
+        });
+    for (std::size_t i = 0; i < probes.size(); ++i) gm().DogsPrefab[i] = &probes[i];
+
+    press("petShopButton");
+    for (int i = 0; i < 3; ++i) {
+        press("nextDogBtn");
+        const bool huski = gm().dogName() == "Huski";
+        EXPECT_TRUE(gm().dogAnimator()->isInState(huski ? "present_pose_huski" : "present_pose")) << gm().dogName();
+    }
+    gm().createDogInPetShop(0, "present");  // leave no probe behind the templates' lifetime
+}
+
+struct RecordCase {
+    int previousBest;
+    int score;
+    bool reported;
+    bool armed;
+};
+
+TEST_F(GameFlow, TheScorePanelSavesTheRunAndJudgesTheRecord) {
+    const RecordCase cases[] = {{200, 250, false, true}, {201, 202, true, true}, {300, 300, false, false}, {0, 5, false, true}};
+    for (const RecordCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.previousBest << " -> " << c.score);
+        SetUp();
+        presetInts = {{"Settings.BestScore", c.previousBest}};
+        startGame();
+        press("playButton");
+        crash(c.score);
+        gm().showScorePanelAfterTime(1);
+        stepSeconds(0.9f);
+        EXPECT_FALSE(shown(cm().scoreCanvasObject));
+        stepSeconds(0.2f);
+        EXPECT_TRUE(shown(cm().scoreCanvasObject));
+        EXPECT_EQ(gm().state, State::Play);
+        EXPECT_EQ(saved().runCount(), 1);
+        EXPECT_EQ(saved().bestScore(), std::max(c.previousBest, c.score));
+        EXPECT_EQ(gm().needShowBestScoreAnim, c.armed);
+        EXPECT_FLOAT_EQ(cm().scoreCanvasObject->transform().position().x, 8.8f) << "in front of the centre lane";
+        EXPECT_FALSE(shown(cm().pauseBtn));
+        EXPECT_FALSE(shown(cm().curScoreValue));
+        EXPECT_TRUE(shown(cm().curCoinsValue));
+        EXPECT_TRUE(shown(cm().coinsValue));
+
+        const auto& events = engine().analytics().events();
+        ASSERT_GE(events.size(), 1u);
+        EXPECT_EQ(events[0].name, "GameOver");
+        bool newRecord = false;
+        for (const auto& e : events) newRecord |= e.name == "NewRecord";
+        EXPECT_EQ(newRecord, c.reported);
+    }
+}
+
+TEST_F(GameFlow, ANewBestIsPresentedInTheMenuAndOnlyThenFreesPlay) {
+    buyTutorialDone();
+    startGame();
+    press("playButton");
+    crash(120);
+    step();
+    gm().showScorePanel(false);
+    gm().gotoMainMenu();
+    step();
+    press("playButton");
+    EXPECT_EQ(gm().state, State::MainMenu) << "play waits for the presentation";
+    EXPECT_FALSE(shown(cm().bestScoreValue)) << "the board shows nothing until the record lands";
+    stepSeconds(gm().customDog()->presentTime + 0.2f);
+    EXPECT_TRUE(shown(cm().bestScoreValueAnim));
+    stepSeconds(0.3f);
+    EXPECT_TRUE(shown(cm().bestScoreValue));
+    EXPECT_TRUE(shown(cm().bestScoreValueText));
+    EXPECT_EQ(cm().bestScoreValue->text(), "120");
+    EXPECT_FALSE(shown(cm().bestScoreValueAnim));
+    EXPECT_FALSE(gm().needShowBestScoreAnim);
+    press("playButton");
+    EXPECT_EQ(gm().state, State::Play);
+}
+
+class Achievements : public GameFlow {
+protected:
+    std::vector<InfoWindowStruct> queue;
+    int claimed = 0;
+    int doubled = 0;
+
+    void queueAchievements(int n) {
+        for (int i = 0; i < n; ++i) {
+            InfoWindowStruct a;
+            a.m_titleStr = "GOOD BOY";
+            a.m_textStr = "achievement " + std::to_string(i);
+            a.m_type = InfoWindowStruct::Type::TwoBtns;
+            a.m_redBtnStr = "CLAIM";
+            a.m_greenBtnStr = "WATCH AD\nX2";
+            a.m_rewardedValue = 500;
+            a.m_rewardedType = InfoWindowStruct::RewardedType::Coins;
+            a.m_redCallback = [this] { ++claimed; };
+            a.m_greenCallback = [this] { ++doubled; };
+            queue.push_back(a);
+        }
+        gm().achivments = &queue;
+    }
+};
+
+TEST_F(Achievements, ComeOneAtATimeAndTheWayOnAppearsAfterTheLast) {
+    startGame();
+    press("playButton");
+    queueAchievements(3);
+    gm().backBtnAfterInfoWindows();  // the run's coins have been collected
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_EQ(openWindows().size(), 1u);
+        EXPECT_EQ(openWindows()[0]->m_text->text(), "achievement " + std::to_string(i));
+        EXPECT_FALSE(shown(cm().homeBtn));
+        ASSERT_TRUE(answer("RedButton"));
+        EXPECT_EQ(claimed, i + 1);
+    }
+    EXPECT_TRUE(openWindows().empty());
+    EXPECT_TRUE(shown(cm().homeBtn));
+    EXPECT_TRUE(shown(cm().returnBtn));
+    RectTransform* home = cm().homeBtn->getComponent<RectTransform>();
+    RectTransform* ret = cm().returnBtn->getComponent<RectTransform>();
+    EXPECT_FLOAT_EQ(home->anchoredPosition().x, -ret->anchoredPosition().x);
+}
+
+TEST_F(Achievements, BeforeTheBoxLessonOnlyHomeIsOfferedCentred) {
+    presetInts = {{"Tutorial.MovementIsComplete", 1}};
+    startGame();
+    press("playButton");
+    gm().backBtnAfterInfoWindows();
+    EXPECT_TRUE(shown(cm().homeBtn));
+    EXPECT_FALSE(shown(cm().returnBtn));
+    EXPECT_FLOAT_EQ(cm().homeBtn->getComponent<RectTransform>()->anchoredPosition().x, 0);
+}
+
+TEST_F(Achievements, WatchingWithNoVideoShowsTheErrorAndTheRewardCanStillBeClaimedOnce) {
+    startGame();
+    press("playButton");
+    queueAchievements(1);
+    engine().ads().setNextOutcome(AdsService::Outcome::Unavailable);
+    gm().backBtnAfterInfoWindows();
+    InfoWindow* achievement = topWindow();
+    ASSERT_TRUE(answer("GreenButton"));
+    ASSERT_EQ(openWindows().size(), 2u);
+    EXPECT_EQ(topWindow()->m_titleText->text(), "INTERNET ERROR");
+    EXPECT_FALSE(achievement->closing());
+    EXPECT_EQ(engine().analytics().events().back().name, "ShowAdsToAchivments");
+    ASSERT_TRUE(answer("OkButton"));
+    stepSeconds(0.2f);
+    ASSERT_EQ(topWindow(), achievement);
+    ASSERT_TRUE(answer("RedButton"));
+    EXPECT_EQ(claimed, 1);
+    EXPECT_EQ(doubled, 0);
+}
+
+TEST_F(Achievements, AWatchedVideoClosesTheWindowAndPaysDouble) {
+    startGame();
+    press("playButton");
+    queueAchievements(1);
+    gm().backBtnAfterInfoWindows();
+    ASSERT_TRUE(answer("GreenButton"));
+    stepSeconds(1.0f);
+    EXPECT_EQ(doubled, 1);
+    EXPECT_TRUE(openWindows().empty());
+}
+
+TEST_F(GameFlow, DelayedCallbacksWaitInGameTime) {
+    startGame();
+    int fired = 0;
+    press("playButton");
+    press("pauseBtn");
+    gm().startRoutine(GameManager::ExecAfterTime(0.5f, [&fired] { ++fired; }));
+    stepSeconds(2.0f);
+    EXPECT_EQ(fired, 0) << "a paused game holds its delays";
+    TimeManager::instance()->realTime();
+    stepSeconds(0.4f);
+    EXPECT_EQ(fired, 0);
+    stepSeconds(0.2f);
+    EXPECT_EQ(fired, 1);
+    stepSeconds(1.0f);
+    EXPECT_EQ(fired, 1);
+}
+
+}  // namespace
+}  // namespace lh
