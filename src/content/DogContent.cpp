@@ -1,7 +1,7 @@
 #include "content/DogContent.h"
 
+#include <algorithm>
 #include <cmath>
-#include <limits>
 
 #include "content/DataFile.h"
 #include "content/DogRigContent.h"
