@@ -60,9 +60,10 @@ void DogController::start() {
     shieldController = gameObject().getComponent<ShieldController>();
 }
 
-void DogController::placeCameraRig() {
-    CameraController* cam = CameraController::instance.get();
-    if (cam && cam->movableObject) cam->movableObject->transform().setPosition(transform().position());
+// The camera object itself, not its rig: its view clip owns its local placement and puts it
+// back in the same frame, while the rig keeps to its own goal and arrives with the dog.
+void DogController::placeCameraObject() {
+    if (CameraController* cam = CameraController::instance.get()) cam->transform().setPosition(transform().position());
 }
 
 void DogController::update() {
@@ -80,12 +81,12 @@ void DogController::update() {
 
     Transform& t = transform();
     if (!sameVec(t.position(), desiredPosition)) {
-        placeCameraRig();
+        placeCameraObject();
         t.setPosition(moveTowards(t.position(), desiredPosition, Speed * dt));
     }
     if (!sameQuat(t.localRotation(), desiredRotation)) {
         t.setLocalRotation(rotateTowards(t.localRotation(), desiredRotation, kTurnSpeed * dt));
-        placeCameraRig();
+        placeCameraObject();
     }
 
     if (cameraAnimatorDown && currentState == runState) {

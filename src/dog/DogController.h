@@ -89,7 +89,7 @@ protected:
     void update() override;
 
 private:
-    void placeCameraRig();
+    void placeCameraObject();
     void setSlider(int which, int count);
 };
 
