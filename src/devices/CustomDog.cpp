@@ -99,6 +99,9 @@ void CustomDog::setBoughtDevices(bool anim) {
 void CustomDog::buyCurrentDevice(Device d, bool anim) {
     PlayerSettings* ps = PlayerSettings::instance();
     const int index = currentIndexDevice[idx(d)];
+    // The empty slot is always owned; "buying" it would set bit 31 of the mask (the shift wraps)
+    // and mark a device the player never bought.
+    if (index < 0) return;
     if (AnalyticsManager* am = AnalyticsManager::instance())
         am->BuyDevice(nameId, PlayerSettings::deviceName(d), index, ps ? ps->runCount() : 0);
     if (!ps) return;

@@ -166,6 +166,12 @@ TEST_F(CustomDogTest, PurchaseReportsFirstThenOwnsAndWears) {
     EXPECT_EQ(ps->device("Corgi", Device::RoboLegs), 1);
     EXPECT_TRUE(dog->deviceObject[1]);
     EXPECT_EQ(ps->coins(), 0);  // the caller pays
+
+    // Nothing to buy on the empty slot: no event and no bit 31 in the mask.
+    dog->setDevice(Device::Helmet, -1, false);
+    dog->buyCurrentDevice(Device::Helmet, true);
+    EXPECT_EQ(eng.analytics().events().size(), 1u);
+    EXPECT_EQ(ps->devicesMask("Corgi", Device::Helmet), 0);
 }
 
 TEST_F(CustomDogTest, StatTotalsOverTheThreeSlots) {
