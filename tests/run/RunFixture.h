@@ -16,6 +16,7 @@
 #include "progress/PlayerSettings.h"
 #include "progress/ScoreManager.h"
 #include "run/CatsManager.h"
+#include "run/ObjectPooling.h"
 #include "run/PoolManager.h"
 #include "run/PoolObject.h"
 #include "run/PoolSetup.h"
