@@ -254,7 +254,7 @@ void SceneRenderer::drawBillboards(const SceneView& view) {
         if (m_particleVerts.empty()) return;
         glBlendFunc(GL_SRC_ALPHA, additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
         glBindBuffer(GL_ARRAY_BUFFER, m_particleVbo);
-        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(m_particleVerts.size() * sizeof(float)), m_particleVerts.data());
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_particleVerts.size() * sizeof(float)), m_particleVerts.data(), GL_STREAM_DRAW);
         glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(m_particleVerts.size() / 9));
     };
     const Mat4 viewProj = view.projection * view.view;

@@ -122,7 +122,9 @@ void UiBatch::flush() {
     glBindTexture(GL_TEXTURE_2D, m_texture);
     glBindVertexArray(m_vao);
     glBindBuffer(GL_ARRAY_BUFFER, m_vbo);
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(m_vertices.size() * sizeof(Vertex)), m_vertices.data());
+    // Fresh storage for each batch: overwriting the buffer the previous draw still reads
+    // would make the driver wait for that draw to finish.
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_vertices.size() * sizeof(Vertex)), m_vertices.data(), GL_STREAM_DRAW);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(m_vertices.size()));
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);
