@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "dog/CameraController.h"
 #include "game/GameManager.h"
 #include "platform/Animator.h"
 #include "platform/Engine.h"
@@ -72,7 +73,8 @@ void CanvasManager::animNewRecord() {
 }
 
 void CanvasManager::finishNewRecord() {
-    // camera shake, amplitude 0.1 for 0.1 s: CameraController::instance->shake(0.1f, 0.1f)
+    // The record lands with a jolt.
+    if (CameraController* cam = CameraController::instance.get()) cam->shake(0.1f, 0.1f);
     if (bestScoreValue && bestScoreValueAnim) bestScoreValue->setText(bestScoreValueAnim->text());
     GameManager* gm = GameManager::instance();
     if (gm)

@@ -12,6 +12,7 @@
 #include "platform/App.h"
 #include "platform/Ads.h"
 #include "platform/Template.h"
+#include "dog/DogController.h"
 #include "game/TimeManager.h"
 #include "progress/ScoreManager.h"
 #include "run/RoadGenerator.h"
@@ -404,6 +405,24 @@ TEST_F(GameFlow, TheHuskiGetsItsOwnPetShopPose) {
         EXPECT_TRUE(gm().dogAnimator()->isInState(huski ? "present_pose_huski" : "present_pose")) << gm().dogName();
     }
     gm().createDogInPetShop(0, "present");  // leave no probe behind the templates' lifetime
+}
+
+TEST_F(GameFlow, TheScorePanelStandsInFrontOfTheCrashLane) {
+    const std::pair<DogController::TrackPos, float> cases[] = {
+        {DogController::TrackPos::Left, -0.25f}, {DogController::TrackPos::Center, 8.8f}, {DogController::TrackPos::Right, 17.3f}};
+    startGame();
+    press("playButton");
+    crash(10);
+    for (auto [lane, x] : cases) {
+        SCOPED_TRACE(DogController::trackPosName(lane));
+        ASSERT_NE(gm().dog, nullptr);
+        gm().dog->trackPos = lane;
+        const float y = cm().scoreCanvasObject->transform().position().y;
+        gm().showScorePanel(false);
+        EXPECT_FLOAT_EQ(cm().scoreCanvasObject->transform().position().x, x);
+        EXPECT_FLOAT_EQ(cm().scoreCanvasObject->transform().position().y, y);
+    }
+    EXPECT_EQ(saved().runCount(), 3) << "every panel counts a finished run";
 }
 
 struct RecordCase {
