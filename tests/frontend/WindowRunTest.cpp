@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -60,6 +61,9 @@ Picture load(const std::string& path) {
 // glowing coin, a puff of particles, and a screen canvas with a dark button captioned in
 // yellow at the centre of the layout.
 void buildStreet(Scene& scene) {
+    // The street stands alone: the game's own places and menus are put away.
+    for (GameObject* o : scene.objects())
+        if (o && !o->parent()) o->setActive(false);
     GameObject* cam = scene.createObject("TestCamera");
     cam->setTag("MainCamera");
     cam->addComponent<Camera>();
@@ -157,6 +161,45 @@ TEST_F(WindowRun, ScreenshotOfTheLastFrameShowsTheSceneAndTheCaption) {
     // and nowhere else is that yellow.
     EXPECT_GT(pic.count(135, 300, 225, 340, yellow), 150);
     EXPECT_EQ(pic.count(0, 0, 360, 280, yellow) + pic.count(0, 360, 360, 640, yellow), 0);
+}
+
+bool white(unsigned char r, unsigned char g, unsigned char b) { return r > 215 && g > 215 && b > 215; }
+
+TEST_F(WindowRun, TheMainMenuIsDrawnWithThePlayButtonsCaption) {
+    SessionConfig config;
+    config.dataDir = (dir / "data").string();
+    config.headless = false;
+    GameSession session(config);
+    ASSERT_FALSE(session.start().has_value());
+    WindowOptions opts;
+    opts.width = 360;
+    opts.height = 640;
+    opts.vsync = false;
+    opts.screenshotPath = (dir / "menu.png").string();
+    int frames = 0;
+    std::optional<Vec2> centre;
+    Vec2 half;
+    ASSERT_EQ(runWindowed(session, opts, [&](Engine& e) {
+                  if (GameObject* play = e.ui().findElement("playButton")) {
+                      centre = e.ui().elementScreenCentre(*play);
+                      const Rect r = play->getComponent<RectTransform>()->worldRect();
+                      half = r.size() * 0.25f;  // half the size, at the window's half scale
+                  }
+                  return ++frames <= 30;
+              }),
+              0);
+    if (const char* keep = std::getenv("LH_KEEP_SCREENSHOTS"))
+        fs::copy_file(opts.screenshotPath, fs::path(keep) / "menu_test.png", fs::copy_options::overwrite_existing);
+    ASSERT_TRUE(centre.has_value()) << "the main menu has no play button";
+    const Picture pic = load(opts.screenshotPath);
+    ASSERT_EQ(pic.w, 360);
+    EXPECT_GT(pic.colours.size(), 100u);
+    // The caption is light lettering inside the button; the button's own fill is not.
+    const int x0 = static_cast<int>(centre->x - half.x), x1 = static_cast<int>(centre->x + half.x);
+    const int y0 = static_cast<int>(centre->y - half.y), y1 = static_cast<int>(centre->y + half.y);
+    const int letters = pic.count(x0, y0, x1, y1, white);
+    EXPECT_GT(letters, 60);
+    EXPECT_LT(letters, (x1 - x0) * (y1 - y0) / 2);
 }
 
 TEST_F(WindowRun, AnUnwritableScreenshotIsAFailure) {
