@@ -26,7 +26,9 @@ void Component::setEnabled(bool e) {
 }
 
 RoutineHandle Component::startRoutine(Routine r) {
-    if (!m_live) return {};
+    // Live, or waking up right now (awake runs just before the first onEnable).
+    const bool waking = m_awoken && m_enabled && !m_destroyed && m_gameObject->activeInHierarchy();
+    if (!m_live && !waking) return {};
     return engine().routines().start(this, std::move(r));
 }
 

@@ -133,3 +133,20 @@ TEST_F(RoutineTest, RoutineThatStopsItselfFinishesSafely) {
 
 }  // namespace
 }  // namespace lh
+
+namespace lh {
+namespace {
+
+struct StartsInAwake : Component {
+    int fired = 0;
+    void awake() override { startRoutine(waitGame(0.1f, &fired)); }
+};
+
+TEST_F(RoutineTest, RoutineStartedInAwakeRuns) {
+    auto* c = eng.scene().createObject("a")->addComponent<StartsInAwake>();
+    for (int i = 0; i < 12; ++i) eng.tick(1.0f / 60.0f);
+    EXPECT_EQ(c->fired, 1);
+}
+
+}  // namespace
+}  // namespace lh
