@@ -568,8 +568,12 @@ void GameManager::createDogInPetShop(int index, std::string_view anim) {
     }
     petShopDog.reset();
     dog = nullptr;
-    if (index < 0 || index >= static_cast<int>(DogsPrefab.size()) || !DogsPrefab[index]) return;
-    GameObject* copy = scene().instantiate(*DogsPrefab[index], petShopPlace(index), yawDeg(petShopAngle(index)));
+    // A saved dog with no template (a damaged save) shows the bulldog rather than no dog at all,
+    // which would leave the game without a dog to run.
+    const bool known = index >= 0 && index < static_cast<int>(DogsPrefab.size()) && DogsPrefab[index];
+    const int shown = known ? index : 0;
+    if (DogsPrefab.empty() || !DogsPrefab[shown]) return;
+    GameObject* copy = scene().instantiate(*DogsPrefab[shown], petShopPlace(shown), yawDeg(petShopAngle(shown)));
     petShopDog = copy;
     dogTrigger(anim, true);
     dog = copy->getComponentInChildren<DogController>(true);

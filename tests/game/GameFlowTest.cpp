@@ -377,6 +377,15 @@ TEST_F(GameFlow, AnOwnedDogPagedToBecomesTheChosenDog) {
     EXPECT_TRUE(facing(*gm().dogBody(), 180));
 }
 
+TEST_F(GameFlow, ASavedDogWithNoTemplateShowsTheBulldogAndStillRuns) {
+    presetInts = {{"Custom.CurrentDog", 9}};
+    startGame();
+    EXPECT_EQ(gm().dogName(), "Bulldog");
+    ASSERT_NE(gm().dog, nullptr);
+    press("playButton");
+    EXPECT_EQ(gm().state, State::Play);
+}
+
 TEST_F(GameFlow, TheHuskiGetsItsOwnPetShopPose) {
     buyTutorialDone();
     startGame();
