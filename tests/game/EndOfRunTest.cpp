@@ -1,0 +1,352 @@
+// Whole runs in the real scene, played with swipes and taps through the input queue: steering
+// round a wall, a wall absorbed by a helmet, a crossroad and a bomb that no device stops, the
+// panel after the crash with its place per lane and its offers, continuing once and doubling.
+// The road's own obstacle sets are cleared at the start so that each story places just the
+// obstacles it is about, on the road where they travel with it.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "devices/CustomDog.h"
+#include "dog/DogController.h"
+#include "dog/SwipeController.h"
+#include "game/GameFixture.h"
+#include "platform/Ads.h"
+#include "platform/Analytics.h"
+#include "platform/Physics.h"
+#include "progress/ScoreCanvasController.h"
+#include "progress/ScoreManager.h"
+#include "run/CoinController.h"
+#include "run/RoadGenerator.h"
+#include "run/WallController.h"
+#include "run/WallGenerator.h"
+
+namespace lh {
+namespace {
+
+using Type = WallController::Type;
+
+class EndOfRunTest : public GameFixture {
+protected:
+    // A returning player past every lesson, so that no lesson stops the road.
+    void SetUp() override {
+        GameFixture::SetUp();
+        presetInts = {{"Tutorial.MovementIsComplete", 1}, {"Tutorial.CrossroadIsComplete", 1},
+                      {"Tutorial.CyberboxIsComplete", 1}, {"Tutorial.BuyTutorialIsComplete", 1},
+                      {"Tutorial.ShootTutorialIsComplete", 1}};
+    }
+
+    void wearHelmet() {
+        presetInts.push_back({"Custom.Bulldog.Helmet", 0});
+        presetInts.push_back({"Shop.Bulldog.Helmet", 1});
+    }
+
+    DogController& dog() { return *gm().dog; }
+    bool live() { return SwipeController::instance()->enabled(); }
+    float roadSpeed() { return RoadGenerator::instance()->speed; }
+    ScoreCanvasController& panel() { return *cm().scoreCanvas; }
+
+    // Play, with the road emptied of its own sets; returns once swipes are accepted.
+    void startRun() {
+        startGame();
+        ASSERT_TRUE(press("playButton"));
+        clearRoad();
+        stepSeconds(1.1f);
+        ASSERT_TRUE(live());
+        ASSERT_GT(roadSpeed(), 0);
+    }
+    void clearRoad() {
+        WallGenerator* wg = WallGenerator::instance();
+        wg->createWalls = false;
+        for (auto& w : wg->walls)
+            if (GameObject* o = w.get()) o->setActive(false);
+        wg->walls.clear();
+        RoadGenerator* road = RoadGenerator::instance();
+        road->ShieldIconPrefab = nullptr;
+        if (GameObject* icon = road->shieldIconObject.get()) icon->setActive(false);
+    }
+
+    Bounds dogBounds() {
+        for (GameObject* o : engine().scene().objects())
+            if (o && o->activeInHierarchy() && o->compareTag("Player"))
+                if (auto* c = o->getComponent<Collider>()) return c->worldBounds();
+        ADD_FAILURE() << "no dog volume";
+        return {};
+    }
+
+    // One of the content's own obstacles of this type, as a model for the copies below.
+    WallController* model(Type type) {
+        std::vector<WallController*> all;
+        engine().scene().findAllOfType<WallController>(all, true);
+        for (WallController* w : all)
+            if (w->type == type && (type != Type::Wall || w->gameObject().name() == "TallWall")) return w;
+        return nullptr;
+    }
+
+    // An obstacle `ahead` units in front of the dog in the lane at x, travelling with the road.
+    WallController* place(Type type, float x, float ahead) {
+        WallGenerator* wg = WallGenerator::instance();
+        Scene& s = engine().scene();
+        const Bounds dogBox = dogBounds();
+        const float z = dogBox.max.z + ahead;
+        // The set's origin is where the generator judges it passed, so it stands at the item.
+        GameObject* set = s.createObject("ProbeSet");
+        set->transform().setParent(&wg->transform(), true);
+        set->transform().setPosition(Vec3(0, 0, z));
+        GameObject* o = s.createObject("Probe", set);
+        WallController* wc = nullptr;
+        if (WallController* m = model(type)) {
+            const Transform& mt = m->transform();
+            o->setTag(m->gameObject().tag());
+            o->transform().setLocalScale(mt.localScale());
+            // A bar hangs across the standing dog's volume, whatever the content's heights.
+            const float y = type == Type::CrossRoad ? dogBox.center().y : mt.position().y;
+            o->transform().setPosition(Vec3(x, y, z));
+            auto* box = o->addComponent<BoxCollider>();
+            box->size = m->gameObject().getComponent<BoxCollider>()->size;
+            wc = o->addComponent<WallController>();
+            wc->wallDestroyPrefab = m->wallDestroyPrefab;
+            wc->rockParticlesPrefab = m->rockParticlesPrefab;
+            wc->neonMaterial = m->neonMaterial;
+            wc->ExplossionPrefab = m->ExplossionPrefab;
+        } else {
+            // Bombs are thrown by the cats: a bomb lying in the lane stands in for one.
+            EXPECT_EQ(type, Type::Bomb);
+            o->setTag("Bomb");
+            o->transform().setPosition(Vec3(x, 1, z));
+            o->addComponent<SphereCollider>()->radius = 1.2f;
+            wc = o->addComponent<WallController>();
+        }
+        wc->type = type;
+        wg->walls.emplace_back(set);
+        return wc;
+    }
+
+    void placeCoins(float x, float ahead, int count) {
+        WallGenerator* wg = WallGenerator::instance();
+        Scene& s = engine().scene();
+        const float z = dogBounds().max.z + ahead;
+        GameObject* set = s.createObject("ProbeCoins");
+        set->transform().setParent(&wg->transform(), true);
+        set->transform().setPosition(Vec3(0, 0, z + 4.0f * static_cast<float>(count)));
+        for (int i = 0; i < count; ++i) {
+            GameObject* c = s.createObject("Coin", set);
+            c->transform().setPosition(Vec3(x, 1.5f, z + 4.0f * static_cast<float>(i)));
+            c->addComponent<CoinController>();
+            c->addComponent<SphereCollider>()->radius = 1.1f;
+        }
+        wg->walls.emplace_back(set);
+    }
+
+    // A finger stroke from the screen's centre, 120 pixels over four frames.
+    void swipe(Vec2 direction) {
+        Input& in = engine().input();
+        const Vec2 c(engine().screenWidth() * 0.5f, engine().screenHeight() * 0.5f);
+        in.pointerDown(c);
+        step();
+        for (int i = 1; i <= 4; ++i) {
+            in.pointerMove(c + direction * (30.0f * static_cast<float>(i)));
+            step();
+        }
+        in.pointerUp(c + direction * 120.0f);
+        step();
+    }
+    void swipeLeft() { swipe(Vec2(-1, 0)); }
+    void swipeRight() { swipe(Vec2(1, 0)); }
+
+    int events(const char* name) {
+        int n = 0;
+        for (const auto& e : engine().analytics().events()) n += e.name == name;
+        return n;
+    }
+
+    // Crash, then the panel one second later.
+    void crashInto(Type type) {
+        place(type, dog().desiredPosition.x, 20);
+        stepSeconds(1.0f);
+        ASSERT_FALSE(live()) << "the run has ended";
+        stepSeconds(1.2f);
+        ASSERT_TRUE(shown(cm().scoreCanvasObject));
+    }
+    void collect() {
+        ASSERT_TRUE(press("collectBtn"));
+        stepSeconds(2.5f);
+        ASSERT_TRUE(shown(cm().homeBtn));
+    }
+};
+
+TEST_F(EndOfRunTest, SteeringRoundAWallKeepsTheRunGoing) {
+    startRun();
+    WallController* wall = place(Type::Wall, 0, 40);
+    swipeLeft();
+    stepSeconds(2.0f);
+    EXPECT_EQ(dog().trackPos, DogController::TrackPos::Left);
+    EXPECT_TRUE(live());
+    EXPECT_FALSE(wall->isTriggered);
+    EXPECT_GT(roadSpeed(), 0);
+    EXPECT_FALSE(shown(cm().scoreCanvasObject));
+}
+
+TEST_F(EndOfRunTest, AWallEndsTheRunOfADogWithoutDevices) {
+    presetInts.push_back({"Settings.RunCount", 3});
+    startRun();
+    WallController* wall = place(Type::Wall, 0, 20);
+    stepSeconds(1.0f);
+    EXPECT_TRUE(wall->isTriggered);
+    EXPECT_FALSE(live());
+    EXPECT_EQ(roadSpeed(), 0) << "the world stops";
+    EXPECT_EQ(WallGenerator::instance()->speed, 0);
+    EXPECT_FALSE(shown(cm().pauseBtn));
+    EXPECT_FALSE(shown(cm().scoreCanvasObject)) << "the panel waits a second";
+    EXPECT_TRUE(wall->gameObject().activeInHierarchy()) << "shown as a hologram first";
+
+    stepSeconds(1.3f);
+    EXPECT_FALSE(wall->gameObject().activeInHierarchy());
+    EXPECT_TRUE(shown(cm().scoreCanvasObject));
+    EXPECT_EQ(saved().runCount(), 4);
+    EXPECT_EQ(events("GameOver"), 1);
+}
+
+TEST_F(EndOfRunTest, AHelmetAbsorbsOneWallAndTheNextWallEndsTheRun) {
+    wearHelmet();
+    startRun();
+    CustomDog* outfit = gm().customDog();
+    ASSERT_TRUE(outfit->deviceObject[0]) << "the helmet is worn";
+
+    WallController* first = place(Type::Wall, 0, 20);
+    stepSeconds(1.0f);
+    EXPECT_TRUE(live());
+    EXPECT_TRUE(first->isTriggered);
+    EXPECT_FALSE(first->gameObject().activeInHierarchy()) << "the wall broke";
+    EXPECT_FALSE(outfit->deviceObject[0]) << "the helmet went with it";
+
+    place(Type::Wall, 0, 20);
+    stepSeconds(1.0f);
+    EXPECT_FALSE(live());
+}
+
+TEST_F(EndOfRunTest, ACrossroadEndsTheRunThroughAHelmet) {
+    wearHelmet();
+    startRun();
+    WallController* bar = place(Type::CrossRoad, 0, 20);
+    stepSeconds(1.0f);
+    EXPECT_FALSE(live());
+    EXPECT_TRUE(bar->isTriggered);
+    EXPECT_TRUE(gm().customDog()->deviceObject[0]) << "no device is spent on a crossroad";
+}
+
+TEST_F(EndOfRunTest, ABombEndsTheRunAndExplodes) {
+    wearHelmet();
+    startRun();
+    WallController* bomb = place(Type::Bomb, 0, 20);
+    Weak<GameObject> bombObject(&bomb->gameObject());
+    stepSeconds(1.0f);
+    EXPECT_FALSE(live());
+    EXPECT_FALSE(bombObject) << "the bomb is gone in its explosion";
+    EXPECT_TRUE(gm().customDog()->deviceObject[0]);
+}
+
+struct LaneCase {
+    int swipes;  // negative: left
+    float x;
+};
+
+class PanelPlace : public EndOfRunTest, public testing::WithParamInterface<LaneCase> {};
+
+TEST_P(PanelPlace, ThePanelStandsInFrontOfTheDogsLane) {
+    const LaneCase& c = GetParam();
+    startRun();
+    if (c.swipes < 0) swipeLeft();
+    if (c.swipes > 0) swipeRight();
+    stepSeconds(0.3f);
+    crashInto(Type::Wall);
+    EXPECT_NEAR(cm().scoreCanvasObject->transform().position().x, c.x, 1e-4f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lanes, PanelPlace, testing::Values(LaneCase{-1, -0.25f}, LaneCase{0, 8.8f}, LaneCase{1, 17.3f}));
+
+TEST_F(EndOfRunTest, ContinueOnceThenTheNextCrashOffersToDouble) {
+    startRun();
+    crashInto(Type::CrossRoad);
+    EXPECT_TRUE(shown(panel().rewardedBtnToContinue));
+    EXPECT_FALSE(shown(panel().rewardedBtn));
+    collect();
+
+    engine().ads().setNextOutcome(AdsService::Outcome::Finished);
+    ASSERT_TRUE(press("rewardedBtnToContinue"));
+    stepSeconds(3.0f);
+    EXPECT_FALSE(shown(cm().scoreCanvasObject));
+    EXPECT_TRUE(live()) << "the continued run steers at once";
+    EXPECT_GT(roadSpeed(), 0);
+    EXPECT_TRUE(gm().m_isContinueRun);
+
+    // Past the continue shield, the next crash ends the continued run.
+    stepSeconds(4.0f);
+    ASSERT_FALSE(dog().shieldController);
+    crashInto(Type::Wall);
+    EXPECT_TRUE(shown(panel().rewardedBtn));
+    EXPECT_FALSE(shown(panel().rewardedBtnToContinue));
+    EXPECT_EQ(saved().runCount(), 2) << "both panels count a run";
+}
+
+TEST_F(EndOfRunTest, CoinsOfAContinuedRunCanBeDoubledByAVideo) {
+    presetInts.push_back({"Settings.Coins", 100});
+    startRun();
+    placeCoins(0, 15, 5);
+    stepSeconds(1.5f);
+    EXPECT_EQ(ScoreManager::instance->m_curCoins, 5);
+    crashInto(Type::Wall);
+    EXPECT_EQ(panel().coins->text(), "5");
+    collect();
+    EXPECT_EQ(saved().coins(), 105);
+
+    engine().ads().setNextOutcome(AdsService::Outcome::Finished);
+    ASSERT_TRUE(press("rewardedBtnToContinue"));
+    stepSeconds(6.0f);  // the continue shield wears off
+    placeCoins(dog().desiredPosition.x, 15, 3);
+    stepSeconds(1.5f);
+    crashInto(Type::Wall);
+    collect();
+    EXPECT_EQ(saved().coins(), 108);
+
+    ASSERT_TRUE(press("rewardedBtn"));
+    stepSeconds(3.0f);
+    EXPECT_EQ(saved().coins(), 111);
+    EXPECT_FALSE(shown(panel().rewardedBtn));
+    EXPECT_EQ(events("ShowAdsToX2"), 1);
+    EXPECT_EQ(events("ShowAdsToContonueRun"), 1);
+}
+
+struct RecordCase {
+    int best, score, savedBest, reports;
+};
+
+class NewRecord : public EndOfRunTest, public testing::WithParamInterface<RecordCase> {};
+
+TEST_P(NewRecord, IsReportedOnlyBeyondAnEstablishedBest) {
+    const RecordCase& c = GetParam();
+    presetInts.push_back({"Settings.BestScore", c.best});
+    startRun();
+    place(Type::Wall, 0, 20);
+    stepSeconds(1.0f);
+    ASSERT_FALSE(live());
+    // The run's distance, counted while the panel is still to come.
+    RoadGenerator::instance()->steps = static_cast<float>(c.score);
+    ScoreManager::instance->setCurScore(c.score);
+    stepSeconds(1.2f);
+    ASSERT_TRUE(shown(cm().scoreCanvasObject));
+    EXPECT_EQ(panel().score->text(), std::to_string(c.score));
+    EXPECT_EQ(saved().bestScore(), c.savedBest);
+    EXPECT_EQ(events("NewRecord"), c.reports);
+    EXPECT_EQ(gm().needShowBestScoreAnim, c.savedBest != c.best);
+}
+
+// A new player's first records are kept but not reported; a score equal to the best is none.
+INSTANTIATE_TEST_SUITE_P(Scores, NewRecord,
+                         testing::Values(RecordCase{200, 250, 250, 0}, RecordCase{201, 202, 202, 1},
+                                         RecordCase{300, 300, 300, 0}, RecordCase{300, 120, 300, 0}));
+
+}  // namespace
+}  // namespace lh
