@@ -7,6 +7,7 @@
 #include "app/Options.h"
 #include "app/Script.h"
 #include "app/ScriptPlayer.h"
+#include "app/StateDump.h"
 #include "content/Session.h"
 #include "platform/Engine.h"
 
@@ -47,6 +48,7 @@ int runInWindow(GameSession& session, const Options& o, const Script* script) {
         std::cerr << player->error() << '\n';
         return exitcode::kScriptRun;
     }
+    if (o.stateJson) std::cout << StateDump::line(session.engine()) << '\n' << std::flush;
     return rc;
 }
 #endif

@@ -1,5 +1,6 @@
 #include "app/ScriptPlayer.h"
 
+#include <algorithm>
 #include <ostream>
 
 #include "app/StateDump.h"
@@ -17,9 +18,11 @@ namespace lh {
 
 namespace {
 
-// A wait is over once the real clock is this close to its end: the frame times are floats,
-// and sixty of them need not add up to exactly one second.
-constexpr double kWaitSlack = 1e-6;
+// A wait is over once the real clock is within a quarter frame of its end: frame times are
+// floats (1/50 s rounds down), and thousands of them drift well past any fixed tolerance,
+// which would cost a long wait one frame too many.
+constexpr double kWaitSlackFrames = 0.25;
+constexpr double kWaitSlackMin = 1e-6;
 
 void pointerDown(Engine& e, Vec2 at) { e.input().pointerDown(at); }
 void pointerMove(Engine& e, Vec2 at) { e.input().pointerMove(at); }
@@ -138,7 +141,8 @@ bool ScriptPlayer::stepCommand(Engine& e, const ScriptCommand& cmd) {
     switch (cmd.kind) {
         case K::Wait:
             if (phase == 0) m_waitUntil = e.time().realtimeExact() + cmd.seconds;
-            return e.time().realtimeExact() < m_waitUntil - kWaitSlack;
+            return e.time().realtimeExact() <
+                   m_waitUntil - std::max(kWaitSlackMin, kWaitSlackFrames * e.time().unscaledDeltaTime());
         case K::Frames:
             if (phase == 0) m_framesLeft = cmd.count;
             return m_framesLeft-- > 0;
