@@ -98,7 +98,8 @@ int runMain(int argc, char** argv) {
 #if LH_WINDOW
     if (!headless) return runInWindow(session, o, script ? &*script : nullptr);
 #endif
-    return HeadlessRunner(session, std::cout, std::cerr).run(script ? &*script : nullptr, o.frames, o.stateJson);
+    return HeadlessRunner(session, std::cout, std::cerr)
+        .run(script ? &*script : nullptr, o.frames, o.stateJson);
 }
 
 }  // namespace lh

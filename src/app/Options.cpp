@@ -36,15 +36,19 @@ OptionsResult parseOptions(int argc, const char* const* argv) {
     app.add_flag("--headless", o.headless, "Run without a window or audio device (tests, scripts, bots)");
     app.add_option("--data-dir", o.dataDir, "Folder of the save and analytics files")->type_name("DIR");
     app.add_option("--seed", seed, "Seed of the game's random generator (0 to 4294967295)")->type_name("N");
-    app.add_option("--fps", fps, "Frames per second of the fixed headless frame time (default 60)")->type_name("N");
+    app.add_option("--fps", fps, "Frames per second of the fixed headless frame time (default 60)")
+        ->type_name("N");
     app.add_option("--now", now, "The game's local wall-clock time at start, e.g. 2024-05-01T12:00:00")
         ->type_name("ISO-8601-local-time");
-    app.add_option("--script", o.scriptPath, "Input script to play (checked as a whole before the first frame)")
+    app.add_option("--script", o.scriptPath,
+                   "Input script to play (checked as a whole before the first frame)")
         ->type_name("FILE");
-    app.add_option("--frames", frames, "Frames to run after the script (headless default: 1 without a script)")
+    app.add_option("--frames", frames,
+                   "Frames to run after the script (headless default: 1 without a script)")
         ->type_name("N");
     app.add_flag("--state-json", o.stateJson, "Print the game state as one JSON line at the end");
-    app.add_option("--screenshot", o.screenshot, "Save a PNG of the last frame (window only)")->type_name("FILE.png");
+    app.add_option("--screenshot", o.screenshot, "Save a PNG of the last frame (window only)")
+        ->type_name("FILE.png");
 
     auto usage = [&](const std::string& message) {
         r.exitCode = exitcode::kUsage;
@@ -68,32 +72,36 @@ OptionsResult parseOptions(int argc, const char* const* argv) {
     if (app.count("--data-dir") && o.dataDir.empty()) return usage("--data-dir: the folder name is empty");
     if (app.count("--seed")) {
         auto v = parseDigits(seed, 10);
-        if (!v || *v > 0xffffffffLL) return usage("--seed: '" + seed + "' is not a whole number from 0 to 4294967295");
+        if (!v || *v > 0xffffffffLL)
+            return usage("--seed: '" + seed + "' is not a whole number from 0 to 4294967295");
         o.seed = static_cast<std::uint32_t>(*v);
     }
     if (app.count("--fps")) {
         auto v = parseDigits(fps, 5);
         if (!v || *v < kMinFps || *v > kMaxFps)
-            return usage("--fps: '" + fps + "' is not a whole number from " + std::to_string(kMinFps) + " to " +
-                         std::to_string(kMaxFps));
+            return usage("--fps: '" + fps + "' is not a whole number from " + std::to_string(kMinFps) +
+                         " to " + std::to_string(kMaxFps));
         o.fps = static_cast<int>(*v);
     }
     if (app.count("--frames")) {
         auto v = parseDigits(frames);
         if (!v || *v > kMaxFrames)
-            return usage("--frames: '" + frames + "' is not a whole number from 0 to " + std::to_string(kMaxFrames));
+            return usage("--frames: '" + frames + "' is not a whole number from 0 to " +
+                         std::to_string(kMaxFrames));
         o.frames = *v;
     }
     if (app.count("--now")) {
         o.now = DateTime::parseIsoLocal(now);
         if (!o.now)
             return usage("--now: '" + now +
-                         "' is not a local date-time like 2024-05-01T12:00 or 2024-05-01T12:00:30 (local, no time zone)");
+                         "' is not a local date-time like 2024-05-01T12:00 or 2024-05-01T12:00:30 (local, no "
+                         "time zone)");
     }
     if (app.count("--script") && o.scriptPath.empty()) return usage("--script: the file name is empty");
     if (!o.screenshot.empty() && o.headless)
         return usage("--screenshot needs the window: a headless run draws nothing (drop --headless)");
-    if (app.count("--screenshot") && o.screenshot.empty()) return usage("--screenshot: the file name is empty");
+    if (app.count("--screenshot") && o.screenshot.empty())
+        return usage("--screenshot: the file name is empty");
     return r;
 }
 

@@ -13,14 +13,14 @@ namespace lh {
 
 struct Options {
     bool headless = false;
-    std::string dataDir;                 // empty: the settings store's default data dir
-    std::optional<std::uint32_t> seed;   // none: fixed seed headless, a fresh one in the window
+    std::string dataDir;                // empty: the settings store's default data dir
+    std::optional<std::uint32_t> seed;  // none: fixed seed headless, a fresh one in the window
     int fps = 60;
-    std::optional<DateTime> now;         // the game's wall clock at start
+    std::optional<DateTime> now;  // the game's wall clock at start
     std::string scriptPath;
-    std::optional<long long> frames;     // frames to run after the script
+    std::optional<long long> frames;  // frames to run after the script
     bool stateJson = false;
-    std::string screenshot;              // window only: PNG of the last frame
+    std::string screenshot;  // window only: PNG of the last frame
 };
 
 // Exit codes of the lanehound executable.

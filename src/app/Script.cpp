@@ -87,7 +87,8 @@ struct LineParser {
     bool seconds(std::string_view word, std::string_view cmd, double& out) {
         auto v = parseNumber(word);
         if (!v || *v < 0 || *v > kMaxSeconds)
-            return fail(std::string(cmd) + ": '" + std::string(word) + "' is not a number of seconds (0 or more)");
+            return fail(std::string(cmd) + ": '" + std::string(word) +
+                        "' is not a number of seconds (0 or more)");
         out = *v;
         return true;
     }
@@ -121,19 +122,25 @@ struct LineParser {
             return true;
         }
         if (name == "pointer") {
-            if (words.size() < 2) return fail("missing argument to pointer (usage: pointer down|move|up X Y)");
+            if (words.size() < 2)
+                return fail("missing argument to pointer (usage: pointer down|move|up X Y)");
             const std::string phase = lower(words[1]);
-            if (phase == "down") cmd.kind = K::PointerDown;
-            else if (phase == "move") cmd.kind = K::PointerMove;
-            else if (phase == "up") cmd.kind = K::PointerUp;
-            else return fail("pointer: '" + std::string(words[1]) + "' is not down, move or up");
+            if (phase == "down")
+                cmd.kind = K::PointerDown;
+            else if (phase == "move")
+                cmd.kind = K::PointerMove;
+            else if (phase == "up")
+                cmd.kind = K::PointerUp;
+            else
+                return fail("pointer: '" + std::string(words[1]) + "' is not down, move or up");
             if (words.size() != 4)
                 return fail(std::string(words.size() < 4 ? "missing argument" : "too many arguments") +
                             " to pointer (usage: pointer " + phase + " X Y)");
             auto x = parseNumber(words[2]);
             auto y = parseNumber(words[3]);
             if (!x || !y)
-                return fail("pointer: '" + std::string(!x ? words[2] : words[3]) + "' is not a pixel coordinate");
+                return fail("pointer: '" + std::string(!x ? words[2] : words[3]) +
+                            "' is not a pixel coordinate");
             cmd.x = static_cast<float>(*x);
             cmd.y = static_cast<float>(*y);
             return true;
@@ -143,11 +150,16 @@ struct LineParser {
             if (!expectArgs(name, words, 1, "swipe left|right|up|down")) return false;
             const std::string dir = lower(words[1]);
             using D = ScriptCommand::Direction;
-            if (dir == "left") cmd.direction = D::Left;
-            else if (dir == "right") cmd.direction = D::Right;
-            else if (dir == "up") cmd.direction = D::Up;
-            else if (dir == "down") cmd.direction = D::Down;
-            else return fail("swipe: '" + std::string(words[1]) + "' is not left, right, up or down");
+            if (dir == "left")
+                cmd.direction = D::Left;
+            else if (dir == "right")
+                cmd.direction = D::Right;
+            else if (dir == "up")
+                cmd.direction = D::Up;
+            else if (dir == "down")
+                cmd.direction = D::Down;
+            else
+                return fail("swipe: '" + std::string(words[1]) + "' is not left, right, up or down");
             return true;
         }
         if (name == "tap") {
@@ -159,8 +171,9 @@ struct LineParser {
             if (!expectArgs(name, words, 1, "key NAME")) return false;
             cmd.name = lower(words[1]);
             if (!Script::isKeyName(cmd.name))
-                return fail("key: unknown key name '" + std::string(words[1]) +
-                            "' (escape, space, enter, tab, backspace, left, right, up, down, a-z, 0-9, f1-f12)");
+                return fail(
+                    "key: unknown key name '" + std::string(words[1]) +
+                    "' (escape, space, enter, tab, backspace, left, right, up, down, a-z, 0-9, f1-f12)");
             return true;
         }
         if (name == "answer") {
@@ -168,10 +181,14 @@ struct LineParser {
             if (!expectArgs(name, words, 1, "answer red|green|ok")) return false;
             const std::string which = lower(words[1]);
             using A = ScriptCommand::Answer;
-            if (which == "red") cmd.answer = A::Red;
-            else if (which == "green") cmd.answer = A::Green;
-            else if (which == "ok") cmd.answer = A::Ok;
-            else return fail("answer: '" + std::string(words[1]) + "' is not red, green or ok");
+            if (which == "red")
+                cmd.answer = A::Red;
+            else if (which == "green")
+                cmd.answer = A::Green;
+            else if (which == "ok")
+                cmd.answer = A::Ok;
+            else
+                return fail("answer: '" + std::string(words[1]) + "' is not red, green or ok");
             return true;
         }
         if (name == "ad") {
@@ -179,11 +196,17 @@ struct LineParser {
             if (!expectArgs(name, words, 1, "ad finished|skipped|failed|unavailable")) return false;
             const std::string how = lower(words[1]);
             using O = ScriptCommand::AdOutcome;
-            if (how == "finished") cmd.ad = O::Finished;
-            else if (how == "skipped") cmd.ad = O::Skipped;
-            else if (how == "failed") cmd.ad = O::Failed;
-            else if (how == "unavailable") cmd.ad = O::Unavailable;
-            else return fail("ad: '" + std::string(words[1]) + "' is not finished, skipped, failed or unavailable");
+            if (how == "finished")
+                cmd.ad = O::Finished;
+            else if (how == "skipped")
+                cmd.ad = O::Skipped;
+            else if (how == "failed")
+                cmd.ad = O::Failed;
+            else if (how == "unavailable")
+                cmd.ad = O::Unavailable;
+            else
+                return fail("ad: '" + std::string(words[1]) +
+                            "' is not finished, skipped, failed or unavailable");
             return true;
         }
         if (name == "clock") {
@@ -191,7 +214,8 @@ struct LineParser {
             if (!expectArgs(name, words, 1, "clock +SECONDS")) return false;
             // The clock only moves forward: the sign is required so that the intent reads.
             if (words[1].empty() || words[1][0] != '+')
-                return fail("clock: '" + std::string(words[1]) + "' must be +SECONDS (the clock only moves forward)");
+                return fail("clock: '" + std::string(words[1]) +
+                            "' must be +SECONDS (the clock only moves forward)");
             return seconds(words[1].substr(1), name, cmd.seconds);
         }
         if (name == "dump") {
@@ -209,10 +233,12 @@ std::string Script::where(const std::string& fileName, int line, std::string_vie
 }
 
 bool Script::isKeyName(std::string_view n) {
-    static const char* const kNamed[] = {"escape", "space", "enter", "tab", "backspace", "left", "right", "up", "down"};
+    static const char* const kNamed[] = {"escape", "space", "enter", "tab", "backspace",
+                                         "left",   "right", "up",    "down"};
     for (const char* k : kNamed)
         if (n == k) return true;
-    if (n.size() == 1 && (std::islower(static_cast<unsigned char>(n[0])) || std::isdigit(static_cast<unsigned char>(n[0]))))
+    if (n.size() == 1 &&
+        (std::islower(static_cast<unsigned char>(n[0])) || std::isdigit(static_cast<unsigned char>(n[0]))))
         return true;
     if (n.size() >= 2 && n.size() <= 3 && n[0] == 'f') {
         auto v = parseCount(n.substr(1));
@@ -239,7 +265,8 @@ Script::ParseResult Script::parse(std::string_view text, const std::string& file
             continue;
         }
         if (line.find('\0') != std::string_view::npos)
-            return {std::nullopt, where(fileName, lineNo, "the line holds a NUL byte (is this a text file?)")};
+            return {std::nullopt,
+                    where(fileName, lineNo, "the line holds a NUL byte (is this a text file?)")};
         LineParser parser{fileName, lineNo, {}};
         ScriptCommand cmd;
         if (!parser.parse(line, cmd)) return {std::nullopt, parser.error};
@@ -251,11 +278,13 @@ Script::ParseResult Script::parse(std::string_view text, const std::string& file
 
 Script::ParseResult Script::load(const std::string& path) {
     std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) return {std::nullopt, path + ": cannot read the script: it is a folder"};
+    if (std::filesystem::is_directory(path, ec))
+        return {std::nullopt, path + ": cannot read the script: it is a folder"};
     errno = 0;
     std::ifstream in(path, std::ios::binary);
     if (!in)
-        return {std::nullopt, path + ": cannot read the script: " + (errno ? std::strerror(errno) : "cannot open it")};
+        return {std::nullopt,
+                path + ": cannot read the script: " + (errno ? std::strerror(errno) : "cannot open it")};
     std::ostringstream buf;
     buf << in.rdbuf();
     if (in.bad()) return {std::nullopt, path + ": cannot read the script: " + std::strerror(errno)};

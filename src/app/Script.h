@@ -11,17 +11,31 @@
 namespace lh {
 
 struct ScriptCommand {
-    enum class Kind { Wait, Frames, Click, PointerDown, PointerMove, PointerUp, Swipe, Tap, Key, Answer, Ad, Clock, Dump };
+    enum class Kind {
+        Wait,
+        Frames,
+        Click,
+        PointerDown,
+        PointerMove,
+        PointerUp,
+        Swipe,
+        Tap,
+        Key,
+        Answer,
+        Ad,
+        Clock,
+        Dump
+    };
     enum class Direction { Left, Right, Up, Down };
     enum class Answer { Red, Green, Ok };
     enum class AdOutcome { Finished, Skipped, Failed, Unavailable };
 
     Kind kind = Kind::Dump;
-    int line = 0;             // 1-based line in the script file
-    double seconds = 0;       // wait, clock
-    long long count = 0;      // frames
-    float x = 0, y = 0;       // pointer, screen pixels with y upward
-    std::string name;         // click: object name; key: lower-case key name
+    int line = 0;         // 1-based line in the script file
+    double seconds = 0;   // wait, clock
+    long long count = 0;  // frames
+    float x = 0, y = 0;   // pointer, screen pixels with y upward
+    std::string name;     // click: object name; key: lower-case key name
     Direction direction = Direction::Left;
     Answer answer = Answer::Ok;
     AdOutcome ad = AdOutcome::Finished;

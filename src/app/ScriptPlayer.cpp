@@ -24,11 +24,21 @@ namespace {
 constexpr double kWaitSlackFrames = 0.25;
 constexpr double kWaitSlackMin = 1e-6;
 
-void pointerDown(Engine& e, Vec2 at) { e.input().pointerDown(at); }
-void pointerMove(Engine& e, Vec2 at) { e.input().pointerMove(at); }
-void pointerUp(Engine& e, Vec2 at) { e.input().pointerUp(at); }
-void keyDown(Engine& e, const std::string& name) { e.input().keyEvent(name, true); }
-void keyUp(Engine& e, const std::string& name) { e.input().keyEvent(name, false); }
+void pointerDown(Engine& e, Vec2 at) {
+    e.input().pointerDown(at);
+}
+void pointerMove(Engine& e, Vec2 at) {
+    e.input().pointerMove(at);
+}
+void pointerUp(Engine& e, Vec2 at) {
+    e.input().pointerUp(at);
+}
+void keyDown(Engine& e, const std::string& name) {
+    e.input().keyEvent(name, true);
+}
+void keyUp(Engine& e, const std::string& name) {
+    e.input().keyEvent(name, false);
+}
 
 // The centre of an interface element on a screen canvas, in screen pixels.
 std::optional<Vec2> elementCentre(Engine& e, const GameObject& obj) {
@@ -54,29 +64,40 @@ Vec2 screenCentre(Engine& e) {
 Vec2 swipeStep(ScriptCommand::Direction d) {
     const float step = ScriptPlayer::kSwipePixels / ScriptPlayer::kSwipeMoveFrames;
     switch (d) {
-        case ScriptCommand::Direction::Left: return Vec2(-step, 0);
-        case ScriptCommand::Direction::Right: return Vec2(step, 0);
-        case ScriptCommand::Direction::Up: return Vec2(0, step);   // screen y points up
-        case ScriptCommand::Direction::Down: return Vec2(0, -step);
+        case ScriptCommand::Direction::Left:
+            return Vec2(-step, 0);
+        case ScriptCommand::Direction::Right:
+            return Vec2(step, 0);
+        case ScriptCommand::Direction::Up:
+            return Vec2(0, step);  // screen y points up
+        case ScriptCommand::Direction::Down:
+            return Vec2(0, -step);
     }
     return Vec2(0, 0);
 }
 
 AdsService::Outcome toOutcome(ScriptCommand::AdOutcome o) {
     switch (o) {
-        case ScriptCommand::AdOutcome::Finished: return AdsService::Outcome::Finished;
-        case ScriptCommand::AdOutcome::Skipped: return AdsService::Outcome::Skipped;
-        case ScriptCommand::AdOutcome::Failed: return AdsService::Outcome::Failed;
-        case ScriptCommand::AdOutcome::Unavailable: return AdsService::Outcome::Unavailable;
+        case ScriptCommand::AdOutcome::Finished:
+            return AdsService::Outcome::Finished;
+        case ScriptCommand::AdOutcome::Skipped:
+            return AdsService::Outcome::Skipped;
+        case ScriptCommand::AdOutcome::Failed:
+            return AdsService::Outcome::Failed;
+        case ScriptCommand::AdOutcome::Unavailable:
+            return AdsService::Outcome::Unavailable;
     }
     return AdsService::Outcome::Finished;
 }
 
 const char* buttonOf(ScriptCommand::Answer a) {
     switch (a) {
-        case ScriptCommand::Answer::Red: return "RedButton";
-        case ScriptCommand::Answer::Green: return "GreenButton";
-        case ScriptCommand::Answer::Ok: return "OkButton";
+        case ScriptCommand::Answer::Red:
+            return "RedButton";
+        case ScriptCommand::Answer::Green:
+            return "GreenButton";
+        case ScriptCommand::Answer::Ok:
+            return "OkButton";
     }
     return "OkButton";
 }
@@ -96,11 +117,13 @@ std::optional<Vec2> ScriptPlayer::clickPoint(Engine& engine, const std::string& 
     return std::nullopt;
 }
 
-std::optional<Vec2> ScriptPlayer::answerPoint(Engine& engine, const std::string& buttonName, std::string& why) {
+std::optional<Vec2> ScriptPlayer::answerPoint(Engine& engine, const std::string& buttonName,
+                                              std::string& why) {
     // Windows are added under the canvas as they open, so the last active one is on top.
     GameObject* top = nullptr;
     for (GameObject* obj : engine.scene().objects())
-        if (obj && obj->activeInHierarchy() && !obj->destroyRequested() && obj->name() == "InfoWindow") top = obj;
+        if (obj && obj->activeInHierarchy() && !obj->destroyRequested() && obj->name() == "InfoWindow")
+            top = obj;
     if (!top) {
         why = "no info window is open";
         return std::nullopt;
@@ -171,9 +194,12 @@ bool ScriptPlayer::stepCommand(Engine& e, const ScriptCommand& cmd) {
         case K::PointerMove:
         case K::PointerUp:
             if (phase > 0) return false;
-            if (cmd.kind == K::PointerDown) pointerDown(e, Vec2(cmd.x, cmd.y));
-            else if (cmd.kind == K::PointerMove) pointerMove(e, Vec2(cmd.x, cmd.y));
-            else pointerUp(e, Vec2(cmd.x, cmd.y));
+            if (cmd.kind == K::PointerDown)
+                pointerDown(e, Vec2(cmd.x, cmd.y));
+            else if (cmd.kind == K::PointerMove)
+                pointerMove(e, Vec2(cmd.x, cmd.y));
+            else
+                pointerUp(e, Vec2(cmd.x, cmd.y));
             return true;
         case K::Swipe:
             // Down, kSwipeMoveFrames moves, then the release on a frame of its own, so that the

@@ -26,7 +26,7 @@ public:
 
     bool finished() const { return m_next >= m_script.commands().size() && !failed(); }
     bool failed() const { return !m_error.empty(); }
-    const std::string& error() const { return m_error; }   // "FILE:LINE: message"
+    const std::string& error() const { return m_error; }  // "FILE:LINE: message"
 
     // Pixels a swipe travels, and the frames it takes to get there.
     static constexpr float kSwipePixels = 120;
@@ -47,11 +47,11 @@ private:
 
     const Script& m_script;
     std::ostream& m_out;
-    std::size_t m_next = 0;   // current command
-    int m_phase = 0;          // step within the current command
-    double m_waitUntil = 0;   // real time, s
+    std::size_t m_next = 0;  // current command
+    int m_phase = 0;         // step within the current command
+    double m_waitUntil = 0;  // real time, s
     long long m_framesLeft = 0;
-    Vec2 m_at{0, 0};          // pointer position of a click or swipe
+    Vec2 m_at{0, 0};  // pointer position of a click or swipe
     std::string m_error;
 };
 

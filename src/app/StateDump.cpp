@@ -33,18 +33,24 @@ void writeRun(Json& j, const StateView& v) {
     j["score"] = v.score;
     j["runCoins"] = v.runCoins;
     j["roadSpeed"] = v.roadSpeed;
-    j["dog"] = Json{{"name", v.dog.name}, {"lane", v.dog.lane},  {"x", v.dog.x},         {"y", v.dog.y},
-                    {"z", v.dog.z},       {"targetX", v.dog.targetX}, {"fire", v.dog.fire}, {"armor", v.dog.armor},
-                    {"slowMo", v.dog.slowMo}, {"shield", v.dog.shield}};
+    j["dog"] = Json{{"name", v.dog.name},    {"lane", v.dog.lane},   {"x", v.dog.x},
+                    {"y", v.dog.y},          {"z", v.dog.z},         {"targetX", v.dog.targetX},
+                    {"fire", v.dog.fire},    {"armor", v.dog.armor}, {"slowMo", v.dog.slowMo},
+                    {"shield", v.dog.shield}};
     j["timeControl"] = Json{{"state", v.timeControl.state}, {"fixedStep", v.timeControl.fixedStep}};
     j["swipeEnabled"] = v.swipeEnabled;
-    j["panel"] = Json{{"shown", v.panel.shown}, {"score", v.panel.score}, {"coins", v.panel.coins},
-                      {"video", v.panel.video}, {"collected", v.panel.collected}};
+    j["panel"] = Json{{"shown", v.panel.shown},
+                      {"score", v.panel.score},
+                      {"coins", v.panel.coins},
+                      {"video", v.panel.video},
+                      {"collected", v.panel.collected}};
     Json segments = Json::array(), sets = Json::array(), bombs = Json::array();
     for (const auto& r : v.world.segments) segments.push_back(Json{{"name", r.name}, {"z", r.z}});
     for (const auto& w : v.world.sets) sets.push_back(Json{{"name", w.name}, {"z", w.z}});
     for (const auto& b : v.world.bombs) bombs.push_back(Json{{"x", b.x}, {"z", b.z}, {"down", b.down}});
-    j["world"] = Json{{"steps", v.world.steps}, {"segments", segments}, {"sets", sets},
+    j["world"] = Json{{"steps", v.world.steps},
+                      {"segments", segments},
+                      {"sets", sets},
                       {"cats", Json{{"mode", v.world.catsMode}, {"bombs", bombs}}}};
 }
 
@@ -71,8 +77,10 @@ void writeUi(Json& j, const StateView& v) {
 void writeSaved(Json& j, Engine& e) {
     Json saved = Json::object();
     for (const SettingsStore::Entry& entry : e.settings().entries()) {
-        if (entry.isInt) saved[entry.key] = entry.intValue;
-        else saved[entry.key] = entry.stringValue;
+        if (entry.isInt)
+            saved[entry.key] = entry.intValue;
+        else
+            saved[entry.key] = entry.stringValue;
     }
     j["saved"] = std::move(saved);
 }
@@ -82,17 +90,23 @@ void writeAnalytics(Json& j, Engine& e) {
     for (const AnalyticsService::Event& ev : e.analytics().events()) {
         Json params = Json::object();
         for (const AnalyticsService::Param& p : ev.params) {
-            if (const int* i = std::get_if<int>(&p.second)) params[p.first] = *i;
-            else params[p.first] = std::get<std::string>(p.second);
+            if (const int* i = std::get_if<int>(&p.second))
+                params[p.first] = *i;
+            else
+                params[p.first] = std::get<std::string>(p.second);
         }
         events.push_back(Json{{"event", ev.name}, {"params", std::move(params)}});
     }
     j["analytics"] = std::move(events);
 }
 
-void writeLog(Json& j, Engine& e) { j["log"] = e.log().lines(); }
+void writeLog(Json& j, Engine& e) {
+    j["log"] = e.log().lines();
+}
 
-void writeUrls(Json& j, Engine& e) { j["urls"] = e.app().openedUrls(); }
+void writeUrls(Json& j, Engine& e) {
+    j["urls"] = e.app().openedUrls();
+}
 
 }  // namespace
 

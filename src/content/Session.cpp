@@ -1,11 +1,12 @@
 #include "content/Session.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
-#include <unistd.h>
 
 #include "content/GameScene.h"
 #include "platform/Analytics.h"
@@ -76,14 +77,17 @@ std::optional<std::string> GameSession::start() {
     e.app().setLaunchUrls(!m_config.headless);
 
     if (m_config.now) {
-        if (m_config.headless) e.clock().pin(*m_config.now);
-        else e.clock().setNow(*m_config.now);
+        if (m_config.headless)
+            e.clock().pin(*m_config.now);
+        else
+            e.clock().setNow(*m_config.now);
     }
     e.random().seed(m_config.seed);
 
     std::string error;
     const std::string content = m_config.contentDir.empty() ? defaultContentDir() : m_config.contentDir;
-    if (!buildGameScene(e, content, error)) return error.empty() ? "the game scene could not be built" : error;
+    if (!buildGameScene(e, content, error))
+        return error.empty() ? "the game scene could not be built" : error;
     return std::nullopt;
 }
 
@@ -94,6 +98,8 @@ void GameSession::step() {
     if (m_engine->clock().pinned()) m_engine->clock().advanceSeconds(dt);
 }
 
-bool GameSession::quitRequested() const { return m_engine->app().quitRequested(); }
+bool GameSession::quitRequested() const {
+    return m_engine->app().quitRequested();
+}
 
 }  // namespace lh

@@ -17,10 +17,10 @@ namespace lh {
 class Engine;
 
 struct SessionConfig {
-    std::string dataDir;      // empty: SettingsStore::defaultDataDir()
-    std::string contentDir;   // empty: defaultContentDir()
+    std::string dataDir;     // empty: SettingsStore::defaultDataDir()
+    std::string contentDir;  // empty: defaultContentDir()
     std::uint32_t seed = 1;
-    int fps = 60;             // fixed frame rate of step()
+    int fps = 60;  // fixed frame rate of step()
     // The wall clock at start, local time. Headless, the clock is then pinned and moves only with
     // the frames (and `clock +S`), so a scripted run reads the same dates every time.
     std::optional<DateTime> now;  // none: the system's local time

@@ -14,8 +14,9 @@ OptionsResult parse(std::vector<const char*> args) {
 }
 
 TEST(Options, HeadlessRunWithEveryOption) {
-    OptionsResult r = parse({"--headless", "--data-dir", "/tmp/d", "--seed", "4294967295", "--fps", "30", "--now",
-                             "2024-02-29T23:59:30", "--script", "s.txt", "--frames", "0", "--state-json"});
+    OptionsResult r =
+        parse({"--headless", "--data-dir", "/tmp/d", "--seed", "4294967295", "--fps", "30", "--now",
+               "2024-02-29T23:59:30", "--script", "s.txt", "--frames", "0", "--state-json"});
     ASSERT_FALSE(r.exitCode) << r.err;
     const Options& o = r.options;
     EXPECT_TRUE(o.headless);
@@ -70,8 +71,7 @@ TEST_P(OptionsBadLine, IsAUsageErrorWithAMessage) {
 INSTANTIATE_TEST_SUITE_P(
     Lines, OptionsBadLine,
     testing::Values(
-        BadLine{{"--headless", "--speed", "2"}, "--speed"},
-        BadLine{{"--headless", "extra"}, "extra"},
+        BadLine{{"--headless", "--speed", "2"}, "--speed"}, BadLine{{"--headless", "extra"}, "extra"},
         BadLine{{"--headless", "--fps"}, "--fps"},
         BadLine{{"--headless", "--fps", "0"}, "--fps: '0' is not a whole number from 3 to 1000"},
         BadLine{{"--headless", "--fps", "1001"}, "--fps: '1001' is not a whole number from 3 to 1000"},
@@ -80,7 +80,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{{"--headless", "--seed", "4294967296"}, "--seed: '4294967296' is not a whole number"},
         BadLine{{"--headless", "--frames", "-5"}, "--frames: '-5' is not a whole number from 0 to 86400000"},
         BadLine{{"--headless", "--frames", "ten"}, "--frames: 'ten' is not a whole number"},
-        BadLine{{"--headless", "--now", "2024-02-30T10:00"}, "--now: '2024-02-30T10:00' is not a local date-time"},
+        BadLine{{"--headless", "--now", "2024-02-30T10:00"},
+                "--now: '2024-02-30T10:00' is not a local date-time"},
         BadLine{{"--headless", "--now", "2024-05-01T12:00:00Z"}, "is not a local date-time"},
         BadLine{{"--headless", "--now", "yesterday"}, "is not a local date-time"},
         BadLine{{"--headless", "--data-dir", ""}, "--data-dir: the folder name is empty"},

@@ -53,8 +53,8 @@ protected:
 
     Result run(const std::string& args) {
         const fs::path out = m_tmp / "stdout", err = m_tmp / "stderr";
-        const std::string cmd =
-            std::string(LH_BINARY_DIR "/lanehound ") + args + " >" + out.string() + " 2>" + err.string() + " </dev/null";
+        const std::string cmd = std::string(LH_BINARY_DIR "/lanehound ") + args + " >" + out.string() +
+                                " 2>" + err.string() + " </dev/null";
         const int status = std::system(cmd.c_str());
         Result r;
         r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -160,8 +160,8 @@ TEST_F(Runner, NowPinsTheWallClockAndFramesAndClockLinesMoveIt) {
 }
 
 struct BadRun {
-    const char* args;     // after --headless --data-dir D; SCRIPT stands for the script file
-    const char* script;   // written to SCRIPT
+    const char* args;    // after --headless --data-dir D; SCRIPT stands for the script file
+    const char* script;  // written to SCRIPT
     int code;
     const char* message;  // expected on stderr; SCRIPT stands for the script file
     bool startsSession;   // the runtime errors come after the save is open
@@ -187,20 +187,22 @@ TEST_P(RunnerBadRun, StopsWithMessageAndExitCode) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RunnerBadRun,
-    testing::Values(
-        BadRun{"--frames 10 --bogus", "", 2, "lanehound: The following argument was not expected: --bogus", false},
-        BadRun{"--fps 0 --state-json", "", 2, "lanehound: --fps: '0' is not a whole number from 3 to 1000", false},
-        BadRun{"--now 2024-13-01T00:00", "", 2, "lanehound: --now: '2024-13-01T00:00' is not a local date-time",
-               false},
-        BadRun{"--script /nonexistent/s.txt", "", 2,
-               "/nonexistent/s.txt: cannot read the script: No such file or directory", false},
-        BadRun{"--script SCRIPT --state-json", "frames 1\n\nteleport 3\n", 2, "SCRIPT:3: unknown command 'teleport'",
-               false},
-        BadRun{"--script SCRIPT", "# fine\nframes 1\nswipe diagonal\ndump\n", 2,
-               "SCRIPT:3: swipe: 'diagonal' is not left, right, up or down", false},
-        BadRun{"--script SCRIPT", "frames 2\nclick PlayButton\n", 3, "SCRIPT:2: nothing active is called 'PlayButton'",
-               true},
-        BadRun{"--script SCRIPT --state-json", "answer ok\n", 3, "SCRIPT:1: answer: no info window is open", true}));
+    testing::Values(BadRun{"--frames 10 --bogus", "", 2,
+                           "lanehound: The following argument was not expected: --bogus", false},
+                    BadRun{"--fps 0 --state-json", "", 2,
+                           "lanehound: --fps: '0' is not a whole number from 3 to 1000", false},
+                    BadRun{"--now 2024-13-01T00:00", "", 2,
+                           "lanehound: --now: '2024-13-01T00:00' is not a local date-time", false},
+                    BadRun{"--script /nonexistent/s.txt", "", 2,
+                           "/nonexistent/s.txt: cannot read the script: No such file or directory", false},
+                    BadRun{"--script SCRIPT --state-json", "frames 1\n\nteleport 3\n", 2,
+                           "SCRIPT:3: unknown command 'teleport'", false},
+                    BadRun{"--script SCRIPT", "# fine\nframes 1\nswipe diagonal\ndump\n", 2,
+                           "SCRIPT:3: swipe: 'diagonal' is not left, right, up or down", false},
+                    BadRun{"--script SCRIPT", "frames 2\nclick PlayButton\n", 3,
+                           "SCRIPT:2: nothing active is called 'PlayButton'", true},
+                    BadRun{"--script SCRIPT --state-json", "answer ok\n", 3,
+                           "SCRIPT:1: answer: no info window is open", true}));
 
 }  // namespace
 }  // namespace lh

@@ -59,8 +59,8 @@ INSTANTIATE_TEST_SUITE_P(
     Commands, ScriptFrames,
     testing::Values(FrameCase{"frames 0", 60, 0}, FrameCase{"frames 7", 60, 7}, FrameCase{"wait 0", 60, 0},
                     FrameCase{"wait 1", 60, 60}, FrameCase{"wait 1", 30, 30}, FrameCase{"wait 0.01", 60, 1},
-                    FrameCase{"wait 10", 60, 600}, FrameCase{"wait 100", 50, 5000}, FrameCase{"wait 1000", 60, 60000},
-                    FrameCase{"wait 0.5\nwait 0.5", 60, 60},
+                    FrameCase{"wait 10", 60, 600}, FrameCase{"wait 100", 50, 5000},
+                    FrameCase{"wait 1000", 60, 60000}, FrameCase{"wait 0.5\nwait 0.5", 60, 60},
                     FrameCase{"tap", 60, 2}, FrameCase{"key escape", 60, 2},
                     FrameCase{"swipe left", 60, 1 + ScriptPlayer::kSwipeMoveFrames + 1},
                     FrameCase{"pointer down 1 1\npointer move 2 2\npointer up 2 2", 60, 3},
@@ -173,7 +173,8 @@ TEST_F(ScriptInput, ClickOnASceneObjectPressesWhereTheCameraSeesItsVolume) {
 
 TEST_F(ScriptInput, ClickPressesAButtonAtItsCentre) {
     Canvas* canvas = Canvas::create(e.scene(), "Canvas");
-    RectTransform* button = createElement(e.scene(), "PlayButton", &canvas->gameObject(), Vec2(200, 100), Vec2(0, -300));
+    RectTransform* button =
+        createElement(e.scene(), "PlayButton", &canvas->gameObject(), Vec2(200, 100), Vec2(0, -300));
     button->gameObject().addComponent<Image>();
     int clicks = 0;
     button->gameObject().addComponent<Button>()->addListener([&clicks] { ++clicks; });
@@ -188,14 +189,16 @@ TEST_F(ScriptInput, AnswerPressesTheButtonOfTheTopmostInfoWindow) {
     int red = 0, olderOk = 0, ok = 0;
     auto window = [&](Vec2 at, int& okCount) {
         RectTransform* w = createElement(e.scene(), "InfoWindow", &canvas->gameObject(), Vec2(600, 400), at);
-        RectTransform* b = createElement(e.scene(), "OkButton", &w->gameObject(), Vec2(100, 50), Vec2(0, -100));
+        RectTransform* b =
+            createElement(e.scene(), "OkButton", &w->gameObject(), Vec2(100, 50), Vec2(0, -100));
         b->gameObject().addComponent<Image>();
         b->gameObject().addComponent<Button>()->addListener([&okCount] { ++okCount; });
         return w;
     };
     window(Vec2(0, 300), olderOk);
     RectTransform* top = window(Vec2(0, -300), ok);
-    RectTransform* r = createElement(e.scene(), "RedButton", &top->gameObject(), Vec2(100, 50), Vec2(150, -100));
+    RectTransform* r =
+        createElement(e.scene(), "RedButton", &top->gameObject(), Vec2(100, 50), Vec2(150, -100));
     r->gameObject().addComponent<Image>();
     r->gameObject().addComponent<Button>()->addListener([&red] { ++red; });
     play("answer ok\nanswer red");

@@ -106,10 +106,12 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"swipe sideways", "swipe: 'sideways' is not left, right, up or down"},
         BadLine{"tap now", "too many arguments to tap (usage: tap)"},
         BadLine{"key", "missing argument to key (usage: key NAME)"},
-        BadLine{"key f13", "key: unknown key name 'f13' (escape, space, enter, tab, backspace, left, right, up, "
-                           "down, a-z, 0-9, f1-f12)"},
-        BadLine{"key esc", "key: unknown key name 'esc' (escape, space, enter, tab, backspace, left, right, up, "
-                           "down, a-z, 0-9, f1-f12)"},
+        BadLine{"key f13",
+                "key: unknown key name 'f13' (escape, space, enter, tab, backspace, left, right, up, "
+                "down, a-z, 0-9, f1-f12)"},
+        BadLine{"key esc",
+                "key: unknown key name 'esc' (escape, space, enter, tab, backspace, left, right, up, "
+                "down, a-z, 0-9, f1-f12)"},
         BadLine{"answer yes", "answer: 'yes' is not red, green or ok"},
         BadLine{"ad watched", "ad: 'watched' is not finished, skipped, failed or unavailable"},
         BadLine{"clock 60", "clock: '60' must be +SECONDS (the clock only moves forward)"},
