@@ -37,6 +37,12 @@ protected:
             if (o && !o->destroyRequested() && o->compareTag("Shield")) return o;
         return nullptr;
     }
+    int dustUnder(const Transform& bone) {
+        int n = 0;
+        for (GameObject* o : engine().scene().objects())
+            if (o && !o->destroyRequested() && o->name() == "Dust" && o->parent() == &bone.gameObject()) ++n;
+        return n;
+    }
     Bounds volume() {
         GameObject* v = dog().gameObject().findDescendant("PlayerVolume");
         return v->getComponent<BoxCollider>()->worldBounds();
@@ -201,6 +207,22 @@ TEST_F(DogTest, TheContactVolumeJumpsDucksAndSitsAheadOfTheBody) {
     EXPECT_NEAR(volume().center().z - gm().dogBody()->position().z, 2, 1e-4f);
 }
 
+TEST_F(DogTest, TurningAndTheDustKey) {
+    startGame();
+    const Quat from = dog().transform().localRotation();
+    dog().startGame();
+    stepSeconds(0.2f);  // 450 degrees a second
+    EXPECT_NEAR(angleBetweenDeg(dog().transform().localRotation(), from), 90, 1.0f);
+    stepSeconds(0.3f);
+    EXPECT_NEAR(angleBetweenDeg(dog().transform().localRotation(), from), 180, 0.01f);
+
+    EXPECT_EQ(dustUnder(*dog().rootBone), 0);
+    pressKey("r");
+    EXPECT_EQ(dustUnder(*dog().rootBone), 1) << "releasing R puffs dust";
+    stepSeconds(2);
+    EXPECT_EQ(dustUnder(*dog().rootBone), 0) << "a puff clears itself away";
+}
+
 TEST_F(DogTest, ARunSteeredByKeys) {
     wearLaserHelmet();
     presetInts.push_back({"Tutorial.MovementIsComplete", 1});
@@ -228,6 +250,7 @@ TEST_F(DogTest, ARunSteeredByKeys) {
     EXPECT_TRUE(dog().animator->isInState("dog_rig|down"));
     EXPECT_TRUE(camAnim.isInState("down")) << "the camera ducks with the dog";
     EXPECT_FALSE(dog().cameraAnimatorDown);
+    EXPECT_EQ(dustUnder(*dog().rootBone), 1) << "a duck raises dust";
     stepSeconds(1.0f);
     EXPECT_TRUE(dog().animator->isInState("dog_rig|run"));
 
