@@ -23,14 +23,16 @@ namespace {
 using Clip = std::shared_ptr<AnimationClip>;
 using Mode = AnimatorCondition::Mode;
 
-constexpr const char* kBone = "RootBone";    // below the moving body, where the dog's clips act
+constexpr const char* kBone = "RootBone";  // below the moving body, where the dog's clips act
 constexpr const char* kVolume = "PlayerVolume";
 constexpr const char* kSpeed = "speedAnimation";
 constexpr float kJumpLength = 0.6f;  // seconds at animation speed 1
 constexpr float kDownLength = 0.7f;
-constexpr float kDustLife = 1.5f;    // seconds of game time a puff stays
+constexpr float kDustLife = 1.5f;  // seconds of game time a puff stays
 
-Clip clip(const char* name, float length, bool loop) { return std::make_shared<AnimationClip>(name, length, loop); }
+Clip clip(const char* name, float length, bool loop) {
+    return std::make_shared<AnimationClip>(name, length, loop);
+}
 
 // Adds a trigger's transition from each listed state (or from any state when the list is empty).
 void on(AnimatorController& c, const char* trigger, int to, std::vector<int> from = {}, bool self = false) {
@@ -45,9 +47,19 @@ void on(AnimatorController& c, const char* trigger, int to, std::vector<int> fro
 
 std::shared_ptr<AnimatorController> makeDogController() {
     auto c = std::make_shared<AnimatorController>("dog_rig");
-    const char* triggers[] = {"run",   "jump",    "down",         "run_boom",           "run_destroy",
-                              "pet",   "present", "present_pose", "upgrade_store",      "pet_huski",
-                              "present_huski",    "present_pose_huski", "upgrade_store_huski"};
+    const char* triggers[] = {"run",
+                              "jump",
+                              "down",
+                              "run_boom",
+                              "run_destroy",
+                              "pet",
+                              "present",
+                              "present_pose",
+                              "upgrade_store",
+                              "pet_huski",
+                              "present_huski",
+                              "present_pose_huski",
+                              "upgrade_store_huski"};
     for (const char* t : triggers) c->addTrigger(t);
     c->addFloat(kSpeed, 1);
 
@@ -59,18 +71,30 @@ std::shared_ptr<AnimatorController> makeDogController() {
     Clip store = clip("dog_rig|upgrade_store", 2.0f, true);
     store->scaleTrack(kBone, {{0, Vec3(1, 0.88f, 1)}, {1.0f, Vec3(1, 0.9f, 1)}, {2.0f, Vec3(1, 0.88f, 1)}});
     Clip pet = clip("dog_rig|pet", 1.0f, false);
-    pet->eulerTrack(kBone, {{0, Vec3(0)}, {0.25f, Vec3(0, 0, 8)}, {0.5f, Vec3(0, 0, -8)}, {0.75f, Vec3(0, 0, 8)}, {1.0f, Vec3(0)}});
+    pet->eulerTrack(kBone, {{0, Vec3(0)},
+                            {0.25f, Vec3(0, 0, 8)},
+                            {0.5f, Vec3(0, 0, -8)},
+                            {0.75f, Vec3(0, 0, 8)},
+                            {1.0f, Vec3(0)}});
 
     // The run: a bob per stride with a footstep at each.
     Clip run = clip("dog_rig|run", 0.4f, true);
-    run->positionTrack(kBone, {{0, Vec3(0)}, {0.1f, Vec3(0, 0.35f, 0)}, {0.2f, Vec3(0)}, {0.3f, Vec3(0, 0.35f, 0)}, {0.4f, Vec3(0)}});
+    run->positionTrack(kBone, {{0, Vec3(0)},
+                               {0.1f, Vec3(0, 0.35f, 0)},
+                               {0.2f, Vec3(0)},
+                               {0.3f, Vec3(0, 0.35f, 0)},
+                               {0.4f, Vec3(0)}});
     run->addEvent(0.0f, "playRunSound");
     Clip jump = clip("dog_rig|jump", kJumpLength, false);
-    jump->positionTrack(kBone, {{0, Vec3(0)}, {0.15f, Vec3(0, 4.2f, 0)}, {0.45f, Vec3(0, 4.2f, 0)}, {kJumpLength, Vec3(0)}});
+    jump->positionTrack(
+        kBone, {{0, Vec3(0)}, {0.15f, Vec3(0, 4.2f, 0)}, {0.45f, Vec3(0, 4.2f, 0)}, {kJumpLength, Vec3(0)}});
     jump->addEvent(0.0f, "playJumpSound");
     jump->addEvent(kJumpLength, "ShakeCam");  // the landing
     Clip down = clip("dog_rig|down", kDownLength, false);
-    down->scaleTrack(kBone, {{0, Vec3(1)}, {0.1f, Vec3(1.1f, 0.45f, 1.1f)}, {0.6f, Vec3(1.1f, 0.45f, 1.1f)}, {kDownLength, Vec3(1)}});
+    down->scaleTrack(kBone, {{0, Vec3(1)},
+                             {0.1f, Vec3(1.1f, 0.45f, 1.1f)},
+                             {0.6f, Vec3(1.1f, 0.45f, 1.1f)},
+                             {kDownLength, Vec3(1)}});
     down->addEvent(0.0f, "playDragSound");
     Clip boom = clip("dog_rig|RunBoom", 0.8f, false);
     boom->eulerTrack(kBone, {{0, Vec3(0)}, {0.3f, Vec3(-35, 0, 0)}, {0.8f, Vec3(-20, 0, 70)}});
@@ -190,7 +214,8 @@ std::shared_ptr<const AnimatorController> DogRigContent::shieldAnimator() {
 const ObjectTemplate& DogRigContent::laserTemplate() {
     static const ObjectTemplate t("Laser", [](Scene& s) {
         static const MeshRef mesh = MeshFactory::box(Vec3(4, 0.35f, 0.35f));
-        static const MaterialRef mat = material("laser", Color(1, 0.2f, 0.2f), Color(1, 0.2f, 0.2f), 2, false);
+        static const MaterialRef mat =
+            material("laser", Color(1, 0.2f, 0.2f), Color(1, 0.2f, 0.2f), 2, false);
         GameObject* root = s.createObject("Laser");
         root->setTag("Laser");
         // Modelled along x: the dog fires it turned by -90°, so it lies along the road.
@@ -207,7 +232,8 @@ const ObjectTemplate& DogRigContent::laserTemplate() {
 
 const ObjectTemplate& DogRigContent::dustTemplate() {
     static const ObjectTemplate t("Dust", [](Scene& s) {
-        static const MaterialRef mat = material("dust", Color(0.8f, 0.75f, 0.65f, 0.8f), Color(0, 0, 0), 0, true);
+        static const MaterialRef mat =
+            material("dust", Color(0.8f, 0.75f, 0.65f, 0.8f), Color(0, 0, 0), 0, true);
         GameObject* root = s.createObject("Dust");
         auto* p = root->addComponent<ParticleSystem>();
         p->maxParticles = 24;
@@ -234,7 +260,8 @@ const ObjectTemplate& DogRigContent::dustTemplate() {
 const ObjectTemplate& DogRigContent::shieldTemplate() {
     static const ObjectTemplate t("Shield", [](Scene& s) {
         static const MeshRef mesh = MeshFactory::sphere(0.5f, 24, 16);
-        static const MaterialRef mat = material("shield", Color(0.3f, 0.85f, 1, 0.35f), Color(0.3f, 0.85f, 1), 0.6f, true);
+        static const MaterialRef mat =
+            material("shield", Color(0.3f, 0.85f, 1, 0.35f), Color(0.3f, 0.85f, 1), 0.6f, true);
         GameObject* root = s.createObject("Shield");
         root->setTag("Shield");
         root->addComponent<SphereCollider>()->radius = 0.5f;

@@ -26,10 +26,14 @@ void BulldogScript::ShakeCam() {
 }
 
 void BulldogScript::onAnimationEvent(std::string_view name) {
-    if (name == "playRunSound") playRunSound();
-    else if (name == "playJumpSound") playJumpSound();
-    else if (name == "playDragSound") playDragSound();
-    else if (name == "ShakeCam") ShakeCam();
+    if (name == "playRunSound")
+        playRunSound();
+    else if (name == "playJumpSound")
+        playJumpSound();
+    else if (name == "playDragSound")
+        playDragSound();
+    else if (name == "ShakeCam")
+        ShakeCam();
 }
 
 }  // namespace lh

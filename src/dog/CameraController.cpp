@@ -60,12 +60,15 @@ void CameraController::StopShake() {
     movableObject->transform().setPosition(p);
 }
 
-void CameraController::resetRotationNumerator() { startRoutine(straighten()); }
+void CameraController::resetRotationNumerator() {
+    startRoutine(straighten());
+}
 
 Routine CameraController::straighten() {
     while (parentTransform && !sameQuat(parentTransform->localRotation(), identityQuat())) {
         const float dt = engine().time().deltaTime();
-        parentTransform->setLocalRotation(rotateTowards(parentTransform->localRotation(), identityQuat(), kResetTurn * dt));
+        parentTransform->setLocalRotation(
+            rotateTowards(parentTransform->localRotation(), identityQuat(), kResetTurn * dt));
         co_await WaitGameSeconds{kResetStep};
     }
 }

@@ -19,9 +19,9 @@ class CameraController : public Component {
 public:
     static inline Weak<CameraController> instance;
 
-    static constexpr float kShakeStep = 0.01f;    // seconds of game time between two jolts
-    static constexpr float kResetTurn = 150;      // degrees per second of game time
-    static constexpr float kResetStep = 0.02f;    // seconds of game time between two turns
+    static constexpr float kShakeStep = 0.01f;  // seconds of game time between two jolts
+    static constexpr float kResetTurn = 150;    // degrees per second of game time
+    static constexpr float kResetStep = 0.02f;  // seconds of game time between two turns
 
     Animator* animator = nullptr;
     GameObject* movableObject = nullptr;  // the rig, the camera's parent

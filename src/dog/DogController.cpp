@@ -45,14 +45,19 @@ DogController::DogController()
 
 const char* DogController::trackPosName(TrackPos t) {
     switch (t) {
-        case TrackPos::Left: return "Left";
-        case TrackPos::Center: return "Center";
-        case TrackPos::Right: return "Right";
+        case TrackPos::Left:
+            return "Left";
+        case TrackPos::Center:
+            return "Center";
+        case TrackPos::Right:
+            return "Right";
     }
     return "Center";
 }
 
-void DogController::awake() { customDog = gameObject().getComponent<CustomDog>(); }
+void DogController::awake() {
+    customDog = gameObject().getComponent<CustomDog>();
+}
 
 void DogController::start() {
     desiredPosition = transform().position();
@@ -63,7 +68,8 @@ void DogController::start() {
 // The camera object itself, not its rig: its view clip owns its local placement and puts it
 // back in the same frame, while the rig keeps to its own goal and arrives with the dog.
 void DogController::placeCameraObject() {
-    if (CameraController* cam = CameraController::instance.get()) cam->transform().setPosition(transform().position());
+    if (CameraController* cam = CameraController::instance.get())
+        cam->transform().setPosition(transform().position());
 }
 
 void DogController::update() {
@@ -131,7 +137,8 @@ void DogController::shoot() {
     if (AudioManager* a = AudioManager::instance()) a->laser();
     availableFireCount -= 1;
     if (LaserPrefab && movableTransform)
-        LaserObject = scene().instantiate(*LaserPrefab, movableTransform->position() + kLaserOffset, yawDeg(-90));
+        LaserObject =
+            scene().instantiate(*LaserPrefab, movableTransform->position() + kLaserOffset, yawDeg(-90));
     setSlider(kFire, availableFireCount);
     lastShootTime = engine().time().time();
     PlayerSettings* ps = PlayerSettings::instance();
@@ -179,7 +186,9 @@ void DogController::resetAvailableSlowMoCount() {
 void DogController::setSlider(int which, int count) {
     CanvasManager* cm = CanvasManager::instance();
     if (!cm) return;
-    Slider* s = which == kFire ? cm->fireGameSlider : which == kArmor ? cm->armorGameSlider : cm->slowMoGameSlider;
+    Slider* s = which == kFire    ? cm->fireGameSlider
+                : which == kArmor ? cm->armorGameSlider
+                                  : cm->slowMoGameSlider;
     if (s) s->setValue(static_cast<float>(count) / kSliderFull);
 }
 
@@ -191,7 +200,9 @@ void DogController::setAnimationSpeed(float speedCoef) {
     if (cam && cam->animator) cam->animator->setFloat("speedAnimation", speedCoef);
 }
 
-bool DogController::isBoom() const { return currentState == runBoomState; }
+bool DogController::isBoom() const {
+    return currentState == runBoomState;
+}
 
 void DogController::createDust() {
     if (!DustPrefab || !movableTransform) return;

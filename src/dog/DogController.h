@@ -25,10 +25,10 @@ class DogController : public Component {
 public:
     enum class TrackPos : std::int32_t { Left = 0, Center = 1, Right = 2 };
 
-    static constexpr float kLaneWidth = 9;       // world units between two lanes
-    static constexpr float kFireRegain = 3;      // seconds of game time per regained charge
-    static constexpr float kTurnSpeed = 450;     // degrees per second of game time
-    static constexpr float kSliderFull = 6;      // charges that fill a slider
+    static constexpr float kLaneWidth = 9;    // world units between two lanes
+    static constexpr float kFireRegain = 3;   // seconds of game time per regained charge
+    static constexpr float kTurnSpeed = 450;  // degrees per second of game time
+    static constexpr float kSliderFull = 6;   // charges that fill a slider
 
     Animator* animator = nullptr;           // the model's controller
     Transform* movableTransform = nullptr;  // the moving body: shots, dust and shields start here
@@ -53,9 +53,9 @@ public:
     int availableSlowMoCount = 0;  // spent by the game manager
     float lastShootTime = 0;       // game time of the last shot or regained charge
     CustomDog* customDog = nullptr;
-    bool cameraAnimatorDown = false;      // a duck the camera has not yet followed
+    bool cameraAnimatorDown = false;          // a duck the camera has not yet followed
     Weak<ShieldController> shieldController;  // the shield shown, if any; hits pass while set
-    float Speed = 64.28571f;              // sideways units per second: a lane in 0.14 s
+    float Speed = 64.28571f;                  // sideways units per second: a lane in 0.14 s
 
     DogController();
 
@@ -80,7 +80,9 @@ public:
     // Turns the dog round and starts the run animation (not used by the game's own flow).
     void startGame();
 
-    static TrackPos laneOf(float x) { return x < 0 ? TrackPos::Left : (x > 0 ? TrackPos::Right : TrackPos::Center); }
+    static TrackPos laneOf(float x) {
+        return x < 0 ? TrackPos::Left : (x > 0 ? TrackPos::Right : TrackPos::Center);
+    }
     static const char* trackPosName(TrackPos t);
 
 protected:

@@ -11,7 +11,9 @@ namespace lh {
 
 namespace {
 using D = Swipe::Direction;
-bool flag(const Swipe::Flags& s, D d) { return s[static_cast<int>(d)]; }
+bool flag(const Swipe::Flags& s, D d) {
+    return s[static_cast<int>(d)];
+}
 }  // namespace
 
 void MoveController::awake() {

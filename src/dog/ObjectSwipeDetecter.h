@@ -12,8 +12,8 @@ class Camera;
 
 class ObjectSwipeDetecter : public Component {
 public:
-    static constexpr float kSampleGap = 0.5f;    // seconds of game time between samples
-    static constexpr float kStrokeMove = 0.3f;   // world units between samples that count
+    static constexpr float kSampleGap = 0.5f;   // seconds of game time between samples
+    static constexpr float kStrokeMove = 0.3f;  // world units between samples that count
 
     Camera* cam = nullptr;  // the main camera when unset
     float prevSwipeTime = 0;

@@ -20,10 +20,10 @@ public:
     Transform* q = nullptr;  // what it follows: the root bone
     bool lockMove = true;
     Transform* rootBone = nullptr;
-    float lifeTime = 5;         // seconds of game time before it hides
-    float startLifeTime = 0;    // game time it started at
+    float lifeTime = 5;       // seconds of game time before it hides
+    float startLifeTime = 0;  // game time it started at
     Animator* animator = nullptr;
-    Weak<DogController> dog;    // whose shieldController this is
+    Weak<DogController> dog;  // whose shieldController this is
 
     // Removes the shield; the dog stops ignoring hits unless a newer shield is up.
     void destroy();

@@ -10,7 +10,9 @@ namespace lh {
 
 namespace {
 using D = Swipe::Direction;
-int index(D d) { return static_cast<int>(d); }
+int index(D d) {
+    return static_cast<int>(d);
+}
 }  // namespace
 
 void SwipeController::setEnableDirection(bool up, bool right, bool down, bool left) {
@@ -22,18 +24,30 @@ void SwipeController::setEnableDirection(bool up, bool right, bool down, bool le
 
 bool SwipeController::directionEnabled(D d) const {
     switch (d) {
-        case D::Left: return swipeLeftEnabled;
-        case D::Right: return swipeRightEnabled;
-        case D::Up: return swipeUpEnabled;
-        case D::Down: return swipeDownEnabled;
+        case D::Left:
+            return swipeLeftEnabled;
+        case D::Right:
+            return swipeRightEnabled;
+        case D::Up:
+            return swipeUpEnabled;
+        case D::Down:
+            return swipeDownEnabled;
     }
     return false;
 }
 
-Vec2 SwipeController::TouchPosition() const { return engine().input().pointerPosition(); }
-bool SwipeController::TouchBegan() const { return engine().input().pointerPressed(); }
-bool SwipeController::TouchEnded() const { return engine().input().pointerReleased(); }
-bool SwipeController::GetTouch() const { return engine().input().pointerHeld(); }
+Vec2 SwipeController::TouchPosition() const {
+    return engine().input().pointerPosition();
+}
+bool SwipeController::TouchBegan() const {
+    return engine().input().pointerPressed();
+}
+bool SwipeController::TouchEnded() const {
+    return engine().input().pointerReleased();
+}
+bool SwipeController::GetTouch() const {
+    return engine().input().pointerHeld();
+}
 
 void SwipeController::start() {
     swipeLeftEnabled = swipeRightEnabled = swipeUpEnabled = swipeDownEnabled = true;

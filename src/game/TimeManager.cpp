@@ -22,7 +22,8 @@ void TimeManager::DoSlowmotion() {
     if (gm) gm->setSlowMoBtnEnable(false);
     CanvasManager* cm = CanvasManager::instance();
     if (cm && cm->slowMoGameSlider && gm && gm->dog)
-        cm->slowMoGameSlider->setValue(static_cast<float>(gm->dog->availableSlowMoCount) / DogController::kSliderFull);
+        cm->slowMoGameSlider->setValue(static_cast<float>(gm->dog->availableSlowMoCount) /
+                                       DogController::kSliderFull);
 }
 
 void TimeManager::DoSlowPause() {

@@ -10,7 +10,7 @@ namespace lh {
 
 class TimeManager : public Singletone<TimeManager> {
 public:
-    static constexpr float kFixedStep = 0.02f;      // seconds of real time per physics step
+    static constexpr float kFixedStep = 0.02f;  // seconds of real time per physics step
     static constexpr float kSlowPauseFloor = 0.03f;
 
     float slowdownFactor = 0.05f;  // the scale slow motion starts at

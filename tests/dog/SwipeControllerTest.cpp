@@ -71,11 +71,26 @@ TEST_F(SwipeTest, GesturesTable) {
         {"(40, -40): equal parts count as vertical", {{40, -40}}, {}, D::Down, 0, 0},
         {"(-40, 41): Up", {{-40, 41}}, {}, D::Up, 0, 0},
         {"(60, -59): horizontal wins only when larger", {{60, -59}}, {}, D::Right, 0, 0},
-        {"a slow drag swipes once, when it passes 50", {{20, 0}, {45, 0}, {51, 0}, {140, 0}}, {}, D::Right, 0, 0},
+        {"a slow drag swipes once, when it passes 50",
+         {{20, 0}, {45, 0}, {51, 0}, {140, 0}},
+         {},
+         D::Right,
+         0,
+         0},
         {"a press and release on the spot is a tap", {}, {}, std::nullopt, 0, 1},
-        {"a switched-off right swipe is a tap, raised as it happens", {{70, 0}}, rightOff, std::nullopt, 1, 0},
+        {"a switched-off right swipe is a tap, raised as it happens",
+         {{70, 0}},
+         rightOff,
+         std::nullopt,
+         1,
+         0},
         {"switched off with taps off: nothing", {{70, 0}}, rightAndTapOff, std::nullopt, 0, 0},
-        {"the shooting lesson: every direction off, any gesture fires", {{0, -80}}, allOffTapOn, std::nullopt, 1, 0},
+        {"the shooting lesson: every direction off, any gesture fires",
+         {{0, -80}},
+         allOffTapOn,
+         std::nullopt,
+         1,
+         0},
         {"the other directions still swipe when one is off", {{-70, 0}}, rightOff, D::Left, 0, 0},
     };
     for (const Gesture& g : cases) {
@@ -120,10 +135,17 @@ TEST_F(SwipeTest, KeysSwipeAndTapThroughTheSameSwitches) {
     Switches tapOff;
     tapOff.click = false;
     const Key cases[] = {
-        {"left", {}, D::Left, false},   {"a", {}, D::Left, false},   {"right", {}, D::Right, false},
-        {"d", {}, D::Right, false},     {"up", {}, D::Up, false},    {"w", {}, D::Up, false},
-        {"down", {}, D::Down, false},   {"s", {}, D::Down, false},   {"space", {}, std::nullopt, true},
-        {"a", leftOff, std::nullopt, true}, {"space", tapOff, std::nullopt, false},
+        {"left", {}, D::Left, false},
+        {"a", {}, D::Left, false},
+        {"right", {}, D::Right, false},
+        {"d", {}, D::Right, false},
+        {"up", {}, D::Up, false},
+        {"w", {}, D::Up, false},
+        {"down", {}, D::Down, false},
+        {"s", {}, D::Down, false},
+        {"space", {}, std::nullopt, true},
+        {"a", leftOff, std::nullopt, true},
+        {"space", tapOff, std::nullopt, false},
     };
     for (const Key& k : cases) {
         SCOPED_TRACE(k.name);
