@@ -250,6 +250,8 @@ bool Script::isKeyName(std::string_view n) {
 Script::ParseResult Script::parse(std::string_view text, const std::string& fileName) {
     Script script;
     script.m_fileName = fileName;
+    // Editors on some desktops start UTF-8 files with a byte-order mark.
+    if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
     int lineNo = 0;
     std::size_t pos = 0;
     while (pos <= text.size()) {

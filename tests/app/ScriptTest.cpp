@@ -62,6 +62,13 @@ TEST(Script, EveryCommandParsesWithItsArguments) {
     EXPECT_EQ(c[14].line, 17);
 }
 
+TEST(Script, AByteOrderMarkBeforeTheFirstCommandIsSkipped) {
+    ScriptParseResult r = Script::parse("\xEF\xBB\xBF" "frames 2\n", "bom.txt");
+    ASSERT_TRUE(r.script) << r.error;
+    ASSERT_EQ(r.script->commands().size(), 1u);
+    EXPECT_EQ(r.script->commands()[0].count, 2);
+}
+
 TEST(Script, EmptyAndCommentOnlyScriptsHaveNoCommands) {
     for (const char* text : {"", "\n\n", "# nothing\n   # still nothing\n"}) {
         ScriptParseResult r = Script::parse(text, "s");
