@@ -84,7 +84,7 @@ bool buildGameScene(Engine& engine, const std::string& dataDir, std::string& err
     GameObject* gameObj = s.createObject("GameManager");
     auto* game = gameObj->addComponent<GameManager>();
     content->menu.build(s, *canvasManager, *game);
-    content->panels.build(s, *canvasManager);
+    content->panels.build(s, *canvasManager, *game);
     content->run.buildWorld(s);
 
     content->dogs.buildTemplates();

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "game/CanvasManager.h"
+#include "game/GameManager.h"
 #include "game/PausePanelController.h"
 #include "game/SettingsCanvasController.h"
 #include "platform/App.h"
@@ -241,7 +242,8 @@ void buildSettings(Scene& s, CanvasManager& cm, GameObject& root) {
 
 }  // namespace
 
-void PanelContent::build(Scene& s, CanvasManager& cm) {
+void PanelContent::build(Scene& s, CanvasManager& cm, GameManager& game) {
+    if (!game.achivments) game.achivments = &m_achivments;
     if (!s.engine().resources().hasSheet(kSwitchSheet))
         s.engine().resources().registerSheet(kSwitchSheet, {"soundOn", "soundOffClose", "musicOn", "musicOffClose"});
     m_coinIcon = ObjectTemplate("CoinIconFlying", [](Scene& sc) { return buildCoinIcon(sc); });

@@ -12,6 +12,7 @@
 #include "devices/CustomDog.h"
 #include "dog/DogController.h"
 #include "dog/SwipeController.h"
+#include "game/InfoWindow.h"
 #include "game/GameFixture.h"
 #include "platform/Ads.h"
 #include "platform/Analytics.h"
@@ -246,6 +247,46 @@ TEST_F(EndOfRunTest, ABombEndsTheRunAndExplodes) {
     EXPECT_FALSE(live());
     EXPECT_FALSE(bombObject) << "the bomb is gone in its explosion";
     EXPECT_TRUE(gm().customDog()->deviceObject[0]);
+}
+
+// An achievement as the lessons queue it: CLAIM pays the reward once, the video twice.
+InfoWindowStruct achievement(const std::string& text, int reward) {
+    InfoWindowStruct a;
+    a.m_titleStr = "GOOD BOY";
+    a.m_textStr = text;
+    a.m_type = InfoWindowStruct::Type::TwoBtns;
+    a.m_redBtnStr = "CLAIM";
+    a.m_greenBtnStr = "WATCH AD\nX2";
+    a.m_rewardedType = InfoWindowStruct::RewardedType::Coins;
+    a.m_rewardedValue = reward;
+    a.m_redCallback = [reward] { ScoreManager::instance->setCoins(ScoreManager::instance->coins() + reward); };
+    a.m_greenCallback = [reward] { ScoreManager::instance->setCoins(ScoreManager::instance->coins() + 2 * reward); };
+    return a;
+}
+
+TEST_F(EndOfRunTest, QueuedAchievementsOpenOneByOneAfterTheCoinsAndThenTheWayOn) {
+    startRun();
+    gm().achivments->push_back(achievement("Lessons complete", 1000));
+    gm().achivments->push_back(achievement("Crossroad complete", 500));
+    gm().achivments->push_back(achievement("FIRST HIT", 500));
+    crashInto(Type::Wall);
+    EXPECT_EQ(topWindow(), nullptr) << "achievements wait for the coins";
+    const int wallet = saved().coins();
+
+    ASSERT_TRUE(press("collectBtn"));
+    stepSeconds(2.5f);
+    for (const char* text : {"Lessons complete", "Crossroad complete", "FIRST HIT"}) {
+        SCOPED_TRACE(text);
+        ASSERT_EQ(windows().size(), 1u);
+        EXPECT_EQ(topWindow()->m_iws.m_textStr, text);
+        EXPECT_FALSE(shown(cm().homeBtn));
+        ASSERT_TRUE(answer("RedButton"));
+        stepSeconds(0.5f);
+    }
+    EXPECT_TRUE(windows().empty());
+    EXPECT_TRUE(shown(cm().homeBtn));
+    EXPECT_TRUE(shown(cm().returnBtn));
+    EXPECT_EQ(saved().coins(), wallet + 2000);
 }
 
 struct LaneCase {
