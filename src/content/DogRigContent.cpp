@@ -26,8 +26,8 @@ using Mode = AnimatorCondition::Mode;
 constexpr const char* kBone = "RootBone";  // below the moving body, where the dog's clips act
 constexpr const char* kVolume = "PlayerVolume";
 constexpr const char* kSpeed = "speedAnimation";
-constexpr float kJumpLength = 0.6f;  // seconds at animation speed 1
-constexpr float kDownLength = 0.7f;
+constexpr float kJumpLength = DogRigContent::kJumpLength;
+constexpr float kDownLength = DogRigContent::kDuckLength;
 constexpr float kDustLife = 1.5f;  // seconds of game time a puff stays
 
 Clip clip(const char* name, float length, bool loop) {
@@ -86,14 +86,17 @@ std::shared_ptr<AnimatorController> makeDogController() {
                                {0.4f, Vec3(0)}});
     run->addEvent(0.0f, "playRunSound");
     Clip jump = clip("dog_rig|jump", kJumpLength, false);
-    jump->positionTrack(
-        kBone, {{0, Vec3(0)}, {0.15f, Vec3(0, 4.2f, 0)}, {0.45f, Vec3(0, 4.2f, 0)}, {kJumpLength, Vec3(0)}});
+    jump->positionTrack(kBone, {{0, Vec3(0)},
+                                {DogRigContent::kJumpFrom, Vec3(0, 3.2f, 0)},
+                                {DogRigContent::kJumpTo, Vec3(0, 3.2f, 0)},
+                                {kJumpLength, Vec3(0)}});
     jump->addEvent(0.0f, "playJumpSound");
     jump->addEvent(kJumpLength, "ShakeCam");  // the landing
     Clip down = clip("dog_rig|down", kDownLength, false);
+    const Vec3 squat(1.1f, 0.45f, 1.1f);
     down->scaleTrack(kBone, {{0, Vec3(1)},
-                             {0.1f, Vec3(1.1f, 0.45f, 1.1f)},
-                             {0.6f, Vec3(1.1f, 0.45f, 1.1f)},
+                             {DogRigContent::kDuckFrom, squat},
+                             {DogRigContent::kDuckTo, squat},
                              {kDownLength, Vec3(1)}});
     down->addEvent(0.0f, "playDragSound");
     Clip boom = clip("dog_rig|RunBoom", 0.8f, false);
@@ -142,15 +145,14 @@ std::shared_ptr<AnimatorController> makeVolumeController() {
     idle->positionTrack(kVolume, {{0, Vec3(0)}});
     idle->scaleTrack(kVolume, {{0, Vec3(1)}});
     Clip jump = clip("volume_jump", kJumpLength, false);
-    const float holdFrom = (kJumpLength - K::kJumpHold) * 0.5f;
     jump->positionTrack(kVolume, {{0, Vec3(0)},
-                                  {holdFrom, Vec3(0, K::kJumpLift, 0)},
-                                  {holdFrom + K::kJumpHold, Vec3(0, K::kJumpLift, 0)},
+                                  {K::kJumpFrom, Vec3(0, K::kJumpLift, 0)},
+                                  {K::kJumpTo, Vec3(0, K::kJumpLift, 0)},
                                   {kJumpLength, Vec3(0)}});
     jump->scaleTrack(kVolume, {{0, Vec3(1)}});
     Clip down = clip("volume_down", kDownLength, false);
     const Vec3 low(1, K::kDuckHeight / K::kVolumeHeight, 1);
-    down->scaleTrack(kVolume, {{0, Vec3(1)}, {0.05f, low}, {0.6f, low}, {kDownLength, Vec3(1)}});
+    down->scaleTrack(kVolume, {{0, Vec3(1)}, {K::kDuckFrom, low}, {K::kDuckTo, low}, {kDownLength, Vec3(1)}});
     down->positionTrack(kVolume, {{0, Vec3(0)}});
 
     const int sIdle = c->addState("idle", idle);

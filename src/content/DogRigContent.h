@@ -16,16 +16,22 @@ class Scene;
 
 class DogRigContent {
 public:
-    // The contact volume, in world units. Standing it covers y 0 to kVolumeHeight; a jump lifts
-    // its floor to kJumpLift for kJumpHold seconds of the 0.6 s clip (at animation speed 1),
-    // and a duck lowers its top to kDuckHeight. Low walls must stay below kJumpLift and the
-    // bars of crossroads above kDuckHeight for the moves to clear them.
+    // The contact volume, in world units and seconds of game time at animation speed 1, as the
+    // obstacle sets assume it (data/obstacles.json, data/tuning.json). Standing it covers y 0
+    // to kVolumeHeight, into the gap under a crossroad's bar (3.5); a jump lifts its floor to
+    // kJumpLift, above a low wall (2.5), from kJumpFrom to kJumpTo of its kJumpLength; a duck
+    // lowers its top to kDuckHeight, under the bar, from kDuckFrom to kDuckTo of kDuckLength.
     static constexpr float kVolumeWidth = 2.4f;
-    static constexpr float kVolumeHeight = 2.6f;
+    static constexpr float kVolumeHeight = 4.0f;
     static constexpr float kVolumeLength = 3.0f;
-    static constexpr float kJumpLift = 3.6f;
-    static constexpr float kJumpHold = 0.35f;
-    static constexpr float kDuckHeight = 1.2f;
+    static constexpr float kJumpLift = 2.9f;
+    static constexpr float kJumpLength = 0.8f;
+    static constexpr float kJumpFrom = 0.15f;
+    static constexpr float kJumpTo = 0.65f;
+    static constexpr float kDuckHeight = 3.0f;
+    static constexpr float kDuckLength = 0.8f;
+    static constexpr float kDuckFrom = 0.1f;
+    static constexpr float kDuckTo = 0.7f;
     static constexpr float kLessonAhead = 30;  // how far ahead of the dog the lesson volume sits
 
     // Adds the run parts to a dog copy whose rig DogContent has built (by name).

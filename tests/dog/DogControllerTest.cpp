@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "content/DogRigContent.h"
+#include "content/RunContent.h"
 #include "devices/CustomDog.h"
 #include "dog/CameraController.h"
 #include "dog/DogController.h"
@@ -192,13 +193,13 @@ TEST_F(DogTest, TheContactVolumeJumpsDucksAndSitsAheadOfTheBody) {
     dog().jump();
     stepSeconds(0.3f);
     EXPECT_NEAR(volume().min.y, K::kJumpLift, 1e-3f) << "a low wall passes under";
-    stepSeconds(0.5f);
+    stepSeconds(0.7f);
     EXPECT_NEAR(volume().min.y, 0, 1e-3f);
 
     dog().down();
     stepSeconds(0.3f);
     EXPECT_NEAR(volume().max.y, K::kDuckHeight, 1e-3f) << "a crossroad's bar passes over";
-    stepSeconds(0.6f);
+    stepSeconds(0.7f);
     EXPECT_NEAR(volume().max.y, K::kVolumeHeight, 1e-3f);
 
     // The long dog's volume sits further forward.
@@ -221,6 +222,27 @@ TEST_F(DogTest, TurningAndTheDustKey) {
     EXPECT_EQ(dustUnder(*dog().rootBone), 1) << "releasing R puffs dust";
     stepSeconds(2);
     EXPECT_EQ(dustUnder(*dog().rootBone), 0) << "a puff clears itself away";
+}
+
+// The moves only work if the volume's shapes fit the obstacles the road actually builds.
+TEST(DogVolumeTest, JumpsClearLowWallsDucksClearBarsAndStandingHitsBoth) {
+    RunContent run;
+    std::string error;
+    ASSERT_TRUE(run.load(std::string(LH_SOURCE_DIR) + "/data", error)) << error;
+    using K = DogRigContent;
+    using Kind = RunContent::ItemKind;
+    const RunContent::Look low = run.look(Kind::Low);
+    const RunContent::Look bar = run.look(Kind::Bar);
+    EXPECT_GT(K::kJumpLift, low.height);
+    EXPECT_LT(0, low.height) << "standing, the dog meets a low wall";
+    EXPECT_LT(K::kDuckHeight, bar.gap);
+    EXPECT_GT(K::kVolumeHeight, bar.gap) << "standing, the dog meets a bar";
+    EXPECT_LT(K::kJumpLift, bar.gap + bar.height) << "a jump does not pass a bar";
+    const RunContent::PlayerTiming& t = run.timing();
+    EXPECT_LE(K::kJumpFrom, t.jumpClearFrom);
+    EXPECT_GE(K::kJumpTo, t.jumpClearTo);
+    EXPECT_LE(K::kDuckFrom, t.duckLowFrom);
+    EXPECT_GE(K::kDuckTo, t.duckLowTo);
 }
 
 TEST_F(DogTest, ARunSteeredByKeys) {
