@@ -33,14 +33,15 @@ const Color kPanelColor{0.12f, 0.13f, 0.2f, 0.96f};
 const Color kSwitchColor{0.2f, 0.24f, 0.36f, 1};
 
 GameObject* group(Scene& s, const char* name, GameObject* parent, bool active) {
-    RectTransform* rt = createElement(s, name, parent, Vec2(Canvas::kReferenceWidth, Canvas::kReferenceHeight));
+    RectTransform* rt =
+        createElement(s, name, parent, Vec2(Canvas::kReferenceWidth, Canvas::kReferenceHeight));
     rt->stretchToParent();
     rt->gameObject().setActive(active);
     return &rt->gameObject();
 }
 
-Text* label(Scene& s, const char* name, GameObject* parent, Vec2 size, Vec2 at, const std::string& text, int fontSize,
-            Color color = Color{1, 1, 1, 1}) {
+Text* label(Scene& s, const char* name, GameObject* parent, Vec2 size, Vec2 at, const std::string& text,
+            int fontSize, Color color = Color{1, 1, 1, 1}) {
     RectTransform* rt = createElement(s, name, parent, size, at);
     Text* t = rt->gameObject().addComponent<Text>();
     t->setText(text);
@@ -49,7 +50,8 @@ Text* label(Scene& s, const char* name, GameObject* parent, Vec2 size, Vec2 at, 
     return t;
 }
 
-Image* image(Scene& s, const char* name, GameObject* parent, Vec2 size, Vec2 at, Color color, SpriteRef sprite = nullptr) {
+Image* image(Scene& s, const char* name, GameObject* parent, Vec2 size, Vec2 at, Color color,
+             SpriteRef sprite = nullptr) {
     RectTransform* rt = createElement(s, name, parent, size, at);
     Image* img = rt->gameObject().addComponent<Image>();
     img->setColor(color);
@@ -72,8 +74,12 @@ Button* button(Scene& s, const char* name, GameObject* parent, Vec2 size, Vec2 a
     return b;
 }
 
-SpriteRef coinSprite() { return engine().resources().sprite("Images/icons", 0); }
-SpriteRef switchSprite(int index) { return engine().resources().sprite(PanelContent::kSwitchSheet, index); }
+SpriteRef coinSprite() {
+    return engine().resources().sprite("Images/icons", 0);
+}
+SpriteRef switchSprite(int index) {
+    return engine().resources().sprite(PanelContent::kSwitchSheet, index);
+}
 
 void replace(Scene& s, GameObject*& standIn) {
     if (standIn) s.destroyImmediate(standIn);
@@ -98,12 +104,15 @@ void buildCoinFlights(Scene& s, CanvasManager& cm, GameObject& root, const Objec
     if (!main) main = root.addComponent<MainCanvasController>();
     main->coinIconPrefab = &icon;
     // Picked-up coins enter the screen about where the dog runs.
-    main->anchorWorldCoin = &createElement(s, "anchorWorldCoin", &root, Vec2(10, 10), Vec2(0, -330))->transform();
+    main->anchorWorldCoin =
+        &createElement(s, "anchorWorldCoin", &root, Vec2(10, 10), Vec2(0, -330))->transform();
     // The run-coins counter, as wide as its label so that a shower spreads over it.
     RectTransform* cur = createElement(s, "anchorCurCoin", &root, Vec2(200, 50), Vec2(-90, kTop - 130));
     main->anchorCurCoin = cur;
-    main->anchorCoin = cm.coinsIcon ? &cm.coinsIcon->transform()
-                                    : &createElement(s, "anchorCoin", &root, Vec2(10, 10), Vec2(110, kTop - 60))->transform();
+    main->anchorCoin =
+        cm.coinsIcon
+            ? &cm.coinsIcon->transform()
+            : &createElement(s, "anchorCoin", &root, Vec2(10, 10), Vec2(110, kTop - 60))->transform();
 }
 
 void buildScorePanel(Scene& s, CanvasManager& cm, GameObject& root, const ObjectTemplate& icon) {
@@ -119,7 +128,8 @@ void buildScorePanel(Scene& s, CanvasManager& cm, GameObject& root, const Object
     image(s, "scoreCanvasBack", panel, Vec2(702, 640), Vec2(0), kPanelColor);
     label(s, "scoreCanvasTitle", panel, Vec2(600, 80), Vec2(0, 250), "SCORE", 60)->bold = true;
     sc->score = label(s, "scoreCanvasScore", panel, Vec2(600, 120), Vec2(0, 150), "0", 110);
-    image(s, "scoreCanvasCoinIcon", panel, Vec2(64, 64), Vec2(-90, 30), kCoinColor, coinSprite())->raycastTarget = false;
+    image(s, "scoreCanvasCoinIcon", panel, Vec2(64, 64), Vec2(-90, 30), kCoinColor, coinSprite())
+        ->raycastTarget = false;
     sc->coins = label(s, "scoreCanvasCoins", panel, Vec2(200, 80), Vec2(40, 30), "0", 70, kCoinColor);
 
     // The shower from the panel's coins up to the run-coins counter while they are collected.
@@ -132,22 +142,32 @@ void buildScorePanel(Scene& s, CanvasManager& cm, GameObject& root, const Object
 
     Weak<ScoreCanvasController> w(sc);
     Weak<AnimCoinCreator> wc(creator);
-    sc->collectBtn = &button(s, "collectBtn", panel, Vec2(340, 100), Vec2(0, -100), "COLLECT", kGreenColor, [w, wc] {
-                          ScoreCanvasController* c = w.get();
-                          if (!c || !c->collectBtn || !c->collectBtn->activeInHierarchy()) return;
-                          if (AnimCoinCreator* cr = wc.get()) {
-                              cr->gameObject().setActive(true);
-                              cr->createCoins();
-                          }
-                          c->startCollectCoin();
-                      })->gameObject();
-    sc->rewardedBtn = &button(s, "rewardedBtn", panel, Vec2(340, 110), Vec2(0, -230), "X2 COINS\nWATCH AD", kVideoColor, [w] {
-                           if (ScoreCanvasController* c = w.get()) c->showRewarded();
-                       }, 34)->gameObject();
-    sc->rewardedBtnToContinue = &button(s, "rewardedBtnToContinue", panel, Vec2(340, 110), Vec2(0, -230),
-                                        "CONTINUE\nWATCH AD", kVideoColor, [w] {
-                                            if (ScoreCanvasController* c = w.get()) c->showRewardedToContinue();
-                                        }, 34)->gameObject();
+    sc->collectBtn =
+        &button(s, "collectBtn", panel, Vec2(340, 100), Vec2(0, -100), "COLLECT", kGreenColor, [w, wc] {
+             ScoreCanvasController* c = w.get();
+             if (!c || !c->collectBtn || !c->collectBtn->activeInHierarchy()) return;
+             if (AnimCoinCreator* cr = wc.get()) {
+                 cr->gameObject().setActive(true);
+                 cr->createCoins();
+             }
+             c->startCollectCoin();
+         })->gameObject();
+    sc->rewardedBtn =
+        &button(
+             s, "rewardedBtn", panel, Vec2(340, 110), Vec2(0, -230), "X2 COINS\nWATCH AD", kVideoColor,
+             [w] {
+                 if (ScoreCanvasController* c = w.get()) c->showRewarded();
+             },
+             34)
+             ->gameObject();
+    sc->rewardedBtnToContinue = &button(
+                                     s, "rewardedBtnToContinue", panel, Vec2(340, 110), Vec2(0, -230),
+                                     "CONTINUE\nWATCH AD", kVideoColor,
+                                     [w] {
+                                         if (ScoreCanvasController* c = w.get()) c->showRewardedToContinue();
+                                     },
+                                     34)
+                                     ->gameObject();
     sc->rewardedBtn->setActive(false);
     sc->rewardedBtnToContinue->setActive(false);
 
@@ -207,9 +227,12 @@ void buildSettings(Scene& s, CanvasManager& cm, GameObject& root) {
     sc->soundBtnImage = sound->targetGraphic();
     sc->musicBtnImage = music->targetGraphic();
 
-    button(s, "privacyBtn", settings, Vec2(380, 100), Vec2(0, 0), "PRIVACY POLICY", kButtonColor, [w] {
-        if (SettingsCanvasController* c = w.get()) c->openPrivacyPolicy();
-    }, 36);
+    button(
+        s, "privacyBtn", settings, Vec2(380, 100), Vec2(0, 0), "PRIVACY POLICY", kButtonColor,
+        [w] {
+            if (SettingsCanvasController* c = w.get()) c->openPrivacyPolicy();
+        },
+        36);
 
     GameObject* credits = group(s, "creditsPanel", settings, false);
     button(s, "creditsBtn", settings, Vec2(380, 100), Vec2(0, -130), "CREDITS", kButtonColor, [w, credits] {
@@ -218,10 +241,14 @@ void buildSettings(Scene& s, CanvasManager& cm, GameObject& root) {
     });
     // Test builds only: clears the saved data; the next start begins as a new player, so the
     // game closes rather than play on over a store it no longer matches.
-    sc->resetBtn = &button(s, "resetBtn", settings, Vec2(380, 100), Vec2(0, -260), "RESET SAVE", kRedColor, [] {
-                        if (PlayerSettings* ps = PlayerSettings::instance()) ps->deleteAll();
-                        engine().app().quit();
-                    }, 36)->gameObject();
+    sc->resetBtn = &button(
+                        s, "resetBtn", settings, Vec2(380, 100), Vec2(0, -260), "RESET SAVE", kRedColor,
+                        [] {
+                            if (PlayerSettings* ps = PlayerSettings::instance()) ps->deleteAll();
+                            engine().app().quit();
+                        },
+                        36)
+                        ->gameObject();
     sc->resetBtn->setActive(false);
 
     image(s, "creditsBack", credits, Vec2(620, 900), Vec2(0, -40), kPanelColor);
@@ -245,7 +272,8 @@ void buildSettings(Scene& s, CanvasManager& cm, GameObject& root) {
 void PanelContent::build(Scene& s, CanvasManager& cm, GameManager& game) {
     if (!game.achivments) game.achivments = &m_achivments;
     if (!s.engine().resources().hasSheet(kSwitchSheet))
-        s.engine().resources().registerSheet(kSwitchSheet, {"soundOn", "soundOffClose", "musicOn", "musicOffClose"});
+        s.engine().resources().registerSheet(kSwitchSheet,
+                                             {"soundOn", "soundOffClose", "musicOn", "musicOffClose"});
     m_coinIcon = ObjectTemplate("CoinIconFlying", [](Scene& sc) { return buildCoinIcon(sc); });
     if (!cm.canvas) return;
     GameObject& root = *cm.canvas;

@@ -23,13 +23,16 @@ void setShown(Component* c, bool shown) {
 }
 }  // namespace
 
-void ScoreCanvasController::onEnable() { setCollected(false); }
+void ScoreCanvasController::onEnable() {
+    setCollected(false);
+}
 
 void ScoreCanvasController::setCollected(bool collected) {
     m_collected = collected;
     // One collection per panel: a second press would take in nothing and leave nothing to double.
     setShown(collectBtn, !collected);
-    if (Button* b = rewardedBtn ? rewardedBtn->getComponent<Button>() : nullptr) b->setInteractable(collected);
+    if (Button* b = rewardedBtn ? rewardedBtn->getComponent<Button>() : nullptr)
+        b->setInteractable(collected);
 }
 
 void ScoreCanvasController::setScore(int value) {

@@ -12,8 +12,8 @@
 #include "devices/CustomDog.h"
 #include "dog/DogController.h"
 #include "dog/SwipeController.h"
-#include "game/InfoWindow.h"
 #include "game/GameFixture.h"
+#include "game/InfoWindow.h"
 #include "platform/Ads.h"
 #include "platform/Analytics.h"
 #include "platform/Physics.h"
@@ -34,8 +34,10 @@ protected:
     // A returning player past every lesson, so that no lesson stops the road.
     void SetUp() override {
         GameFixture::SetUp();
-        presetInts = {{"Tutorial.MovementIsComplete", 1}, {"Tutorial.CrossroadIsComplete", 1},
-                      {"Tutorial.CyberboxIsComplete", 1}, {"Tutorial.BuyTutorialIsComplete", 1},
+        presetInts = {{"Tutorial.MovementIsComplete", 1},
+                      {"Tutorial.CrossroadIsComplete", 1},
+                      {"Tutorial.CyberboxIsComplete", 1},
+                      {"Tutorial.BuyTutorialIsComplete", 1},
                       {"Tutorial.ShootTutorialIsComplete", 1}};
     }
 
@@ -259,8 +261,12 @@ InfoWindowStruct achievement(const std::string& text, int reward) {
     a.m_greenBtnStr = "WATCH AD\nX2";
     a.m_rewardedType = InfoWindowStruct::RewardedType::Coins;
     a.m_rewardedValue = reward;
-    a.m_redCallback = [reward] { ScoreManager::instance->setCoins(ScoreManager::instance->coins() + reward); };
-    a.m_greenCallback = [reward] { ScoreManager::instance->setCoins(ScoreManager::instance->coins() + 2 * reward); };
+    a.m_redCallback = [reward] {
+        ScoreManager::instance->setCoins(ScoreManager::instance->coins() + reward);
+    };
+    a.m_greenCallback = [reward] {
+        ScoreManager::instance->setCoins(ScoreManager::instance->coins() + 2 * reward);
+    };
     return a;
 }
 
@@ -306,7 +312,8 @@ TEST_P(PanelPlace, ThePanelStandsInFrontOfTheDogsLane) {
     EXPECT_NEAR(cm().scoreCanvasObject->transform().position().x, c.x, 1e-4f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Lanes, PanelPlace, testing::Values(LaneCase{-1, -0.25f}, LaneCase{0, 8.8f}, LaneCase{1, 17.3f}));
+INSTANTIATE_TEST_SUITE_P(Lanes, PanelPlace,
+                         testing::Values(LaneCase{-1, -0.25f}, LaneCase{0, 8.8f}, LaneCase{1, 17.3f}));
 
 TEST_F(EndOfRunTest, ContinueOnceThenTheNextCrashOffersToDouble) {
     startRun();

@@ -34,8 +34,10 @@ class ContactTest : public GameFixture {
 protected:
     void SetUp() override {
         GameFixture::SetUp();
-        presetInts = {{"Tutorial.MovementIsComplete", 1}, {"Tutorial.CrossroadIsComplete", 1},
-                      {"Tutorial.CyberboxIsComplete", 1}, {"Tutorial.BuyTutorialIsComplete", 1},
+        presetInts = {{"Tutorial.MovementIsComplete", 1},
+                      {"Tutorial.CrossroadIsComplete", 1},
+                      {"Tutorial.CyberboxIsComplete", 1},
+                      {"Tutorial.BuyTutorialIsComplete", 1},
                       {"Tutorial.ShootTutorialIsComplete", 1}};
     }
     void wear(const char* slot) {
@@ -154,7 +156,8 @@ TEST_P(ShieldContact, TheDogPassesAndTheShieldBreaksOnlyWalls) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Obstacles, ShieldContact,
-                         testing::Values(ShieldCase{Type::Wall, false, 0}, ShieldCase{Type::CrossRoad, true, 1},
+                         testing::Values(ShieldCase{Type::Wall, false, 0},
+                                         ShieldCase{Type::CrossRoad, true, 1},
                                          ShieldCase{Type::Bomb, true, 0}));
 
 TEST_F(ContactTest, TwoPartsOfTheDogEnteringOneWallCountOnce) {
@@ -222,7 +225,8 @@ TEST_P(LaserContact, WallsAndBombsGoWithTheShotCrossroadsLetItPass) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Obstacles, LaserContact,
-                         testing::Values(LaserCase{Type::Wall, false, false}, LaserCase{Type::Bomb, false, false},
+                         testing::Values(LaserCase{Type::Wall, false, false},
+                                         LaserCase{Type::Bomb, false, false},
                                          LaserCase{Type::CrossRoad, true, true}));
 
 TEST_F(ContactTest, AShotAfterTheCrashFliesOnAtFiftyForItsTwoAndAHalfSeconds) {
