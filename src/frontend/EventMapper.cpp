@@ -40,82 +40,107 @@ void EventMapper::pushKey(InputEvent::Kind kind, const char* name) {
 EventMapper::Action EventMapper::handle(const SDL_Event& e) {
     using K = InputEvent::Kind;
     switch (e.type) {
-    case SDL_QUIT:
-        return Action::Quit;
-    case SDL_WINDOWEVENT:
-        switch (e.window.event) {
-        case SDL_WINDOWEVENT_FOCUS_LOST: return Action::FocusLost;
-        case SDL_WINDOWEVENT_FOCUS_GAINED: return Action::FocusGained;
-        case SDL_WINDOWEVENT_SIZE_CHANGED:
-        case SDL_WINDOWEVENT_RESIZED: return Action::Resized;
-        case SDL_WINDOWEVENT_CLOSE: return Action::Quit;
-        default: return Action::None;
+        case SDL_QUIT:
+            return Action::Quit;
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    return Action::FocusLost;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    return Action::FocusGained;
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                case SDL_WINDOWEVENT_RESIZED:
+                    return Action::Resized;
+                case SDL_WINDOWEVENT_CLOSE:
+                    return Action::Quit;
+                default:
+                    return Action::None;
+            }
+        case SDL_MOUSEBUTTONDOWN:
+            // Touches also arrive as synthetic mouse events; the finger events carry them.
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || m_fingerActive)
+                return Action::None;
+            m_mouseActive = true;
+            pushPointer(K::PointerDown,
+                        fromWindow(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+            return Action::None;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !m_mouseActive)
+                return Action::None;
+            m_mouseActive = false;
+            pushPointer(K::PointerUp,
+                        fromWindow(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+            return Action::None;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which == SDL_TOUCH_MOUSEID || m_fingerActive) return Action::None;
+            pushPointer(K::PointerMove,
+                        fromWindow(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+            return Action::None;
+        case SDL_FINGERDOWN:
+            // Only the first finger down steers; a second one is ignored until the first lifts.
+            if (m_fingerActive || m_mouseActive) return Action::None;
+            m_fingerActive = true;
+            m_finger = e.tfinger.fingerId;
+            pushPointer(K::PointerDown, Vec2(e.tfinger.x * static_cast<float>(m_drawableW),
+                                             (1.0f - e.tfinger.y) * static_cast<float>(m_drawableH)));
+            return Action::None;
+        case SDL_FINGERMOTION:
+            if (!m_fingerActive || e.tfinger.fingerId != m_finger) return Action::None;
+            pushPointer(K::PointerMove, Vec2(e.tfinger.x * static_cast<float>(m_drawableW),
+                                             (1.0f - e.tfinger.y) * static_cast<float>(m_drawableH)));
+            return Action::None;
+        case SDL_FINGERUP:
+            if (!m_fingerActive || e.tfinger.fingerId != m_finger) return Action::None;
+            m_fingerActive = false;
+            pushPointer(K::PointerUp, Vec2(e.tfinger.x * static_cast<float>(m_drawableW),
+                                           (1.0f - e.tfinger.y) * static_cast<float>(m_drawableH)));
+            return Action::None;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            if (e.key.repeat) return Action::None;
+            const char* name = keyName(e.key.keysym.sym);
+            if (!name) return Action::None;
+            if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11) return Action::ToggleFullscreen;
+            if (e.key.keysym.sym == SDLK_F11) return Action::None;
+            pushKey(e.type == SDL_KEYDOWN ? K::KeyDown : K::KeyUp, name);
+            return Action::None;
         }
-    case SDL_MOUSEBUTTONDOWN:
-        // Touches also arrive as synthetic mouse events; the finger events carry them.
-        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || m_fingerActive) return Action::None;
-        m_mouseActive = true;
-        pushPointer(K::PointerDown, fromWindow(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
-        return Action::None;
-    case SDL_MOUSEBUTTONUP:
-        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !m_mouseActive) return Action::None;
-        m_mouseActive = false;
-        pushPointer(K::PointerUp, fromWindow(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
-        return Action::None;
-    case SDL_MOUSEMOTION:
-        if (e.motion.which == SDL_TOUCH_MOUSEID || m_fingerActive) return Action::None;
-        pushPointer(K::PointerMove, fromWindow(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
-        return Action::None;
-    case SDL_FINGERDOWN:
-        // Only the first finger down steers; a second one is ignored until the first lifts.
-        if (m_fingerActive || m_mouseActive) return Action::None;
-        m_fingerActive = true;
-        m_finger = e.tfinger.fingerId;
-        pushPointer(K::PointerDown, Vec2(e.tfinger.x * static_cast<float>(m_drawableW), (1.0f - e.tfinger.y) * static_cast<float>(m_drawableH)));
-        return Action::None;
-    case SDL_FINGERMOTION:
-        if (!m_fingerActive || e.tfinger.fingerId != m_finger) return Action::None;
-        pushPointer(K::PointerMove, Vec2(e.tfinger.x * static_cast<float>(m_drawableW), (1.0f - e.tfinger.y) * static_cast<float>(m_drawableH)));
-        return Action::None;
-    case SDL_FINGERUP:
-        if (!m_fingerActive || e.tfinger.fingerId != m_finger) return Action::None;
-        m_fingerActive = false;
-        pushPointer(K::PointerUp, Vec2(e.tfinger.x * static_cast<float>(m_drawableW), (1.0f - e.tfinger.y) * static_cast<float>(m_drawableH)));
-        return Action::None;
-    case SDL_KEYDOWN:
-    case SDL_KEYUP: {
-        if (e.key.repeat) return Action::None;
-        const char* name = keyName(e.key.keysym.sym);
-        if (!name) return Action::None;
-        if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11) return Action::ToggleFullscreen;
-        if (e.key.keysym.sym == SDLK_F11) return Action::None;
-        pushKey(e.type == SDL_KEYDOWN ? K::KeyDown : K::KeyUp, name);
-        return Action::None;
-    }
-    default:
-        return Action::None;
+        default:
+            return Action::None;
     }
 }
 
 const char* EventMapper::keyName(SDL_Keycode key) {
     switch (key) {
-    case SDLK_ESCAPE: return "escape";
-    case SDLK_AC_BACK: return "escape";  // the phone's back button
-    case SDLK_SPACE: return "space";
-    case SDLK_RETURN:
-    case SDLK_KP_ENTER: return "enter";
-    case SDLK_TAB: return "tab";
-    case SDLK_BACKSPACE: return "backspace";
-    case SDLK_LEFT: return "left";
-    case SDLK_RIGHT: return "right";
-    case SDLK_UP: return "up";
-    case SDLK_DOWN: return "down";
-    default: break;
+        case SDLK_ESCAPE:
+            return "escape";
+        case SDLK_AC_BACK:
+            return "escape";  // the phone's back button
+        case SDLK_SPACE:
+            return "space";
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            return "enter";
+        case SDLK_TAB:
+            return "tab";
+        case SDLK_BACKSPACE:
+            return "backspace";
+        case SDLK_LEFT:
+            return "left";
+        case SDLK_RIGHT:
+            return "right";
+        case SDLK_UP:
+            return "up";
+        case SDLK_DOWN:
+            return "down";
+        default:
+            break;
     }
     static const char* const letters[] = {"a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l", "m",
                                           "n", "o", "p", "q", "r", "s", "t", "u", "v", "w", "x", "y", "z"};
     static const char* const digits[] = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"};
-    static const char* const fkeys[] = {"f1", "f2", "f3", "f4", "f5", "f6", "f7", "f8", "f9", "f10", "f11", "f12"};
+    static const char* const fkeys[] = {"f1", "f2", "f3", "f4",  "f5",  "f6",
+                                        "f7", "f8", "f9", "f10", "f11", "f12"};
     if (key >= SDLK_a && key <= SDLK_z) return letters[key - SDLK_a];
     if (key >= SDLK_0 && key <= SDLK_9) return digits[key - SDLK_0];
     if (key >= SDLK_F1 && key <= SDLK_F12) return fkeys[key - SDLK_F1];

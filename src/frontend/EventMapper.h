@@ -17,8 +17,8 @@ class EventMapper {
 public:
     struct InputEvent {
         enum class Kind { PointerDown, PointerMove, PointerUp, KeyDown, KeyUp } kind;
-        Vec2 position{0, 0};          // pointer events: drawable pixels, origin bottom-left
-        std::array<char, 16> key{};   // key events: lower-case name, NUL-terminated
+        Vec2 position{0, 0};         // pointer events: drawable pixels, origin bottom-left
+        std::array<char, 16> key{};  // key events: lower-case name, NUL-terminated
     };
     enum class Action { None, Quit, FocusLost, FocusGained, Resized, ToggleFullscreen };
 
@@ -48,12 +48,12 @@ private:
     void pushPointer(InputEvent::Kind kind, Vec2 at);
     void pushKey(InputEvent::Kind kind, const char* name);
 
-    std::vector<InputEvent> m_queue;   // reserved once; cleared each frame without freeing
+    std::vector<InputEvent> m_queue;  // reserved once; cleared each frame without freeing
     int m_windowW = 720, m_windowH = 1280;
     int m_drawableW = 720, m_drawableH = 1280;
     bool m_pointerDown = false;
     Vec2 m_pointer{0, 0};
-    SDL_FingerID m_finger = 0;         // the finger acting as the pointer
+    SDL_FingerID m_finger = 0;  // the finger acting as the pointer
     bool m_fingerActive = false;
     bool m_mouseActive = false;
 };

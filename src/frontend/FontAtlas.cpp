@@ -30,7 +30,7 @@ bool FontAtlas::load(const std::string& path, std::string& error) {
     m_lineGap = static_cast<float>(gap) * scale;
 
     // Latin text, the arrows and shapes the interface uses for captions.
-    const std::uint32_t ranges[][2] = {{32, 95}, {160, 224}, {0x2190, 4}, {0x2013, 2}, {0x2022, 1},
+    const std::uint32_t ranges[][2] = {{32, 95},    {160, 224},  {0x2190, 4}, {0x2013, 2}, {0x2022, 1},
                                        {0x2026, 1}, {0x2605, 2}, {0x25B6, 1}, {0x2665, 1}, {0x2713, 1}};
     m_pixels.assign(static_cast<std::size_t>(kAtlasSize) * kAtlasSize, 0);
     stbtt_pack_context pc;
@@ -44,7 +44,8 @@ bool FontAtlas::load(const std::string& path, std::string& error) {
     bool ok = true;
     for (const auto& r : ranges) {
         std::vector<stbtt_packedchar> packed(r[1]);
-        if (!stbtt_PackFontRange(&pc, ttf.data(), 0, kBakeSize, static_cast<int>(r[0]), static_cast<int>(r[1]), packed.data()))
+        if (!stbtt_PackFontRange(&pc, ttf.data(), 0, kBakeSize, static_cast<int>(r[0]),
+                                 static_cast<int>(r[1]), packed.data()))
             ok = false;
         m_ranges.push_back({r[0], r[1], m_glyphs.size()});
         for (std::uint32_t i = 0; i < r[1]; ++i) {
@@ -75,7 +76,8 @@ void FontAtlas::upload() {
     if (!m_texture) glGenTextures(1, &m_texture);
     glBindTexture(GL_TEXTURE_2D, m_texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kAtlasSize, kAtlasSize, 0, GL_RED, GL_UNSIGNED_BYTE, m_pixels.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kAtlasSize, kAtlasSize, 0, GL_RED, GL_UNSIGNED_BYTE,
+                 m_pixels.data());
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -104,8 +106,12 @@ float FontAtlas::measure(std::string_view s, float size) const {
 
 std::uint32_t FontAtlas::nextCodepoint(std::string_view s, std::size_t& i) {
     const auto b = static_cast<unsigned char>(s[i]);
-    auto cont = [&](std::size_t k) { return i + k < s.size() && (static_cast<unsigned char>(s[i + k]) & 0xC0) == 0x80; };
-    auto bits = [&](std::size_t k) { return static_cast<std::uint32_t>(static_cast<unsigned char>(s[i + k]) & 0x3F); };
+    auto cont = [&](std::size_t k) {
+        return i + k < s.size() && (static_cast<unsigned char>(s[i + k]) & 0xC0) == 0x80;
+    };
+    auto bits = [&](std::size_t k) {
+        return static_cast<std::uint32_t>(static_cast<unsigned char>(s[i + k]) & 0x3F);
+    };
     std::uint32_t cp = 0xFFFD;
     std::size_t len = 1;
     if (b < 0x80) {

@@ -24,7 +24,8 @@ namespace {
 void drawSky(UiPainter& p, Vec2 window, float horizonY, float s) {
     UiBatch& b = p.batch();
     const Vec2 uv[4] = {Vec2(0.5f), Vec2(0.5f), Vec2(0.5f), Vec2(0.5f)};
-    const Color top(0.05f, 0.03f, 0.16f), mid(0.32f, 0.10f, 0.42f), low(0.95f, 0.38f, 0.42f), ground(0.10f, 0.05f, 0.14f);
+    const Color top(0.05f, 0.03f, 0.16f), mid(0.32f, 0.10f, 0.42f), low(0.95f, 0.38f, 0.42f),
+        ground(0.10f, 0.05f, 0.14f);
     const float hz = std::clamp(horizonY, window.y * 0.05f, window.y * 0.98f);
     const float band = hz + (window.y - hz) * 0.35f;
     {
@@ -44,14 +45,17 @@ void drawSky(UiPainter& p, Vec2 window, float horizonY, float s) {
     p.circle(sun, 120 * s, Color(1.0f, 0.72f, 0.35f), 40);
     for (int i = 0; i < 5; ++i) {
         const float y = sun.y - 10 * s + static_cast<float>(i) * 18 * s;
-        p.rect({Vec2(sun.x - 130 * s, y), Vec2(sun.x + 130 * s, y + (3.0f + static_cast<float>(i)) * s)}, low);
+        p.rect({Vec2(sun.x - 130 * s, y), Vec2(sun.x + 130 * s, y + (3.0f + static_cast<float>(i)) * s)},
+               low);
     }
     for (int layer = 0; layer < 2; ++layer) {
         const float w = (layer == 0 ? 46.0f : 70.0f) * s;
         const Color col = layer == 0 ? Color(0.22f, 0.08f, 0.30f) : Color(0.09f, 0.04f, 0.15f);
         for (int i = 0; static_cast<float>(i) * w < window.x + w; ++i) {
-            const unsigned hsh = static_cast<unsigned>(i * 2654435761u + static_cast<unsigned>(layer) * 40503u);
-            const float h = (layer == 0 ? 60.0f : 30.0f) * s + static_cast<float>((hsh >> 8) % 120) * s * (layer == 0 ? 1.0f : 0.8f);
+            const unsigned hsh =
+                static_cast<unsigned>(i * 2654435761u + static_cast<unsigned>(layer) * 40503u);
+            const float h = (layer == 0 ? 60.0f : 30.0f) * s +
+                            static_cast<float>((hsh >> 8) % 120) * s * (layer == 0 ? 1.0f : 0.8f);
             const float x = static_cast<float>(i) * w - (layer == 0 ? 0.0f : w * 0.4f);
             p.rect({Vec2(x, hz), Vec2(x + w * 0.92f, hz + h)}, col);
             if (layer == 1) {
@@ -59,11 +63,14 @@ void drawSky(UiPainter& p, Vec2 window, float horizonY, float s) {
                 for (int k = 0; k < 6; ++k) {
                     const unsigned r = (hsh >> (k * 3)) & 7u;
                     if (r > 2) continue;
-                    const float wx = x + 8 * s + static_cast<float>(k % 3) * 18 * s, wy = hz + 10 * s + static_cast<float>(k / 3) * 22 * s;
+                    const float wx = x + 8 * s + static_cast<float>(k % 3) * 18 * s,
+                                wy = hz + 10 * s + static_cast<float>(k / 3) * 22 * s;
                     if (wy + 10 * s > hz + h) continue;
-                    p.rect({Vec2(wx, wy), Vec2(wx + 8 * s, wy + 10 * s)}, r == 0 ? Color(0.3f, 0.9f, 1.0f) : Color(1.0f, 0.75f, 0.45f));
+                    p.rect({Vec2(wx, wy), Vec2(wx + 8 * s, wy + 10 * s)},
+                           r == 0 ? Color(0.3f, 0.9f, 1.0f) : Color(1.0f, 0.75f, 0.45f));
                 }
-                if ((hsh & 3u) == 0) p.rect({Vec2(x, hz + h - 3 * s), Vec2(x + w * 0.92f, hz + h)}, Color(1.0f, 0.3f, 0.8f));
+                if ((hsh & 3u) == 0)
+                    p.rect({Vec2(x, hz + h - 3 * s), Vec2(x + w * 0.92f, hz + h)}, Color(1.0f, 0.3f, 0.8f));
             }
         }
     }
@@ -89,7 +96,8 @@ void FrameRenderer::enableVideoOverlay(Engine& engine) {
     m_video = std::make_unique<VideoOverlay>(engine.ads());
 }
 
-void FrameRenderer::draw(Engine& engine, const CanvasScaler& canvas, int windowW, int windowH, float realFrameSeconds) {
+void FrameRenderer::draw(Engine& engine, const CanvasScaler& canvas, int windowW, int windowH,
+                         float realFrameSeconds) {
     const Vec2 window(static_cast<float>(windowW), static_cast<float>(windowH));
     const float s = canvas.scale();
     glViewport(0, 0, windowW, windowH);
@@ -117,7 +125,9 @@ void FrameRenderer::draw(Engine& engine, const CanvasScaler& canvas, int windowW
     view.cameraForward = camRot * Vec3(0, 0, 1);
 
     // Where the far road meets the sky on screen: a point far ahead at ground level.
-    const Vec3 ahead = camPos + glm::normalize(Vec3(view.cameraForward.x, 0, view.cameraForward.z) + Vec3(0, 0, 1e-4f)) * farPlane * 0.9f;
+    const Vec3 ahead =
+        camPos + glm::normalize(Vec3(view.cameraForward.x, 0, view.cameraForward.z) + Vec3(0, 0, 1e-4f)) *
+                     farPlane * 0.9f;
     const Vec4 clip = view.projection * view.view * Vec4(ahead.x, 0, ahead.z, 1);
     const float horizon = clip.w > 0 ? (clip.y / clip.w * 0.5f + 0.5f) * window.y : window.y * 0.6f;
 

@@ -13,7 +13,10 @@ public:
     explicit FrameStats(std::size_t capacity = 20000);
 
     void record(float seconds);
-    void clear() { m_samples.clear(); m_next = 0; }
+    void clear() {
+        m_samples.clear();
+        m_next = 0;
+    }
     std::size_t count() const { return m_samples.size(); }
 
     // Nearest-rank percentile (0..100) of the kept samples, in seconds; 0 with none.

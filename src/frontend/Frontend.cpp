@@ -30,7 +30,8 @@ namespace lh {
 namespace {
 
 double nowSeconds() {
-    return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
+    return static_cast<double>(SDL_GetPerformanceCounter()) /
+           static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
 // Reads the back buffer (rows bottom-up) and writes it top-down as a PNG.
@@ -42,7 +43,8 @@ bool saveScreenshot(const std::string& path, int w, int h) {
     const std::size_t row = static_cast<std::size_t>(w) * 3;
     std::vector<unsigned char> flipped(px.size());
     for (int y = 0; y < h; ++y)
-        std::copy_n(px.data() + static_cast<std::size_t>(h - 1 - y) * row, row, flipped.data() + static_cast<std::size_t>(y) * row);
+        std::copy_n(px.data() + static_cast<std::size_t>(h - 1 - y) * row, row,
+                    flipped.data() + static_cast<std::size_t>(y) * row);
     return stbi_write_png(path.c_str(), w, h, 3, flipped.data(), static_cast<int>(row)) != 0;
 }
 
@@ -83,7 +85,8 @@ const char* openWindow(SdlWindow& sdl, const WindowOptions& opts) {
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (opts.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    sdl.window = SDL_CreateWindow("Lanehound", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, opts.width, opts.height, flags);
+    sdl.window = SDL_CreateWindow("Lanehound", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, opts.width,
+                                  opts.height, flags);
     if (!sdl.window) return noDisplay;
     sdl.context = SDL_GL_CreateContext(sdl.window);
     if (!sdl.context) return "lanehound: cannot create an OpenGL 3.3 context";
@@ -183,15 +186,22 @@ int runWindowed(GameSession& session, const WindowOptions& opts, lh::Function<bo
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             switch (mapper.handle(e)) {
-            case EventMapper::Action::Quit: running = false; break;
-            case EventMapper::Action::FocusLost: bridge.onFocusLost(engine); break;
-            case EventMapper::Action::Resized: applySize(); break;
-            case EventMapper::Action::ToggleFullscreen:
-                fullscreen = !fullscreen;
-                SDL_SetWindowFullscreen(sdl.window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-                applySize();
-                break;
-            default: break;
+                case EventMapper::Action::Quit:
+                    running = false;
+                    break;
+                case EventMapper::Action::FocusLost:
+                    bridge.onFocusLost(engine);
+                    break;
+                case EventMapper::Action::Resized:
+                    applySize();
+                    break;
+                case EventMapper::Action::ToggleFullscreen:
+                    fullscreen = !fullscreen;
+                    SDL_SetWindowFullscreen(sdl.window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+                    applySize();
+                    break;
+                default:
+                    break;
             }
         }
         if (!running) break;
@@ -248,7 +258,8 @@ int runWindowed(GameSession& session, const WindowOptions& opts, lh::Function<bo
 // The system's window, D-Bus and GL driver libraries keep a few allocations until exit by
 // design; they are not ours to free.
 extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libdbus-1.so\nleak:libSDL2\nleak:libX11.so\nleak:libGLX\nleak:libEGL\nleak:swrast_dri\nleak:libLLVM\n"
+    return "leak:libdbus-1.so\nleak:libSDL2\nleak:libX11.so\nleak:libGLX\nleak:libEGL\nleak:swrast_dri\nleak:"
+           "libLLVM\n"
            "leak:libgallium\nleak:libasound\nleak:libxcb\n";
 }
 #endif

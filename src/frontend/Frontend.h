@@ -15,7 +15,7 @@ class GameSession;
 struct WindowOptions {
     int width = 720, height = 1280;  // portrait, like the phone layout
     bool fullscreen = false;
-    std::string screenshotPath;      // PNG of the last frame, written after the loop ends
+    std::string screenshotPath;  // PNG of the last frame, written after the loop ends
     bool vsync = true;
 };
 

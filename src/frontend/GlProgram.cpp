@@ -69,8 +69,12 @@ bool GlProgram::build(const char* vertexSource, const char* fragmentSource, std:
     return true;
 }
 
-int GlProgram::uniform(const char* name) const { return glGetUniformLocation(m_id, name); }
+int GlProgram::uniform(const char* name) const {
+    return glGetUniformLocation(m_id, name);
+}
 
-void GlProgram::use() const { glUseProgram(m_id); }
+void GlProgram::use() const {
+    glUseProgram(m_id);
+}
 
 }  // namespace lh

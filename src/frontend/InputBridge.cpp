@@ -13,32 +13,40 @@
 
 namespace lh {
 
-void InputBridge::feed(Engine& engine, const EventMapper& mapper, VideoOverlay* video, Vec2 window, float uiScale) {
+void InputBridge::feed(Engine& engine, const EventMapper& mapper, VideoOverlay* video, Vec2 window,
+                       float uiScale) {
     using K = EventMapper::InputEvent::Kind;
     Input& in = engine.input();
     m_f3 = false;
     const bool videoUp = video && video->active();
     for (const EventMapper::InputEvent& ev : mapper.events()) {
-        const bool isPointer = ev.kind == K::PointerDown || ev.kind == K::PointerMove || ev.kind == K::PointerUp;
+        const bool isPointer =
+            ev.kind == K::PointerDown || ev.kind == K::PointerMove || ev.kind == K::PointerUp;
         if (videoUp && isPointer) {
             if (ev.kind == K::PointerDown) video->press(ev.position, window, uiScale);
             continue;
         }
         switch (ev.kind) {
-        case K::PointerDown: in.pointerDown(ev.position); break;
-        case K::PointerMove: in.pointerMove(ev.position); break;
-        case K::PointerUp: in.pointerUp(ev.position); break;
-        case K::KeyDown:
-        case K::KeyUp: {
-            const bool down = ev.kind == K::KeyDown;
-            if (down && std::strcmp(ev.key.data(), "f3") == 0) m_f3 = true;
-            if (videoUp && std::strcmp(ev.key.data(), "escape") == 0) {
-                if (down) video->back();
-                continue;  // the back key belongs to the video while it plays
+            case K::PointerDown:
+                in.pointerDown(ev.position);
+                break;
+            case K::PointerMove:
+                in.pointerMove(ev.position);
+                break;
+            case K::PointerUp:
+                in.pointerUp(ev.position);
+                break;
+            case K::KeyDown:
+            case K::KeyUp: {
+                const bool down = ev.kind == K::KeyDown;
+                if (down && std::strcmp(ev.key.data(), "f3") == 0) m_f3 = true;
+                if (videoUp && std::strcmp(ev.key.data(), "escape") == 0) {
+                    if (down) video->back();
+                    continue;  // the back key belongs to the video while it plays
+                }
+                in.keyEvent(ev.key.data(), down);
+                break;
             }
-            in.keyEvent(ev.key.data(), down);
-            break;
-        }
         }
     }
     // A video that starts mid-press must not leave the game's pointer held.

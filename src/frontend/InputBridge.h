@@ -26,7 +26,7 @@ public:
     void afterTick(Engine& engine, FrameRenderer& renderer);
 
 private:
-    bool m_f3 = false;          // F3 pressed this frame
+    bool m_f3 = false;  // F3 pressed this frame
     bool m_videoWasUp = false;
 };
 

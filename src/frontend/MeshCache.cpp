@@ -30,7 +30,8 @@ void MeshCache::upload(const Mesh& m, Entry& e) {
         const Vec3 nn = i < m.normals().size() ? m.normals()[i] : Vec3(0, 1, 0);
         const Vec2 uv = i < m.uvs().size() ? m.uvs()[i] : Vec2(0);
         const Color c = i < m.colors().size() ? m.colors()[i] : Color();
-        const float vals[kFloatsPerVertex] = {p.x, p.y, p.z, nn.x, nn.y, nn.z, uv.x, uv.y, c.r, c.g, c.b, c.a};
+        const float vals[kFloatsPerVertex] = {p.x,  p.y,  p.z, nn.x, nn.y, nn.z,
+                                              uv.x, uv.y, c.r, c.g,  c.b,  c.a};
         std::copy(vals, vals + kFloatsPerVertex, v);
     }
     if (!e.gpu.vao) {
@@ -40,9 +41,11 @@ void MeshCache::upload(const Mesh& m, Entry& e) {
     }
     glBindVertexArray(e.gpu.vao);
     glBindBuffer(GL_ARRAY_BUFFER, e.gpu.vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_scratch.size() * sizeof(float)), m_scratch.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_scratch.size() * sizeof(float)), m_scratch.data(),
+                 GL_STATIC_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, e.gpu.ibo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.indices().size() * sizeof(std::uint32_t)), m.indices().data(), GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.indices().size() * sizeof(std::uint32_t)),
+                 m.indices().data(), GL_STATIC_DRAW);
     const GLsizei stride = kFloatsPerVertex * sizeof(float);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);

@@ -33,10 +33,12 @@ SceneLighting SceneCollector::lighting() {
     SceneLighting l;
     if (Light* sun = Light::sun()) {
         l.sunDirection = sun->direction();
-        l.sunColor = Color(sun->color.r * sun->intensity, sun->color.g * sun->intensity, sun->color.b * sun->intensity);
+        l.sunColor = Color(sun->color.r * sun->intensity, sun->color.g * sun->intensity,
+                           sun->color.b * sun->intensity);
     }
     const float a = RenderSettings::ambientIntensity;
-    l.skyColor = Color(RenderSettings::ambientSkyColor.r * a, RenderSettings::ambientSkyColor.g * a, RenderSettings::ambientSkyColor.b * a);
+    l.skyColor = Color(RenderSettings::ambientSkyColor.r * a, RenderSettings::ambientSkyColor.g * a,
+                       RenderSettings::ambientSkyColor.b * a);
     l.groundColor = Color(RenderSettings::ambientGroundColor.r * a, RenderSettings::ambientGroundColor.g * a,
                           RenderSettings::ambientGroundColor.b * a);
     l.fogColor = RenderSettings::fogColor;

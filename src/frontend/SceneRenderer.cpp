@@ -1,10 +1,10 @@
 #include "frontend/SceneRenderer.h"
 
 #include <epoxy/gl.h>
-#include <glm/gtc/matrix_transform.hpp>
 
 #include <algorithm>
 #include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/Render.h"
 
@@ -130,18 +130,21 @@ bool SceneRenderer::init(std::string& error) {
     m_uParticleViewProj = m_particles.uniform("uViewProj");
     m_uParticleTex = m_particles.uniform("uTex");
 
-    glGenVertexArrays(1, &m_particleVao);
-    glGenBuffers(1, &m_particleVbo);
-    glBindVertexArray(m_particleVao);
-    glBindBuffer(GL_ARRAY_BUFFER, m_particleVbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(kMaxBillboards * 6 * 9 * sizeof(float)), nullptr, GL_DYNAMIC_DRAW);
+    glGenVertexArrays(kParticleRing, m_particleVao);
+    glGenBuffers(kParticleRing, m_particleVbo);
     const GLsizei stride = 9 * sizeof(float);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(5 * sizeof(float)));
+    for (int i = 0; i < kParticleRing; ++i) {
+        glBindVertexArray(m_particleVao[i]);
+        glBindBuffer(GL_ARRAY_BUFFER, m_particleVbo[i]);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(kMaxBillboards * 6 * 9 * sizeof(float)),
+                     nullptr, GL_STREAM_DRAW);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(5 * sizeof(float)));
+    }
     glBindVertexArray(0);
 
     m_items.reserve(4096);
@@ -171,11 +174,14 @@ void SceneRenderer::draw(const SceneView& view, const SceneLighting& light, floa
     for (DrawItem& it : m_items) {
         const Vec3 centre(it.model[3]);
         it.sortDepth = glm::dot(centre - view.cameraPosition, view.cameraForward);
-        if (it.transparent || it.color.a < 0.999f) m_transparent.push_back(&it);
-        else m_opaque.push_back(&it);
+        if (it.transparent || it.color.a < 0.999f)
+            m_transparent.push_back(&it);
+        else
+            m_opaque.push_back(&it);
     }
     // Opaque front to back saves fill on the software rasteriser; transparent back to front.
-    std::sort(m_opaque.begin(), m_opaque.end(), [](const DrawItem* a, const DrawItem* b) { return a->sortDepth < b->sortDepth; });
+    std::sort(m_opaque.begin(), m_opaque.end(),
+              [](const DrawItem* a, const DrawItem* b) { return a->sortDepth < b->sortDepth; });
     std::sort(m_transparent.begin(), m_transparent.end(), [](const DrawItem* a, const DrawItem* b) {
         if (a->sortDepth != b->sortDepth) return a->sortDepth > b->sortDepth;
         return a->sortingOrder < b->sortingOrder;
@@ -244,17 +250,22 @@ void SceneRenderer::drawBillboards(const SceneView& view) {
             const float a = b.rotationDeg * kDeg2Rad, h = b.size * 0.5f;
             const Vec3 r = (right * std::cos(a) + up * std::sin(a)) * h;
             const Vec3 u = (up * std::cos(a) - right * std::sin(a)) * h;
-            const Vec3 p[4] = {b.position - r - u, b.position + r - u, b.position + r + u, b.position - r + u};
+            const Vec3 p[4] = {b.position - r - u, b.position + r - u, b.position + r + u,
+                               b.position - r + u};
             const float uv[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
             for (int i : {0, 1, 2, 0, 2, 3}) {
-                const float v[9] = {p[i].x, p[i].y, p[i].z, uv[i][0], uv[i][1], b.color.r, b.color.g, b.color.b, b.color.a};
+                const float v[9] = {p[i].x,    p[i].y,    p[i].z,    uv[i][0], uv[i][1],
+                                    b.color.r, b.color.g, b.color.b, b.color.a};
                 m_particleVerts.insert(m_particleVerts.end(), v, v + 9);
             }
         }
         if (m_particleVerts.empty()) return;
         glBlendFunc(GL_SRC_ALPHA, additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
-        glBindBuffer(GL_ARRAY_BUFFER, m_particleVbo);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_particleVerts.size() * sizeof(float)), m_particleVerts.data(), GL_STREAM_DRAW);
+        m_particleRing = (m_particleRing + 1) % kParticleRing;
+        glBindVertexArray(m_particleVao[m_particleRing]);
+        glBindBuffer(GL_ARRAY_BUFFER, m_particleVbo[m_particleRing]);
+        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(m_particleVerts.size() * sizeof(float)),
+                        m_particleVerts.data());
         glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(m_particleVerts.size() / 9));
     };
     const Mat4 viewProj = view.projection * view.view;
@@ -263,7 +274,6 @@ void SceneRenderer::drawBillboards(const SceneView& view) {
     glUniform1i(m_uParticleTex, 0);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, m_textures.get("glow"));
-    glBindVertexArray(m_particleVao);
     glEnable(GL_BLEND);
     glDepthMask(GL_FALSE);
     // Blended dust first, then the glow of sparks and fire over it.

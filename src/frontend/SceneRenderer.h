@@ -21,23 +21,23 @@ class Mesh;
 struct DrawItem {
     std::shared_ptr<Mesh> mesh;
     Mat4 model{1.0f};
-    Color color;                    // base colour and alpha
-    Color emission{0, 0, 0, 0};     // added light, rgb × a
-    std::string_view texture;       // TextureLibrary name, empty for none; outlives the frame
+    Color color;                 // base colour and alpha
+    Color emission{0, 0, 0, 0};  // added light, rgb × a
+    std::string_view texture;    // TextureLibrary name, empty for none; outlives the frame
     Vec2 textureScale{1, 1};
     Vec2 textureOffset{0, 0};
     bool transparent = false;
-    bool unlit = false;             // colour as is: no sun, no fog
-    int sortingOrder = 0;           // breaks ties between transparent items
-    float sortDepth = 0;            // filled by the renderer
+    bool unlit = false;    // colour as is: no sun, no fog
+    int sortingOrder = 0;  // breaks ties between transparent items
+    float sortDepth = 0;   // filled by the renderer
 };
 
 struct Billboard {
     Vec3 position{0};
-    float size = 1;                 // world units across
+    float size = 1;  // world units across
     float rotationDeg = 0;
     Color color;
-    bool additive = true;           // sparks and fire glow; dust and smoke blend
+    bool additive = true;  // sparks and fire glow; dust and smoke blend
 };
 
 struct SceneView {
@@ -52,9 +52,9 @@ struct SceneLighting {
     Color sunColor{1.0f, 0.62f, 0.45f};
     Color skyColor{0.42f, 0.36f, 0.75f};
     Color groundColor{0.22f, 0.10f, 0.22f};
-    Color rimColor{0.95f, 0.3f, 0.85f};   // the neon edge light of the city
+    Color rimColor{0.95f, 0.3f, 0.85f};  // the neon edge light of the city
     Color fogColor{0.36f, 0.16f, 0.40f};
-    float fogDensity = 0.006f;            // exponential-squared, per world unit; 0 for none
+    float fogDensity = 0.006f;  // exponential-squared, per world unit; 0 for none
 };
 
 class SceneRenderer {
@@ -91,10 +91,13 @@ private:
     std::vector<const DrawItem*> m_opaque, m_transparent;
     std::vector<Billboard> m_billboards;
     std::vector<float> m_particleVerts;
-    unsigned m_particleVao = 0, m_particleVbo = 0;
+    // Two uploads a frame (blended, then additive) into buffers the driver is done with.
+    static constexpr int kParticleRing = 4;
+    unsigned m_particleVao[kParticleRing] = {}, m_particleVbo[kParticleRing] = {};
+    int m_particleRing = 0;
     struct {
-        int model, viewProj, normalMat, color, emission, texST, tex, useTex, sunDir, sunColor, sky, ground, rim,
-            fogColor, fogDensity, camPos, unlit;
+        int model, viewProj, normalMat, color, emission, texST, tex, useTex, sunDir, sunColor, sky, ground,
+            rim, fogColor, fogDensity, camPos, unlit;
     } m_u{};
     int m_uParticleViewProj = -1, m_uParticleTex = -1;
 };

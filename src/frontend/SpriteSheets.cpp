@@ -50,11 +50,13 @@ public:
     // A soft halo behind everything: the neon glow of the sheet.
     void glow(Vec2 c, float r, const Color& col) {
         shape([c, r](Vec2 p) { return glm::length(p - c) - r; }, Color(col.r, col.g, col.b, col.a * 0.25f));
-        shape([c, r](Vec2 p) { return glm::length(p - c) - r * 0.85f; }, Color(col.r, col.g, col.b, col.a * 0.35f));
+        shape([c, r](Vec2 p) { return glm::length(p - c) - r * 0.85f; },
+              Color(col.r, col.g, col.b, col.a * 0.35f));
     }
     std::vector<std::uint8_t> bytes() const {
         std::vector<std::uint8_t> out(m_px.size());
-        for (std::size_t i = 0; i < m_px.size(); ++i) out[i] = static_cast<std::uint8_t>(std::clamp(m_px[i], 0.0f, 1.0f) * 255.0f + 0.5f);
+        for (std::size_t i = 0; i < m_px.size(); ++i)
+            out[i] = static_cast<std::uint8_t>(std::clamp(m_px[i], 0.0f, 1.0f) * 255.0f + 0.5f);
         return out;
     }
 
@@ -103,7 +105,8 @@ Pictogram::Sdf star(Vec2 c, float outer, float inner) {
         const float a = kPi / 2 + 2 * kPi * static_cast<float>(i) / 5;
         const float l = a - kPi / 5, r = a + kPi / 5;
         const Vec2 tip = c + Vec2(std::cos(a), std::sin(a)) * outer;
-        const Vec2 pl = c + Vec2(std::cos(l), std::sin(l)) * inner, pr = c + Vec2(std::cos(r), std::sin(r)) * inner;
+        const Vec2 pl = c + Vec2(std::cos(l), std::sin(l)) * inner,
+                   pr = c + Vec2(std::cos(r), std::sin(r)) * inner;
         parts.push_back(polygon({c, pr, tip, pl}));
     }
     return [parts](Vec2 p) {
@@ -140,11 +143,13 @@ void paintCoin(Pictogram& g) {
 
 void paintDiamond(Pictogram& g) {
     g.glow({0.5f, 0.5f}, 0.46f, kCyan);
-    g.shape(polygon({{0.5f, 0.12f}, {0.86f, 0.58f}, {0.72f, 0.78f}, {0.28f, 0.78f}, {0.14f, 0.58f}}), Color(0.1f, 0.6f, 0.9f));
+    g.shape(polygon({{0.5f, 0.12f}, {0.86f, 0.58f}, {0.72f, 0.78f}, {0.28f, 0.78f}, {0.14f, 0.58f}}),
+            Color(0.1f, 0.6f, 0.9f));
     g.shape(polygon({{0.5f, 0.12f}, {0.64f, 0.58f}, {0.36f, 0.58f}}), Color(0.5f, 0.95f, 1.0f));
     g.shape(polygon({{0.14f, 0.58f}, {0.36f, 0.58f}, {0.28f, 0.78f}}), Color(0.35f, 0.85f, 1.0f));
     g.shape(polygon({{0.64f, 0.58f}, {0.86f, 0.58f}, {0.72f, 0.78f}}), Color(0.2f, 0.7f, 0.95f));
-    g.shape(polygon({{0.36f, 0.58f}, {0.64f, 0.58f}, {0.72f, 0.78f}, {0.28f, 0.78f}}), Color(0.7f, 1.0f, 1.0f));
+    g.shape(polygon({{0.36f, 0.58f}, {0.64f, 0.58f}, {0.72f, 0.78f}, {0.28f, 0.78f}}),
+            Color(0.7f, 1.0f, 1.0f));
 }
 
 void paintPliers(Pictogram& g) {
@@ -177,7 +182,10 @@ void paintTrophy(Pictogram& g) {
     g.glow({0.5f, 0.55f}, 0.46f, kGold);
     g.shape(ring({0.28f, 0.66f}, 0.09f, 0.04f), kGold);
     g.shape(ring({0.72f, 0.66f}, 0.09f, 0.04f), kGold);
-    g.shape(polygon({{0.28f, 0.82f}, {0.28f, 0.62f}, {0.4f, 0.44f}, {0.6f, 0.44f}, {0.72f, 0.62f}, {0.72f, 0.82f}}), kGold);
+    g.shape(
+        polygon(
+            {{0.28f, 0.82f}, {0.28f, 0.62f}, {0.4f, 0.44f}, {0.6f, 0.44f}, {0.72f, 0.62f}, {0.72f, 0.82f}}),
+        kGold);
     g.shape(box({0.5f, 0.34f}, {0.05f, 0.1f}), kGoldDark);
     g.shape(box({0.5f, 0.2f}, {0.18f, 0.05f}, 0.02f), kGoldDark);
     g.shape(star({0.5f, 0.66f}, 0.1f, 0.045f), kWhite);
@@ -224,11 +232,13 @@ void paintTarget(Pictogram& g) {
 
 void paintShield(Pictogram& g) {
     g.glow({0.5f, 0.5f}, 0.47f, kCyan);
-    g.shape([](Vec2 p) {
-        const float top = std::max(std::abs(p.x - 0.5f) - 0.32f, std::max(p.y - 0.86f, 0.5f - p.y));
-        const float bottom = glm::length(Vec2((p.x - 0.5f) / 0.32f, (p.y - 0.5f) / 0.4f)) * 0.32f - 0.32f;
-        return std::min(top, std::max(bottom, p.y - 0.5f));
-    }, kCyan);
+    g.shape(
+        [](Vec2 p) {
+            const float top = std::max(std::abs(p.x - 0.5f) - 0.32f, std::max(p.y - 0.86f, 0.5f - p.y));
+            const float bottom = glm::length(Vec2((p.x - 0.5f) / 0.32f, (p.y - 0.5f) / 0.4f)) * 0.32f - 0.32f;
+            return std::min(top, std::max(bottom, p.y - 0.5f));
+        },
+        kCyan);
     g.shape(segment({0.35f, 0.52f}, {0.47f, 0.38f}, 0.07f), kInk);
     g.shape(segment({0.47f, 0.38f}, {0.68f, 0.66f}, 0.07f), kInk);
 }
@@ -237,7 +247,9 @@ void paintPause(Pictogram& g) {
     g.shape(box({0.36f, 0.5f}, {0.08f, 0.3f}, 0.04f), kWhite);
     g.shape(box({0.64f, 0.5f}, {0.08f, 0.3f}, 0.04f), kWhite);
 }
-void paintPlay(Pictogram& g) { g.shape(polygon({{0.3f, 0.18f}, {0.82f, 0.5f}, {0.3f, 0.82f}}), kWhite); }
+void paintPlay(Pictogram& g) {
+    g.shape(polygon({{0.3f, 0.18f}, {0.82f, 0.5f}, {0.3f, 0.82f}}), kWhite);
+}
 void paintClose(Pictogram& g) {
     g.shape(segment({0.25f, 0.25f}, {0.75f, 0.75f}, 0.1f), kWhite);
     g.shape(segment({0.25f, 0.75f}, {0.75f, 0.25f}, 0.1f), kWhite);
@@ -252,7 +264,8 @@ void paintLock(Pictogram& g) {
     g.shape(disc({0.5f, 0.4f}, 0.05f), kInk);
 }
 void paintGear(Pictogram& g) {
-    for (int i = 0; i < 8; ++i) g.shape(box({0.5f, 0.5f}, {0.07f, 0.4f}, 0.02f, 22.5f * static_cast<float>(i)), kSteel);
+    for (int i = 0; i < 8; ++i)
+        g.shape(box({0.5f, 0.5f}, {0.07f, 0.4f}, 0.02f, 22.5f * static_cast<float>(i)), kSteel);
     g.shape(disc({0.5f, 0.5f}, 0.3f), kSteel);
     g.erase(disc({0.5f, 0.5f}, 0.12f));
 }
@@ -292,9 +305,20 @@ void paintHands(Pictogram& g) {
     g.shape(segment({0.3f, 0.42f}, {0.16f, 0.6f}, 0.07f), kSteel);
 }
 void paintSound(Pictogram& g) {
-    g.shape(polygon({{0.18f, 0.38f}, {0.34f, 0.38f}, {0.52f, 0.2f}, {0.52f, 0.8f}, {0.34f, 0.62f}, {0.18f, 0.62f}}), kWhite);
-    g.shape([](Vec2 p) { return std::max(std::abs(glm::length(p - Vec2(0.5f, 0.5f)) - 0.2f) - 0.03f, 0.56f - p.x); }, kWhite);
-    g.shape([](Vec2 p) { return std::max(std::abs(glm::length(p - Vec2(0.5f, 0.5f)) - 0.32f) - 0.03f, 0.56f - p.x); }, kWhite);
+    g.shape(
+        polygon(
+            {{0.18f, 0.38f}, {0.34f, 0.38f}, {0.52f, 0.2f}, {0.52f, 0.8f}, {0.34f, 0.62f}, {0.18f, 0.62f}}),
+        kWhite);
+    g.shape(
+        [](Vec2 p) {
+            return std::max(std::abs(glm::length(p - Vec2(0.5f, 0.5f)) - 0.2f) - 0.03f, 0.56f - p.x);
+        },
+        kWhite);
+    g.shape(
+        [](Vec2 p) {
+            return std::max(std::abs(glm::length(p - Vec2(0.5f, 0.5f)) - 0.32f) - 0.03f, 0.56f - p.x);
+        },
+        kWhite);
 }
 void paintMusic(Pictogram& g) {
     g.shape(disc({0.32f, 0.28f}, 0.1f), kWhite);
@@ -316,21 +340,31 @@ void paintBox(Pictogram& g) {
     g.shape(box({0.5f, 0.7f}, {0.36f, 0.07f}, 0.03f), kMagenta);
     g.shape(box({0.5f, 0.45f}, {0.06f, 0.27f}), kCyan);
 }
-void paintCircle(Pictogram& g) { g.shape(disc({0.5f, 0.5f}, 0.48f), kWhite); }
-void paintRounded(Pictogram& g) { g.shape(box({0.5f, 0.5f}, {0.48f, 0.48f}, 0.16f), kWhite); }
+void paintCircle(Pictogram& g) {
+    g.shape(disc({0.5f, 0.5f}, 0.48f), kWhite);
+}
+void paintRounded(Pictogram& g) {
+    g.shape(box({0.5f, 0.5f}, {0.48f, 0.48f}, 0.16f), kWhite);
+}
 
 struct Named {
     const char* name;
     void (*paint)(Pictogram&);
 };
 const Named kUiPictures[] = {
-    {"coin", paintCoin},     {"diamond", paintDiamond}, {"shield", paintShield}, {"pause", paintPause},
-    {"play", paintPlay},     {"close", paintClose},     {"check", paintCheck},   {"lock", paintLock},
-    {"settings", paintGear}, {"heart", paintHeart},     {"laser", paintBolt},    {"slowmo", paintClock},
-    {"helmet", paintHelmet}, {"legs", paintLegs},       {"hands", paintHands},   {"sound", paintSound},
-    {"music", paintMusic},   {"paw", paintPaw},         {"cyberbox", paintBox},  {"star", paintStar},
-    {"pliers", paintPliers}, {"screwdriver", paintScrewdriver}, {"wrench", paintWrench},
-    {"target", paintTarget}, {"circle", paintCircle},   {"rounded", paintRounded},
+    {"coin", paintCoin},     {"diamond", paintDiamond},
+    {"shield", paintShield}, {"pause", paintPause},
+    {"play", paintPlay},     {"close", paintClose},
+    {"check", paintCheck},   {"lock", paintLock},
+    {"settings", paintGear}, {"heart", paintHeart},
+    {"laser", paintBolt},    {"slowmo", paintClock},
+    {"helmet", paintHelmet}, {"legs", paintLegs},
+    {"hands", paintHands},   {"sound", paintSound},
+    {"music", paintMusic},   {"paw", paintPaw},
+    {"cyberbox", paintBox},  {"star", paintStar},
+    {"pliers", paintPliers}, {"screwdriver", paintScrewdriver},
+    {"wrench", paintWrench}, {"target", paintTarget},
+    {"circle", paintCircle}, {"rounded", paintRounded},
 };
 
 }  // namespace
@@ -352,11 +386,13 @@ std::vector<std::uint8_t> SpriteSheets::paint(std::string_view sheet, int index)
     if (index < 0 || index >= count(sheet)) return {};
     Pictogram g;
     if (sheet == "Images/icons") {
-        void (*const icons[])(Pictogram&) = {paintTrophy, paintTrafficLight, paintWarning, paintStar, paintHelmet, paintTarget};
+        void (*const icons[])(Pictogram&) = {paintTrophy, paintTrafficLight, paintWarning,
+                                             paintStar,   paintHelmet,       paintTarget};
         icons[index](g);
     } else if (sheet == "Images/devices") {
         // In the order of the cyber box's reward types.
-        void (*const devices[])(Pictogram&) = {paintPliers, paintScrewdriver, paintWrench, paintCoin, paintDiamond};
+        void (*const devices[])(Pictogram&) = {paintPliers, paintScrewdriver, paintWrench, paintCoin,
+                                               paintDiamond};
         devices[index](g);
     } else {
         kUiPictures[index].paint(g);
@@ -379,7 +415,8 @@ const SpriteSheets::Sheet* SpriteSheets::sheet(std::string_view name) {
     for (int i = 0; i < n; ++i) {
         const std::vector<std::uint8_t> cell = paint(name, i);
         for (int y = 0; y < kCell; ++y)
-            std::copy_n(&cell[static_cast<std::size_t>(y) * kCell * 4], kCell * 4, &atlas[(static_cast<std::size_t>(y) * w + static_cast<std::size_t>(i) * kCell) * 4]);
+            std::copy_n(&cell[static_cast<std::size_t>(y) * kCell * 4], kCell * 4,
+                        &atlas[(static_cast<std::size_t>(y) * w + static_cast<std::size_t>(i) * kCell) * 4]);
     }
     Sheet s;
     s.name = std::string(name);
@@ -404,7 +441,9 @@ SpriteSheets::Region SpriteSheets::region(std::string_view sheetName, int index)
     return {s->texture, Vec2(w * static_cast<float>(index), 1), Vec2(w * static_cast<float>(index + 1), 0)};
 }
 
-SpriteSheets::Region SpriteSheets::named(std::string_view name) { return region("ui", namedIndex(name)); }
+SpriteSheets::Region SpriteSheets::named(std::string_view name) {
+    return region("ui", namedIndex(name));
+}
 
 SpriteSheets::Region SpriteSheets::forSprite(std::string_view sheetName, int index, std::string_view name) {
     if (sheetName == "Images/icons" || sheetName == "Images/devices") {

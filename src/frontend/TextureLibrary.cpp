@@ -22,7 +22,8 @@ std::uint32_t hash(std::uint32_t x) {
     return x;
 }
 float rnd(int x, int y, int salt = 0) {
-    const auto ux = static_cast<std::uint32_t>(x), uy = static_cast<std::uint32_t>(y), us = static_cast<std::uint32_t>(salt);
+    const auto ux = static_cast<std::uint32_t>(x), uy = static_cast<std::uint32_t>(y),
+               us = static_cast<std::uint32_t>(salt);
     return static_cast<float>(hash(ux * 73856093u ^ uy * 19349663u ^ us * 83492791u) & 0xFFFF) / 65535.0f;
 }
 
@@ -70,10 +71,14 @@ std::vector<std::uint8_t> TextureLibrary::paint(std::string_view name) {
             Rgb c{0.06f, 0.05f, 0.10f};
             if (lx >= 4 && lx < 12 && ly >= 4 && ly < 13) {
                 const float r = rnd(cx, cy, 7);
-                if (r < 0.35f) c = {0.10f, 0.12f, 0.20f};
-                else if (r < 0.7f) c = {1.0f, 0.78f, 0.45f};
-                else if (r < 0.85f) c = {0.3f, 0.9f, 1.0f};
-                else c = {1.0f, 0.35f, 0.8f};
+                if (r < 0.35f)
+                    c = {0.10f, 0.12f, 0.20f};
+                else if (r < 0.7f)
+                    c = {1.0f, 0.78f, 0.45f};
+                else if (r < 0.85f)
+                    c = {0.3f, 0.9f, 1.0f};
+                else
+                    c = {1.0f, 0.35f, 0.8f};
             }
             return c;
         });
@@ -108,7 +113,8 @@ std::vector<std::uint8_t> TextureLibrary::paint(std::string_view name) {
     if (name == "glow" || name == "particle" || name == "spark") {
         // White with a soft round falloff in alpha: billboards blend to nothing at the rim.
         return fill([n](int x, int y, float& a) {
-            const float dx = (static_cast<float>(x) + 0.5f) / n * 2 - 1, dy = (static_cast<float>(y) + 0.5f) / n * 2 - 1;
+            const float dx = (static_cast<float>(x) + 0.5f) / n * 2 - 1,
+                        dy = (static_cast<float>(y) + 0.5f) / n * 2 - 1;
             const float d = std::sqrt(dx * dx + dy * dy);
             a = std::pow(std::max(0.0f, 1 - d), 1.6f);
             return Rgb{1, 1, 1};
@@ -132,7 +138,8 @@ unsigned TextureLibrary::get(std::string_view name) {
     glGenerateMipmap(GL_TEXTURE_2D);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    const GLint wrap = (name == "glow" || name == "particle" || name == "spark") ? GL_CLAMP_TO_EDGE : GL_REPEAT;
+    const GLint wrap =
+        (name == "glow" || name == "particle" || name == "spark") ? GL_CLAMP_TO_EDGE : GL_REPEAT;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
     m_entries.push_back({std::string(name), id});

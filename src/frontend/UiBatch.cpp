@@ -44,8 +44,8 @@ void main() {
 }  // namespace
 
 UiBatch::~UiBatch() {
-    if (m_vbo) glDeleteBuffers(1, &m_vbo);
-    if (m_vao) glDeleteVertexArrays(1, &m_vao);
+    if (m_vbo[0]) glDeleteBuffers(kRing, m_vbo);
+    if (m_vao[0]) glDeleteVertexArrays(kRing, m_vao);
     if (m_white) glDeleteTextures(1, &m_white);
 }
 
@@ -53,20 +53,24 @@ bool UiBatch::init(std::string& error) {
     if (!m_program.build(kVertex, kFragment, error)) return false;
     m_uMatrix = m_program.uniform("uMatrix");
     m_uTex = m_program.uniform("uTex");
-    glGenVertexArrays(1, &m_vao);
-    glGenBuffers(1, &m_vbo);
-    glBindVertexArray(m_vao);
-    glBindBuffer(GL_ARRAY_BUFFER, m_vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(kMaxVertices * sizeof(Vertex)), nullptr, GL_DYNAMIC_DRAW);
+    glGenVertexArrays(kRing, m_vao);
+    glGenBuffers(kRing, m_vbo);
     const auto stride = static_cast<GLsizei>(sizeof(Vertex));
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, x)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, u)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, r)));
-    glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, kind)));
+    for (int i = 0; i < kRing; ++i) {
+        glBindVertexArray(m_vao[i]);
+        glBindBuffer(GL_ARRAY_BUFFER, m_vbo[i]);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(kMaxVertices * sizeof(Vertex)), nullptr,
+                     GL_STREAM_DRAW);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, x)));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, u)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, r)));
+        glEnableVertexAttribArray(3);
+        glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(offsetof(Vertex, kind)));
+    }
     glBindVertexArray(0);
     const unsigned char white[4] = {255, 255, 255, 255};
     glGenTextures(1, &m_white);
@@ -79,7 +83,8 @@ bool UiBatch::init(std::string& error) {
 }
 
 void UiBatch::begin(int windowW, int windowH) {
-    const float w = static_cast<float>(windowW > 0 ? windowW : 1), h = static_cast<float>(windowH > 0 ? windowH : 1);
+    const float w = static_cast<float>(windowW > 0 ? windowW : 1),
+                h = static_cast<float>(windowH > 0 ? windowH : 1);
     Mat4 m(1.0f);
     m[0][0] = 2.0f / w;
     m[1][1] = 2.0f / h;
@@ -120,11 +125,11 @@ void UiBatch::flush() {
     glUniform1i(m_uTex, 0);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, m_texture);
-    glBindVertexArray(m_vao);
-    glBindBuffer(GL_ARRAY_BUFFER, m_vbo);
-    // Fresh storage for each batch: overwriting the buffer the previous draw still reads
-    // would make the driver wait for that draw to finish.
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_vertices.size() * sizeof(Vertex)), m_vertices.data(), GL_STREAM_DRAW);
+    m_ring = (m_ring + 1) % kRing;
+    glBindVertexArray(m_vao[m_ring]);
+    glBindBuffer(GL_ARRAY_BUFFER, m_vbo[m_ring]);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(m_vertices.size() * sizeof(Vertex)),
+                    m_vertices.data());
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(m_vertices.size()));
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);
@@ -149,13 +154,15 @@ void UiBatch::quad4(unsigned texture, Kind kind, const Vec2 p[4], const Vec2 uv[
     use(texture);
     const float k = static_cast<float>(kind);
     const int order[6] = {0, 1, 2, 0, 2, 3};
-    for (int i : order) m_vertices.push_back({p[i].x, p[i].y, uv[i].x, uv[i].y, c[i].r, c[i].g, c[i].b, c[i].a, k});
+    for (int i : order)
+        m_vertices.push_back({p[i].x, p[i].y, uv[i].x, uv[i].y, c[i].r, c[i].g, c[i].b, c[i].a, k});
 }
 
 void UiBatch::triangle(unsigned texture, Kind kind, const Vec2 p[3], const Vec2 uv[3], const Color& c) {
     use(texture);
     const float k = static_cast<float>(kind);
-    for (int i = 0; i < 3; ++i) m_vertices.push_back({p[i].x, p[i].y, uv[i].x, uv[i].y, c.r, c.g, c.b, c.a, k});
+    for (int i = 0; i < 3; ++i)
+        m_vertices.push_back({p[i].x, p[i].y, uv[i].x, uv[i].y, c.r, c.g, c.b, c.a, k});
 }
 
 }  // namespace lh

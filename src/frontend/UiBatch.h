@@ -50,7 +50,13 @@ private:
     void flush();
 
     GlProgram m_program;
-    unsigned m_vao = 0, m_vbo = 0, m_white = 0;
+    // A ring of vertex buffers: each batch fills one the driver is not still drawing from, so
+    // no upload waits for earlier draws (a software rasteriser would otherwise finish the
+    // whole frame so far at every batch).
+    static constexpr int kRing = 16;
+    unsigned m_vao[kRing] = {}, m_vbo[kRing] = {};
+    int m_ring = 0;
+    unsigned m_white = 0;
     int m_uMatrix = -1, m_uTex = -1;
     Mat4 m_matrix{1.0f};
     bool m_depthTest = false;

@@ -19,14 +19,17 @@ void UiPainter::roundedRect(const UiRect& r, float radius, const Color& c) {
     m_batch.rect(Vec2(r.min.x + radius, r.min.y), Vec2(r.max.x - radius, r.max.y), c);
     m_batch.rect(Vec2(r.min.x, r.min.y + radius), Vec2(r.min.x + radius, r.max.y - radius), c);
     m_batch.rect(Vec2(r.max.x - radius, r.min.y + radius), Vec2(r.max.x, r.max.y - radius), c);
-    const Vec2 corners[4] = {{r.min.x + radius, r.min.y + radius}, {r.max.x - radius, r.min.y + radius},
-                             {r.max.x - radius, r.max.y - radius}, {r.min.x + radius, r.max.y - radius}};
+    const Vec2 corners[4] = {{r.min.x + radius, r.min.y + radius},
+                             {r.max.x - radius, r.min.y + radius},
+                             {r.max.x - radius, r.max.y - radius},
+                             {r.min.x + radius, r.max.y - radius}};
     const int seg = 6;
     const Vec2 uv[3] = {Vec2(0.5f), Vec2(0.5f), Vec2(0.5f)};
     for (int k = 0; k < 4; ++k) {
         const float start = kPi + static_cast<float>(k) * kPi / 2;
         for (int i = 0; i < seg; ++i) {
-            const float a0 = start + kPi / 2 * static_cast<float>(i) / seg, a1 = start + kPi / 2 * static_cast<float>(i + 1) / seg;
+            const float a0 = start + kPi / 2 * static_cast<float>(i) / seg,
+                        a1 = start + kPi / 2 * static_cast<float>(i + 1) / seg;
             const Vec2 p[3] = {corners[k], corners[k] + Vec2(std::cos(a0), std::sin(a0)) * radius,
                                corners[k] + Vec2(std::cos(a1), std::sin(a1)) * radius};
             m_batch.triangle(m_batch.whiteTexture(), UiBatch::Kind::Rgba, p, uv, c);
@@ -46,13 +49,14 @@ void UiPainter::circle(Vec2 centre, float radius, const Color& c, int segments) 
     for (int i = 0; i < segments; ++i) {
         const float a0 = 2 * kPi * static_cast<float>(i) / static_cast<float>(segments);
         const float a1 = 2 * kPi * static_cast<float>(i + 1) / static_cast<float>(segments);
-        const Vec2 p[3] = {centre, centre + Vec2(std::cos(a0), std::sin(a0)) * radius, centre + Vec2(std::cos(a1), std::sin(a1)) * radius};
+        const Vec2 p[3] = {centre, centre + Vec2(std::cos(a0), std::sin(a0)) * radius,
+                           centre + Vec2(std::cos(a1), std::sin(a1)) * radius};
         m_batch.triangle(m_batch.whiteTexture(), UiBatch::Kind::Rgba, p, uv, c);
     }
 }
 
-void UiPainter::image(unsigned texture, const UiRect& r, Vec2 uv0, Vec2 uv1, const Color& c, FillMethod method, float amount,
-                      int origin, bool clockwise) {
+void UiPainter::image(unsigned texture, const UiRect& r, Vec2 uv0, Vec2 uv1, const Color& c,
+                      FillMethod method, float amount, int origin, bool clockwise) {
     if (!(amount > 0)) return;  // also NaN
     amount = std::min(amount, 1.0f);
     if (amount >= 1) {
@@ -61,14 +65,16 @@ void UiPainter::image(unsigned texture, const UiRect& r, Vec2 uv0, Vec2 uv1, con
     }
     if (method == FillMethod::Horizontal) {
         const float k = origin == 1 ? 1 - amount : 0, e = origin == 1 ? 1 : amount;
-        m_batch.quad(texture, UiBatch::Kind::Rgba, Vec2(r.min.x + r.size().x * k, r.min.y), Vec2(r.min.x + r.size().x * e, r.max.y),
-                     Vec2(uv0.x + (uv1.x - uv0.x) * k, uv0.y), Vec2(uv0.x + (uv1.x - uv0.x) * e, uv1.y), c);
+        m_batch.quad(texture, UiBatch::Kind::Rgba, Vec2(r.min.x + r.size().x * k, r.min.y),
+                     Vec2(r.min.x + r.size().x * e, r.max.y), Vec2(uv0.x + (uv1.x - uv0.x) * k, uv0.y),
+                     Vec2(uv0.x + (uv1.x - uv0.x) * e, uv1.y), c);
         return;
     }
     if (method == FillMethod::Vertical) {
         const float k = origin == 1 ? 1 - amount : 0, e = origin == 1 ? 1 : amount;
-        m_batch.quad(texture, UiBatch::Kind::Rgba, Vec2(r.min.x, r.min.y + r.size().y * k), Vec2(r.max.x, r.min.y + r.size().y * e),
-                     Vec2(uv0.x, uv0.y + (uv1.y - uv0.y) * k), Vec2(uv1.x, uv0.y + (uv1.y - uv0.y) * e), c);
+        m_batch.quad(texture, UiBatch::Kind::Rgba, Vec2(r.min.x, r.min.y + r.size().y * k),
+                     Vec2(r.max.x, r.min.y + r.size().y * e), Vec2(uv0.x, uv0.y + (uv1.y - uv0.y) * k),
+                     Vec2(uv1.x, uv0.y + (uv1.y - uv0.y) * e), c);
         return;
     }
     // Radial: a fan from the centre, clockwise from twelve o'clock, each spoke cut at the rim
@@ -102,13 +108,15 @@ void UiPainter::line(std::string_view s, Vec2 pen, float size, const Color& c) {
         if (g.x1 > g.x0) {
             // Glyph boxes are y-down from the baseline; the window is y-up.
             const Vec2 p0(pen.x + g.x0 * k, pen.y - g.y1 * k), p1(pen.x + g.x1 * k, pen.y - g.y0 * k);
-            m_batch.quad(m_font->texture(), UiBatch::Kind::Coverage, p0, p1, Vec2(g.s0, g.t1), Vec2(g.s1, g.t0), c);
+            m_batch.quad(m_font->texture(), UiBatch::Kind::Coverage, p0, p1, Vec2(g.s0, g.t1),
+                         Vec2(g.s1, g.t0), c);
         }
         pen.x += g.advance * k;
     }
 }
 
-float UiPainter::layout(std::string_view s, const UiRect& r, float size, const Color& c, HAlign h, VAlign v, bool wrap, bool draw) {
+float UiPainter::layout(std::string_view s, const UiRect& r, float size, const Color& c, HAlign h, VAlign v,
+                        bool wrap, bool draw) {
     const float k = size / FontAtlas::kBakeSize;
     const float lineH = (m_font->ascent() + m_font->descent() + m_font->lineGap()) * k;
     const float width = r.size().x;
@@ -124,9 +132,12 @@ float UiPainter::layout(std::string_view s, const UiRect& r, float size, const C
                 if (wrap && m_font->measure(para, size) > width) {
                     // Longest prefix ending at a space that fits; a single long word stays whole.
                     std::size_t best = std::string_view::npos;
-                    for (std::size_t sp = para.find(' '); sp != std::string_view::npos; sp = para.find(' ', sp + 1)) {
-                        if (m_font->measure(para.substr(0, sp), size) <= width) best = sp;
-                        else break;
+                    for (std::size_t sp = para.find(' '); sp != std::string_view::npos;
+                         sp = para.find(' ', sp + 1)) {
+                        if (m_font->measure(para.substr(0, sp), size) <= width)
+                            best = sp;
+                        else
+                            break;
                     }
                     if (best != std::string_view::npos) cut = best;
                 }
@@ -146,7 +157,8 @@ float UiPainter::layout(std::string_view s, const UiRect& r, float size, const C
     });
     // A word longer than the box cannot wrap: the caption shrinks to fit across instead of
     // spilling over its neighbours.
-    if (widest > width && width > 0 && draw) return layout(s, r, size * width / widest * 0.98f, c, h, v, wrap, true);
+    if (widest > width && width > 0 && draw)
+        return layout(s, r, size * width / widest * 0.98f, c, h, v, wrap, true);
     const float total = static_cast<float>(lines) * lineH;
     if (!draw) return total;
     float top = r.max.y;
@@ -164,7 +176,8 @@ float UiPainter::layout(std::string_view s, const UiRect& r, float size, const C
     return total;
 }
 
-float UiPainter::text(std::string_view s, const UiRect& r, float size, const Color& c, HAlign h, VAlign v, bool wrap, bool bestFit) {
+float UiPainter::text(std::string_view s, const UiRect& r, float size, const Color& c, HAlign h, VAlign v,
+                      bool wrap, bool bestFit) {
     if (s.empty() || size <= 0) return size;
     if (bestFit) {
         // Shrink in 10% steps until the block fits the box (never below a legible floor).

@@ -41,7 +41,8 @@ public:
     // from the left (origin 1: the right), vertical ones from the bottom (origin 1: the top),
     // radial ones from origin 0 bottom, 1 right, 2 top, 3 left, clockwise or not.
     void image(unsigned texture, const UiRect& r, Vec2 uv0, Vec2 uv1, const Color& c,
-               FillMethod method = FillMethod::Horizontal, float amount = 1, int origin = 0, bool clockwise = true);
+               FillMethod method = FillMethod::Horizontal, float amount = 1, int origin = 0,
+               bool clockwise = true);
 
     // Text inside a rectangle. Lines break at '\n' and, with `wrap`, between words; when
     // `bestFit` is set the size shrinks until the text fits. Returns the size used.
@@ -50,7 +51,8 @@ public:
 
 private:
     // Lays out or draws the text; returns the height it takes.
-    float layout(std::string_view utf8, const UiRect& r, float size, const Color& c, HAlign h, VAlign v, bool wrap, bool draw);
+    float layout(std::string_view utf8, const UiRect& r, float size, const Color& c, HAlign h, VAlign v,
+                 bool wrap, bool draw);
     void line(std::string_view utf8, Vec2 baselineStart, float size, const Color& c);
 
     UiBatch& m_batch;

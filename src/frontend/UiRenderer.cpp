@@ -14,25 +14,31 @@ namespace {
 
 UiPainter::HAlign hAlign(Text::Alignment a) {
     switch (a) {
-    case Text::Alignment::UpperLeft:
-    case Text::Alignment::MiddleLeft:
-    case Text::Alignment::LowerLeft: return UiPainter::HAlign::Left;
-    case Text::Alignment::UpperRight:
-    case Text::Alignment::MiddleRight:
-    case Text::Alignment::LowerRight: return UiPainter::HAlign::Right;
-    default: return UiPainter::HAlign::Centre;
+        case Text::Alignment::UpperLeft:
+        case Text::Alignment::MiddleLeft:
+        case Text::Alignment::LowerLeft:
+            return UiPainter::HAlign::Left;
+        case Text::Alignment::UpperRight:
+        case Text::Alignment::MiddleRight:
+        case Text::Alignment::LowerRight:
+            return UiPainter::HAlign::Right;
+        default:
+            return UiPainter::HAlign::Centre;
     }
 }
 
 UiPainter::VAlign vAlign(Text::Alignment a) {
     switch (a) {
-    case Text::Alignment::UpperLeft:
-    case Text::Alignment::UpperCenter:
-    case Text::Alignment::UpperRight: return UiPainter::VAlign::Top;
-    case Text::Alignment::LowerLeft:
-    case Text::Alignment::LowerCenter:
-    case Text::Alignment::LowerRight: return UiPainter::VAlign::Bottom;
-    default: return UiPainter::VAlign::Middle;
+        case Text::Alignment::UpperLeft:
+        case Text::Alignment::UpperCenter:
+        case Text::Alignment::UpperRight:
+            return UiPainter::VAlign::Top;
+        case Text::Alignment::LowerLeft:
+        case Text::Alignment::LowerCenter:
+        case Text::Alignment::LowerRight:
+            return UiPainter::VAlign::Bottom;
+        default:
+            return UiPainter::VAlign::Middle;
     }
 }
 
@@ -68,7 +74,8 @@ void UiRenderer::drawElement(GameObject& obj, const Mat4& worldToLocal) {
         const std::array<Vec3, 4> w = rt->worldCorners();
         Vec2 c[4];
         for (int i = 0; i < 4; ++i) c[i] = Vec2(worldToLocal * Vec4(w[static_cast<std::size_t>(i)], 1));
-        UiRect bounds{glm::min(glm::min(c[0], c[1]), glm::min(c[2], c[3])), glm::max(glm::max(c[0], c[1]), glm::max(c[2], c[3]))};
+        UiRect bounds{glm::min(glm::min(c[0], c[1]), glm::min(c[2], c[3])),
+                      glm::max(glm::max(c[0], c[1]), glm::max(c[2], c[3]))};
         const Vec2 local = rt->size();
         // Scale tweens (windows popping in) shrink the text with the box.
         const float scale = local.y > 0 ? glm::length(c[1] - c[0]) / local.y : 1.0f;
@@ -91,15 +98,18 @@ void UiRenderer::drawImage(const Image& img, const Vec2 c[4], const UiRect& boun
         const SpriteSheets::Region guess = m_sprites.forSprite("", 0, name);
         if (guess.texture && guess.uv0 != m_sprites.named("rounded").uv0) reg = guess;
     }
-    if (!reg.texture && img.fillMethod == Image::FillMethod::None && img.gameObject().getComponent<Selectable>()) {
+    if (!reg.texture && img.fillMethod == Image::FillMethod::None &&
+        img.gameObject().getComponent<Selectable>()) {
         // Plain buttons get the city's look: rounded, with a bright neon rim.
         const float h = bounds.size().y;
         const float radius = std::min(h * 0.3f, 28.0f);
-        const Color rim(std::min(1.0f, col.r * 1.25f + 0.2f), std::min(1.0f, col.g * 1.25f + 0.2f), std::min(1.0f, col.b * 1.25f + 0.2f), col.a);
+        const Color rim(std::min(1.0f, col.r * 1.25f + 0.2f), std::min(1.0f, col.g * 1.25f + 0.2f),
+                        std::min(1.0f, col.b * 1.25f + 0.2f), col.a);
         m_painter.roundedRect(bounds, radius, rim);
         const UiRect inner{bounds.min + Vec2(4), bounds.max - Vec2(4)};
         m_painter.roundedRect(inner, std::max(0.0f, radius - 4), col);
-        const UiRect shine{Vec2(inner.min.x + radius * 0.5f, inner.max.y - h * 0.22f), Vec2(inner.max.x - radius * 0.5f, inner.max.y - 4)};
+        const UiRect shine{Vec2(inner.min.x + radius * 0.5f, inner.max.y - h * 0.22f),
+                           Vec2(inner.max.x - radius * 0.5f, inner.max.y - 4)};
         m_painter.roundedRect(shine, h * 0.08f, Color(1, 1, 1, 0.12f * col.a));
         return;
     }
@@ -109,8 +119,10 @@ void UiRenderer::drawImage(const Image& img, const Vec2 c[4], const UiRect& boun
         const float want = img.sprite->width / img.sprite->height, have = bounds.size().x / bounds.size().y;
         const Vec2 centre = bounds.centre();
         Vec2 half = bounds.size() * 0.5f;
-        if (have > want) half.x = half.y * want;
-        else half.y = half.x / want;
+        if (have > want)
+            half.x = half.y * want;
+        else
+            half.y = half.x / want;
         r = {centre - half, centre + half};
     }
     if (img.fillMethod == Image::FillMethod::None && !img.preserveAspect) {
@@ -136,7 +148,8 @@ void UiRenderer::drawText(const Text& t, const UiRect& bounds, float scale) {
     // A soft drop shadow keeps captions readable over the bright neon.
     const float d = std::max(1.0f, size * 0.05f);
     const UiRect shadow{bounds.min + Vec2(d, -d), bounds.max + Vec2(d, -d)};
-    m_painter.text(t.text(), shadow, size, Color(0.02f, 0.0f, 0.08f, col.a * 0.55f), hAlign(t.alignment), vAlign(t.alignment), t.wrap);
+    m_painter.text(t.text(), shadow, size, Color(0.02f, 0.0f, 0.08f, col.a * 0.55f), hAlign(t.alignment),
+                   vAlign(t.alignment), t.wrap);
     m_painter.text(t.text(), bounds, size, col, hAlign(t.alignment), vAlign(t.alignment), t.wrap);
     m_painter.setFont(m_font);
 }
@@ -170,7 +183,8 @@ void UiRenderer::drawFrameTimes(const CanvasScaler& canvas, float frameSeconds) 
     const float s = canvas.scale();
     m_batch.begin(static_cast<int>(win.x), static_cast<int>(win.y));
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.1f ms  %.0f fps", frameSeconds * 1000.0f, frameSeconds > 0 ? 1.0f / frameSeconds : 0.0f);
+    std::snprintf(buf, sizeof buf, "%.1f ms  %.0f fps", frameSeconds * 1000.0f,
+                  frameSeconds > 0 ? 1.0f / frameSeconds : 0.0f);
     const UiRect r{Vec2(12 * s, win.y - 64 * s), Vec2(340 * s, win.y - 12 * s)};
     m_painter.roundedRect(r, 10 * s, Color(0, 0, 0, 0.55f));
     m_painter.text(buf, r, 30 * s, Color(0.3f, 1.0f, 0.5f));

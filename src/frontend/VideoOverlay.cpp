@@ -8,7 +8,9 @@
 
 namespace lh {
 
-bool VideoOverlay::active() const { return m_ads.interactive() && m_ads.isShowing(); }
+bool VideoOverlay::active() const {
+    return m_ads.interactive() && m_ads.isShowing();
+}
 
 void VideoOverlay::update(float realSeconds) {
     if (!active()) {
@@ -37,7 +39,9 @@ UiRect VideoOverlay::closeRect(Vec2 window, float s) {
 
 bool VideoOverlay::press(Vec2 at, Vec2 window, float s) {
     if (!active()) return false;
-    auto inside = [at](const UiRect& r) { return at.x >= r.min.x && at.x <= r.max.x && at.y >= r.min.y && at.y <= r.max.y; };
+    auto inside = [at](const UiRect& r) {
+        return at.x >= r.min.x && at.x <= r.max.x && at.y >= r.min.y && at.y <= r.max.y;
+    };
     if (canClose() && inside(closeRect(window, s))) {
         m_ads.finishShowing(AdsService::ShowResult::Finished);
     } else if (!canClose() && inside(skipRect(window, s))) {
@@ -58,7 +62,8 @@ void VideoOverlay::draw(UiPainter& p, SpriteSheets& sprites, Vec2 window, float 
     // Sky.
     const Vec2 corners[4] = {Vec2(0, 0), Vec2(window.x, 0), window, Vec2(0, window.y)};
     const Vec2 uv[4] = {Vec2(0.5f), Vec2(0.5f), Vec2(0.5f), Vec2(0.5f)};
-    const Color sky[4] = {Color(0.9f, 0.3f, 0.45f), Color(0.9f, 0.3f, 0.45f), Color(0.08f, 0.04f, 0.2f), Color(0.08f, 0.04f, 0.2f)};
+    const Color sky[4] = {Color(0.9f, 0.3f, 0.45f), Color(0.9f, 0.3f, 0.45f), Color(0.08f, 0.04f, 0.2f),
+                          Color(0.08f, 0.04f, 0.2f)};
     b.quad4(b.whiteTexture(), UiBatch::Kind::Rgba, corners, uv, sky);
     // Towers scrolling left, two layers for depth.
     const float ground = window.y * 0.3f;
@@ -70,9 +75,11 @@ void VideoOverlay::draw(UiPainter& p, SpriteSheets& sprites, Vec2 window, float 
         for (int i = 0; i < n; ++i) {
             const float x = std::fmod(static_cast<float>(i) * w - t * speed, static_cast<float>(n) * w);
             const float xx = x < -w ? x + static_cast<float>(n) * w : x;
-            const float h = (200.0f + 170.0f * static_cast<float>((i * 37 + layer * 11) % 5)) * s * (layer == 0 ? 1.3f : 0.9f);
+            const float h = (120.0f + 70.0f * static_cast<float>((i * 37 + layer * 11) % 5)) * s *
+                            (layer == 0 ? 1.5f : 1.0f);
             p.rect({Vec2(xx, ground), Vec2(xx + w * 0.9f, ground + h)}, col);
-            const Color neon = (i + layer) % 2 ? Color(0.2f, 0.95f, 1.0f, 0.9f) : Color(1.0f, 0.3f, 0.8f, 0.9f);
+            const Color neon =
+                (i + layer) % 2 ? Color(0.2f, 0.95f, 1.0f, 0.9f) : Color(1.0f, 0.3f, 0.8f, 0.9f);
             p.rect({Vec2(xx, ground + h - 6 * s), Vec2(xx + w * 0.9f, ground + h)}, neon);
         }
     }
@@ -83,9 +90,12 @@ void VideoOverlay::draw(UiPainter& p, SpriteSheets& sprites, Vec2 window, float 
     const float bob = std::abs(std::sin(t * 9.0f)) * 30 * s;
     const Vec2 dog(window.x * 0.5f, ground + 60 * s + bob);
     p.image(paw.texture, {dog - Vec2(90 * s), dog + Vec2(90 * s)}, paw.uv0, paw.uv1, Color(1, 0.85f, 0.4f));
-    p.text("LANEHOUND", {Vec2(0, window.y * 0.62f), Vec2(window.x, window.y * 0.72f)}, 84 * s, Color(1, 1, 1));
-    p.text("runs all night", {Vec2(0, window.y * 0.56f), Vec2(window.x, window.y * 0.62f)}, 40 * s, Color(0.2f, 0.95f, 1.0f));
-    if (m_ads.testMode()) p.text("TEST VIDEO", {Vec2(0, 40 * s), Vec2(window.x, 100 * s)}, 32 * s, Color(1, 1, 1, 0.6f));
+    p.text("LANEHOUND", {Vec2(0, window.y * 0.62f), Vec2(window.x, window.y * 0.72f)}, 84 * s,
+           Color(1, 1, 1));
+    p.text("runs all night", {Vec2(0, window.y * 0.56f), Vec2(window.x, window.y * 0.62f)}, 40 * s,
+           Color(0.2f, 0.95f, 1.0f));
+    if (m_ads.testMode())
+        p.text("TEST VIDEO", {Vec2(0, 40 * s), Vec2(window.x, 100 * s)}, 32 * s, Color(1, 1, 1, 0.6f));
 
     // Countdown in a ring at the top.
     const UiRect closeR = closeRect(window, s);
@@ -97,16 +107,20 @@ void VideoOverlay::draw(UiPainter& p, SpriteSheets& sprites, Vec2 window, float 
         std::snprintf(buf, sizeof buf, "%d", static_cast<int>(std::ceil(remaining())));
         const SpriteSheets::Region circle = sprites.named("circle");
         p.image(circle.texture, closeR, circle.uv0, circle.uv1, Color(0, 0, 0, 0.55f));
-        p.image(circle.texture, closeR, circle.uv0, circle.uv1, Color(1, 0.8f, 0.2f, 0.9f), UiPainter::FillMethod::Radial360, remaining() / kLength);
+        p.image(circle.texture, closeR, circle.uv0, circle.uv1, Color(1, 0.8f, 0.2f, 0.9f),
+                UiPainter::FillMethod::Radial360, remaining() / kLength);
         UiRect inner{closeR.min + Vec2(8 * s), closeR.max - Vec2(8 * s)};
         p.image(circle.texture, inner, circle.uv0, circle.uv1, Color(0.1f, 0.05f, 0.2f));
         p.text(buf, closeR, 36 * s, Color(1, 1, 1));
-        p.text("Reward in a moment\u2026", {Vec2(0, window.y - 190 * s), Vec2(window.x, window.y - 130 * s)}, 30 * s, Color(1, 1, 1, 0.85f));
+        p.text("Reward in a moment\u2026", {Vec2(0, window.y - 190 * s), Vec2(window.x, window.y - 130 * s)},
+               30 * s, Color(1, 1, 1, 0.85f));
     } else {
         const SpriteSheets::Region close = sprites.named("close");
         p.roundedRect(closeR, 35 * s, Color(0, 0, 0, 0.6f));
-        p.image(close.texture, {closeR.min + Vec2(14 * s), closeR.max - Vec2(14 * s)}, close.uv0, close.uv1, Color(1, 1, 1));
-        p.text("Reward earned \u2713", {Vec2(0, window.y - 190 * s), Vec2(window.x, window.y - 130 * s)}, 32 * s, Color(0.3f, 1.0f, 0.5f));
+        p.image(close.texture, {closeR.min + Vec2(14 * s), closeR.max - Vec2(14 * s)}, close.uv0, close.uv1,
+                Color(1, 1, 1));
+        p.text("Reward earned \u2713", {Vec2(0, window.y - 190 * s), Vec2(window.x, window.y - 130 * s)},
+               32 * s, Color(0.3f, 1.0f, 0.5f));
     }
 }
 

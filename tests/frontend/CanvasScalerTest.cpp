@@ -14,10 +14,9 @@ struct Case {
     Vec2 offset;
 };
 const Case kCases[] = {
-    {720, 1280, 1.0f, {0, 0}},        // the phone layout as designed
-    {360, 640, 0.5f, {0, 0}},         // same shape, half size
-    {1440, 2560, 2.0f, {0, 0}},
-    {720, 1600, 1.0f, {0, 160}},      // a taller phone: bands above and below
+    {720, 1280, 1.0f, {0, 0}},                                       // the phone layout as designed
+    {360, 640, 0.5f, {0, 0}},                                        // same shape, half size
+    {1440, 2560, 2.0f, {0, 0}},        {720, 1600, 1.0f, {0, 160}},  // a taller phone: bands above and below
     {1280, 720, 0.5625f, {437.5f, 0}},  // landscape: the height decides, centred across
 };
 

@@ -1,8 +1,7 @@
 // The window's events as the game reads them: the pointer in drawable pixels with y upward,
 // keys by their lower-case names, and the window actions the loop handles itself.
-#include <gtest/gtest.h>
-
 #include <SDL2/SDL.h>
+#include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
@@ -87,7 +86,7 @@ TEST(EventMapper, FirstFingerStealsThePointerAndOthersAreIgnored) {
     EventMapper m;
     m.setWindowSize(720, 1280, 720, 1280);
     m.handle(finger(SDL_FINGERDOWN, 7, 0.25f, 0.25f));
-    m.handle(finger(SDL_FINGERDOWN, 8, 0.9f, 0.9f));    // a second finger
+    m.handle(finger(SDL_FINGERDOWN, 8, 0.9f, 0.9f));  // a second finger
     m.handle(finger(SDL_FINGERMOTION, 8, 0.8f, 0.8f));
     m.handle(finger(SDL_FINGERMOTION, 7, 0.5f, 0.5f));
     m.handle(finger(SDL_FINGERUP, 8, 0.8f, 0.8f));
@@ -109,10 +108,14 @@ TEST(EventMapper, KeysByName) {
         SDL_Keycode sym;
         const char* name;
     } cases[] = {
-        {SDLK_ESCAPE, "escape"}, {SDLK_AC_BACK, "escape"}, {SDLK_p, "p"},         {SDLK_r, "r"},
-        {SDLK_t, "t"},           {SDLK_LEFT, "left"},      {SDLK_RIGHT, "right"}, {SDLK_UP, "up"},
-        {SDLK_DOWN, "down"},     {SDLK_a, "a"},            {SDLK_d, "d"},         {SDLK_w, "w"},
-        {SDLK_s, "s"},           {SDLK_SPACE, "space"},    {SDLK_F3, "f3"},       {SDLK_RETURN, "enter"},
+        {SDLK_ESCAPE, "escape"}, {SDLK_AC_BACK, "escape"},
+        {SDLK_p, "p"},           {SDLK_r, "r"},
+        {SDLK_t, "t"},           {SDLK_LEFT, "left"},
+        {SDLK_RIGHT, "right"},   {SDLK_UP, "up"},
+        {SDLK_DOWN, "down"},     {SDLK_a, "a"},
+        {SDLK_d, "d"},           {SDLK_w, "w"},
+        {SDLK_s, "s"},           {SDLK_SPACE, "space"},
+        {SDLK_F3, "f3"},         {SDLK_RETURN, "enter"},
         {SDLK_9, "9"},           {SDLK_F12, "f12"},
     };
     for (const Case& c : cases) {

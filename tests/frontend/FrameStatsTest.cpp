@@ -8,7 +8,7 @@ namespace {
 
 TEST(FrameStats, NearestRankPercentiles) {
     FrameStats s;
-    EXPECT_EQ(s.median(), 0.0f);  // nothing recorded yet
+    EXPECT_EQ(s.median(), 0.0f);                                     // nothing recorded yet
     for (int i = 100; i >= 1; --i) s.record(static_cast<float>(i));  // 1..100, out of order
     struct Case {
         float p, expected;

@@ -1,8 +1,7 @@
 // Window input reaching the game: events into the engine's input, and the pause button
 // pressed when the window loses its focus.
-#include <gtest/gtest.h>
-
 #include <SDL2/SDL.h>
+#include <gtest/gtest.h>
 
 #include "frontend/EventMapper.h"
 #include "frontend/InputBridge.h"

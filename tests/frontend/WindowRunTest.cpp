@@ -1,7 +1,6 @@
 // A real window under the X server (Xvfb in the test command): a short run of the game
 // session drawn by the frontend and saved as a screenshot.
 #include <gtest/gtest.h>
-
 #include <stb/stb_image.h>
 
 #include <cstdlib>
@@ -114,7 +113,9 @@ void buildStreet(Scene& scene) {
     text->setColor(Color(1, 1, 0));
 }
 
-bool yellow(unsigned char r, unsigned char g, unsigned char b) { return r > 200 && g > 200 && b < 80; }
+bool yellow(unsigned char r, unsigned char g, unsigned char b) {
+    return r > 200 && g > 200 && b < 80;
+}
 
 class WindowRun : public ::testing::Test {
 protected:
@@ -153,7 +154,8 @@ TEST_F(WindowRun, ScreenshotOfTheLastFrameShowsTheSceneAndTheCaption) {
     ASSERT_GT(pic.w, 0) << "no screenshot written";
     // To look at it: LH_KEEP_SCREENSHOTS=DIR.
     if (const char* keep = std::getenv("LH_KEEP_SCREENSHOTS"))
-        fs::copy_file(opts.screenshotPath, fs::path(keep) / "window_run.png", fs::copy_options::overwrite_existing);
+        fs::copy_file(opts.screenshotPath, fs::path(keep) / "window_run.png",
+                      fs::copy_options::overwrite_existing);
     EXPECT_EQ(pic.w, 360);
     EXPECT_EQ(pic.h, 640);
     EXPECT_GT(pic.colours.size(), 200u);
@@ -163,7 +165,9 @@ TEST_F(WindowRun, ScreenshotOfTheLastFrameShowsTheSceneAndTheCaption) {
     EXPECT_EQ(pic.count(0, 0, 360, 280, yellow) + pic.count(0, 360, 360, 640, yellow), 0);
 }
 
-bool white(unsigned char r, unsigned char g, unsigned char b) { return r > 215 && g > 215 && b > 215; }
+bool white(unsigned char r, unsigned char g, unsigned char b) {
+    return r > 215 && g > 215 && b > 215;
+}
 
 TEST_F(WindowRun, TheMainMenuIsDrawnWithThePlayButtonsCaption) {
     SessionConfig config;
@@ -179,17 +183,19 @@ TEST_F(WindowRun, TheMainMenuIsDrawnWithThePlayButtonsCaption) {
     int frames = 0;
     std::optional<Vec2> centre;
     Vec2 half;
-    ASSERT_EQ(runWindowed(session, opts, [&](Engine& e) {
-                  if (GameObject* play = e.ui().findElement("playButton")) {
-                      centre = e.ui().elementScreenCentre(*play);
-                      const Rect r = play->getComponent<RectTransform>()->worldRect();
-                      half = r.size() * 0.25f;  // half the size, at the window's half scale
-                  }
-                  return ++frames <= 30;
-              }),
+    ASSERT_EQ(runWindowed(session, opts,
+                          [&](Engine& e) {
+                              if (GameObject* play = e.ui().findElement("playButton")) {
+                                  centre = e.ui().elementScreenCentre(*play);
+                                  const Rect r = play->getComponent<RectTransform>()->worldRect();
+                                  half = r.size() * 0.25f;  // half the size, at the window's half scale
+                              }
+                              return ++frames <= 30;
+                          }),
               0);
     if (const char* keep = std::getenv("LH_KEEP_SCREENSHOTS"))
-        fs::copy_file(opts.screenshotPath, fs::path(keep) / "menu_test.png", fs::copy_options::overwrite_existing);
+        fs::copy_file(opts.screenshotPath, fs::path(keep) / "menu_test.png",
+                      fs::copy_options::overwrite_existing);
     ASSERT_TRUE(centre.has_value()) << "the main menu has no play button";
     const Picture pic = load(opts.screenshotPath);
     ASSERT_EQ(pic.w, 360);
