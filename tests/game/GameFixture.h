@@ -13,6 +13,7 @@
 #include "game/CanvasManager.h"
 #include "game/GameManager.h"
 #include "game/InfoWindow.h"
+#include "platform/Audio.h"
 #include "platform/DateTime.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
@@ -55,6 +56,7 @@ protected:
     void step(int frames = 1) {
         for (int i = 0; i < frames; ++i) {
             m_engine->tick(kFrame);
+            m_engine->audio().advance(kFrame);  // as the headless session keeps the audio clock
             m_engine->clock().advanceSeconds(kFrame);
         }
     }

@@ -16,6 +16,7 @@
 #include "game/TimeManager.h"
 #include "progress/ScoreManager.h"
 #include "run/RoadGenerator.h"
+#include "services/AudioManager.h"
 #include "services/ReviewManager.h"
 #include "widgets/RotObjectByMouse.h"
 
@@ -160,6 +161,28 @@ TEST_F(GameFlow, ContinuingARunMovesTheDogOnAndBringsBackTheRunCounters) {
     EXPECT_FALSE(shown(cm().homeBtn));
     EXPECT_TRUE(shown(cm().pauseBtn));
     EXPECT_TRUE(shown(cm().curScoreValue));
+}
+
+TEST_F(GameFlow, MenuArrivalsPlayTheClickAndTheMenuMusicAsTheyCome) {
+    startGame();
+    AudioManager& audio = *AudioManager::instance();
+    EXPECT_TRUE(audio.m_menu->isPlaying()) << "start-up starts the menu music";
+    EXPECT_FALSE(audio.m_click->isPlaying()) << "but makes no click";
+    press("settingsButton");
+    stepSeconds(1.0f);
+    ASSERT_FALSE(audio.m_click->isPlaying());
+    press("backBtn");
+    EXPECT_TRUE(audio.m_click->isPlaying());
+    EXPECT_GT(audio.m_menu->time(), 1.0f) << "from a menu screen the music plays on";
+
+    press("playButton");
+    stepSeconds(4.0f);
+    ASSERT_FALSE(audio.m_menu->isPlaying()) << "the menu music fades out in a run";
+    gm().gotoMainMenu();
+    step();
+    EXPECT_TRUE(audio.m_click->isPlaying());
+    EXPECT_TRUE(audio.m_menu->isPlaying()) << "home from a run brings the menu music back";
+    EXPECT_FALSE(audio.m_gameBackground->isPlaying());
 }
 
 TEST_F(GameFlow, EscapeLeavesTheScreensButNotARun) {
