@@ -13,6 +13,7 @@
 #include "platform/Ads.h"
 #include "platform/Template.h"
 #include "dog/DogController.h"
+#include "dog/SwipeController.h"
 #include "game/TimeManager.h"
 #include "progress/ScoreManager.h"
 #include "run/RoadGenerator.h"
@@ -605,6 +606,22 @@ TEST_F(Achievements, AWatchedVideoClosesTheWindowAndPaysDouble) {
     stepSeconds(1.0f);
     EXPECT_EQ(doubled, 1);
     EXPECT_TRUE(openWindows().empty());
+}
+
+TEST_F(GameFlow, TheRoadMovesHalfASecondBeforeSteeringAndAPauseHoldsBoth) {
+    startGame();
+    press("playButton");
+    stepSeconds(0.3f);
+    press("pauseBtn");
+    stepSeconds(2.0f);
+    EXPECT_EQ(RoadGenerator::instance()->speed, 0.0f);
+    EXPECT_FALSE(SwipeController::instance()->enabled());
+    TimeManager::instance()->realTime();
+    stepSeconds(0.3f);
+    EXPECT_GT(RoadGenerator::instance()->speed, 0.0f) << "the road moves from 0.5 s of game time";
+    EXPECT_FALSE(SwipeController::instance()->enabled());
+    stepSeconds(0.5f);
+    EXPECT_TRUE(SwipeController::instance()->enabled()) << "steering from 1 s";
 }
 
 TEST_F(GameFlow, DelayedCallbacksWaitInGameTime) {
