@@ -10,6 +10,7 @@
 #include "platform/Input.h"
 #include "platform/Scene.h"
 #include "platform/UI.h"
+#include "widgets/FPSDisplay.h"
 
 namespace lh {
 
@@ -70,8 +71,13 @@ bool InputBridge::pressPauseButton(Engine& engine) {
 }
 
 void InputBridge::afterTick(Engine& engine, FrameRenderer& renderer) {
-    (void)engine;
-    if (m_f3) renderer.toggleFrameTimes();
+    if (!m_f3) return;
+    // The game's own frame-time widget when the scene has one; else the frontend's readout.
+    if (FPSDisplay* fps = engine.scene().findFirstOfType<FPSDisplay>()) {
+        fps->setEnable(!fps->m_enabled);
+        return;
+    }
+    renderer.toggleFrameTimes();
 }
 
 }  // namespace lh

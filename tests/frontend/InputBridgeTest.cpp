@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include "frontend/EventMapper.h"
+#include "frontend/FrameRenderer.h"
 #include "frontend/InputBridge.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Input.h"
 #include "platform/Scene.h"
 #include "platform/UI.h"
+#include "widgets/FPSDisplay.h"
 
 namespace lh {
 namespace {
@@ -69,6 +71,40 @@ TEST(InputBridge, LosingFocusPressesThePauseButtonOnlyWhenItIsThere) {
     // No pause button at all: nothing to press, nothing breaks.
     Engine bare;
     EXPECT_FALSE(InputBridge::pressPauseButton(bare));
+}
+
+TEST(InputBridge, F3SwitchesTheFrameTimeDisplay) {
+    auto pressF3 = [](Engine& engine, InputBridge& bridge, FrameRenderer& renderer) {
+        EventMapper mapper;
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.sym = SDLK_F3;
+        mapper.handle(e);
+        bridge.feed(engine, mapper, nullptr, Vec2(720, 1280), 1);
+        engine.tick(1.0f / 60);
+        bridge.afterTick(engine, renderer);
+    };
+    {
+        // The game's widget is there: it is the one switched.
+        Engine engine;
+        auto* fps = engine.scene().createObject("fps")->addComponent<FPSDisplay>();
+        engine.tick(1.0f / 60);
+        InputBridge bridge;
+        FrameRenderer renderer;
+        const bool before = fps->m_enabled;
+        pressF3(engine, bridge, renderer);
+        EXPECT_NE(fps->m_enabled, before);
+        EXPECT_FALSE(renderer.showingFrameTimes());
+        pressF3(engine, bridge, renderer);
+        EXPECT_EQ(fps->m_enabled, before);
+    }
+    {
+        Engine engine;
+        InputBridge bridge;
+        FrameRenderer renderer;
+        pressF3(engine, bridge, renderer);
+        EXPECT_TRUE(renderer.showingFrameTimes());
+    }
 }
 
 }  // namespace
