@@ -77,9 +77,8 @@ public:
     GameObject* bestScoreValueImg = nullptr;
     Text* dogNamePanelText = nullptr;
 
-    // Objects that stand for screens whose controllers arrive later (the settings screen, the
-    // end-of-run panel): shown and hidden by the flow through these while the pointer above is
-    // still empty.
+    // The objects of the settings screen and the end-of-run panel, which the flow shows and
+    // hides as a whole (their controllers may sit on a child).
     GameObject* settingsCanvasObject = nullptr;
     GameObject* scoreCanvasObject = nullptr;
 
