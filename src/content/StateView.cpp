@@ -100,7 +100,7 @@ StateView StateView::read(Engine& engine) {
         for (const auto& w : walls->walls)
             if (const GameObject* o = w.get()) v.world.sets.push_back({o->name(), o->transform().position().z});
     }
-    if (const CatsManager* cats = CatsManager::instance) {
+    if (const CatsManager* cats = CatsManager::instance.get()) {
         v.world.catsMode = cats->catsMode;
         for (const auto& b : cats->bombs) {
             const GameObject* o = b.get();

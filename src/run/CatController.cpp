@@ -74,7 +74,7 @@ void CatController::Shoot() {
     if (!bombPrefab) return;
     GameObject* bomb = sc.instantiate(*bombPrefab, smokePos, identityQuat());
     if (!bomb) return;
-    CatsManager* cats = CatsManager::instance;
+    CatsManager* cats = CatsManager::instance.get();
     if (cats) cats->bombs.emplace_back(bomb);
     bomb->transform().setLocalScale(Vec3(kBombScale));
     const BombController::Position lane = cats ? cats->getRandPos() : BombController::Position::Center;

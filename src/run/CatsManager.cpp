@@ -29,7 +29,7 @@ void CatsManager::awake() {
 }
 
 void CatsManager::onDestroy() {
-    if (instance == this) instance = nullptr;
+    if (instance.get() == this) instance.reset();
 }
 
 void CatsManager::CreateCats() {

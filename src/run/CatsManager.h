@@ -17,7 +17,8 @@ namespace lh {
 
 class CatsManager : public Component {
 public:
-    static inline CatsManager* instance = nullptr;
+    // Weak: a scene that goes away takes its manager with it.
+    static inline Weak<CatsManager> instance;
 
     static constexpr float kCatX = 14;
     static constexpr float kWalkIn = 36;

@@ -33,21 +33,17 @@ PoolObject* ObjectPooling::GetObject() {
 
 PoolObject* ObjectPooling::AddObject(const ObjectTemplate& sample, Transform* objects_parent) {
     Scene& scene = Engine::current().scene();
-    // The copy is made and switched off inside one build, so its components never wake up
-    // until it is handed out.
-    scene.beginBuild();
+    // The copy wakes once as it is made (its components set themselves up now, not in the
+    // middle of a run) and is then switched off until it is handed out.
     GameObject* copy = scene.instantiate(sample);
-    PoolObject* po = nullptr;
-    if (copy) {
-        copy->setName(sample.name());
-        if (objects_parent) copy->transform().setParent(objects_parent, true);
-        if (auto* anim = copy->getComponent<Animator>()) anim->setPlaybackMode(true);
-        copy->setActive(false);
-        po = copy->getComponent<PoolObject>();
-        if (!po) po = copy->addComponent<PoolObject>();
-        m_objects.emplace_back(po);
-    }
-    scene.endBuild();
+    if (!copy) return nullptr;
+    copy->setName(sample.name());
+    if (objects_parent) copy->transform().setParent(objects_parent, true);
+    if (auto* anim = copy->getComponent<Animator>()) anim->setPlaybackMode(true);
+    PoolObject* po = copy->getComponent<PoolObject>();
+    if (!po) po = copy->addComponent<PoolObject>();
+    m_objects.emplace_back(po);
+    copy->setActive(false);
     return po;
 }
 

@@ -84,7 +84,7 @@ void WallGenerator::update() {
         }
     }
 
-    CatsManager* cats = CatsManager::instance;
+    CatsManager* cats = CatsManager::instance.get();
     const int score = ScoreManager::instance ? ScoreManager::instance->m_curScore : 0;
     if (inCatWindow(score) && createWalls && cats && !cats->catsMode) cats->CreateCats();
 

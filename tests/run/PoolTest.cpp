@@ -79,7 +79,7 @@ TEST_F(PoolTest, FirstPartOfANameWinsAndGrowthCopiesTheTemplateNotTheCopy) {
     EXPECT_EQ(PoolManager::pools()[1].ferula->objects().size(), 1u);
 }
 
-TEST_F(PoolTest, PooledAnimatorIsInPlaybackModeAndComponentsSleepUntilHandedOut) {
+TEST_F(PoolTest, PooledAnimatorIsInPlaybackModeAndCopiesWakeOnceWhenMade) {
     struct Counter : Component {
         int* enables;
         explicit Counter(int* e) : enables(e) {}
@@ -94,10 +94,10 @@ TEST_F(PoolTest, PooledAnimatorIsInPlaybackModeAndComponentsSleepUntilHandedOut)
         return o;
     }));
     build({{"Anim", 2}});
-    EXPECT_EQ(enables, 0);
+    EXPECT_EQ(enables, 2);  // each copy set itself up as it was made
     GameObject* a = PoolManager::GetObject("Anim", Vec3(0), identityQuat());
     EXPECT_TRUE(a->getComponent<Animator>()->playbackMode());
-    EXPECT_EQ(enables, 1);
+    EXPECT_EQ(enables, 3);
 }
 
 }  // namespace
