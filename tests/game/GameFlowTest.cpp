@@ -67,6 +67,16 @@ TEST_F(GameFlow, StartUpWritesTheDefaultsAndArrivesInTheMainMenu) {
     EXPECT_FALSE(shown(cm().countdownCanvas)) << "no box or countdown before the movement lesson";
 }
 
+TEST_F(GameFlow, AReturningPlayerSeesTheBestScoreBoard) {
+    presetInts = {{"Settings.BestScore", 1234}};
+    startGame();
+    EXPECT_TRUE(shown(cm().graffitiCanvasObject));
+    EXPECT_TRUE(shown(cm().bestScoreValueText));
+    EXPECT_TRUE(shown(cm().bestScoreValueImg));
+    ASSERT_TRUE(shown(cm().bestScoreValue));
+    EXPECT_EQ(cm().bestScoreValue->text(), "1234");
+}
+
 TEST(GameStartUp, ASecondStartKeepsTheSaveAndCountsOneMoreAppStart) {
     namespace fs = std::filesystem;
     std::string dir = (fs::path(testing::TempDir()) / "lh_flow_XXXXXX").string();
