@@ -1,0 +1,142 @@
+// The dog's moves against the road's own obstacles in a run: a jump clears a low wall and a
+// duck passes under a crossroad's bar, timed as a player would, while standing still (or
+// jumping into a bar) ends the run. The road's generated sets are cleared so that each case
+// meets just the one copied obstacle, travelling with the road.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "content/DogRigContent.h"
+#include "dog/DogColliderController.h"
+#include "dog/DogController.h"
+#include "dog/SwipeController.h"
+#include "game/GameFixture.h"
+#include "platform/Animator.h"
+#include "platform/Physics.h"
+#include "run/RoadGenerator.h"
+#include "run/WallController.h"
+#include "run/WallGenerator.h"
+
+namespace lh {
+namespace {
+
+enum class Move { None, Jump, Duck };
+
+struct Case {
+    const char* what;
+    const char* obstacle;  // the content's object name of the model
+    Move move;
+    bool survives;
+};
+
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.what;
+}
+
+class DogRunTest : public GameFixture, public testing::WithParamInterface<Case> {
+protected:
+    void SetUp() override {
+        GameFixture::SetUp();
+        presetInts = {{"Tutorial.MovementIsComplete", 1},
+                      {"Tutorial.CrossroadIsComplete", 1},
+                      {"Tutorial.CyberboxIsComplete", 1},
+                      {"Tutorial.BuyTutorialIsComplete", 1},
+                      {"Tutorial.ShootTutorialIsComplete", 1}};
+    }
+    DogController& dog() { return *gm().dog; }
+    bool live() { return SwipeController::instance()->enabled(); }
+    Bounds volume() {
+        return dog().gameObject().findDescendant("PlayerVolume")->getComponent<BoxCollider>()->worldBounds();
+    }
+
+    void clearRoad() {
+        WallGenerator* wg = WallGenerator::instance();
+        wg->createWalls = false;
+        for (auto& w : wg->walls)
+            if (GameObject* o = w.get()) o->setActive(false);
+        wg->walls.clear();
+        RoadGenerator* road = RoadGenerator::instance();
+        road->ShieldIconPrefab = nullptr;
+        if (GameObject* icon = road->shieldIconObject.get()) icon->setActive(false);
+    }
+
+    // A copy of the content's obstacle `name`, in the dog's lane, `ahead` units in front of it.
+    GameObject* place(const std::string& name, float ahead) {
+        std::vector<WallController*> all;
+        engine().scene().findAllOfType<WallController>(all, true);
+        WallController* model = nullptr;
+        for (WallController* w : all)
+            if (w->gameObject().name() == name) model = w;
+        if (!model) return nullptr;
+        WallGenerator* wg = WallGenerator::instance();
+        const float z = volume().max.z + ahead;
+        GameObject* set = engine().scene().createObject("ProbeSet");
+        set->transform().setParent(&wg->transform(), true);
+        set->transform().setPosition(Vec3(0, 0, z));
+        GameObject* o = engine().scene().createObject(name, set);
+        o->setTag(model->gameObject().tag());
+        o->transform().setLocalScale(model->transform().localScale());
+        o->transform().setPosition(Vec3(dog().transform().position().x, model->transform().position().y, z));
+        o->addComponent<BoxCollider>()->size = model->gameObject().getComponent<BoxCollider>()->size;
+        o->addComponent<WallController>()->type = model->type;
+        wg->walls.emplace_back(set);
+        return o;
+    }
+};
+
+TEST_P(DogRunTest, MovesAgainstTheRoadsObstacles) {
+    const Case& c = GetParam();
+    startGame();
+    ASSERT_TRUE(press("playButton"));
+    stepSeconds(1.1f);
+    ASSERT_TRUE(live());
+    clearRoad();
+    GameObject* obstacle = place(c.obstacle, 60);
+    ASSERT_NE(obstacle, nullptr) << "the content has no " << c.obstacle;
+    Animator* volumeAnim = dog().colliderController->animator;
+
+    using K = DogRigContent;
+    bool moved = false, passed = false;
+    for (int i = 0; i < 300 && live(); ++i) {
+        const Bounds ob = obstacle->getComponent<BoxCollider>()->worldBounds();
+        const Bounds me = volume();
+        const float gap = ob.min.z - me.max.z;
+        if (gap < -20) {  // well past the dog
+            passed = true;
+            break;
+        }
+        if (!moved && c.move != Move::None) {
+            // Move so that the obstacle is over the dog in the middle of the clear part of the clip,
+            // at the road's speed and the clips' present speed.
+            const float v = RoadGenerator::instance()->speed;
+            const float s = volumeAnim->getFloat("speedAnimation");
+            const float mid = c.move == Move::Jump ? (K::kJumpFrom + K::kJumpTo) * 0.5f
+                                                   : (K::kDuckFrom + K::kDuckTo) * 0.5f;
+            const float across = (ob.max.z - ob.min.z) + (me.max.z - me.min.z);
+            if (gap <= mid * v / s - across * 0.5f) {
+                if (c.move == Move::Jump)
+                    dog().jump();
+                else
+                    dog().down();
+                moved = true;
+            }
+        }
+        step();
+    }
+    EXPECT_EQ(live(), c.survives);
+    EXPECT_TRUE(passed || !c.survives) << "the obstacle went by";
+    EXPECT_TRUE(moved || c.move == Move::None);
+}
+
+INSTANTIATE_TEST_SUITE_P(Obstacles, DogRunTest,
+                         testing::Values(Case{"a jump clears a low wall", "LowWall", Move::Jump, true},
+                                         Case{"standing, a low wall ends the run", "LowWall", Move::None,
+                                              false},
+                                         Case{"a duck passes under a bar", "CrossRoad", Move::Duck, true},
+                                         Case{"standing, a bar ends the run", "CrossRoad", Move::None, false},
+                                         Case{"a jump meets the bar", "CrossRoad", Move::Jump, false},
+                                         Case{"a duck meets the low wall", "LowWall", Move::Duck, false}));
+
+}  // namespace
+}  // namespace lh
