@@ -176,6 +176,7 @@ int runWindowed(GameSession& session, const WindowOptions& opts, lh::Function<bo
         }
     }
 
+    const Uint32 windowId = SDL_GetWindowID(sdl.window);
     bool running = true;
     bool fullscreen = opts.fullscreen;
     bool scriptEnded = false;
@@ -185,6 +186,8 @@ int runWindowed(GameSession& session, const WindowOptions& opts, lh::Function<bo
         const double frameStart = nowSeconds();
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
+            // A window closed earlier in this process may leave its last events behind.
+            if (e.type == SDL_WINDOWEVENT && e.window.windowID != windowId) continue;
             switch (mapper.handle(e)) {
                 case EventMapper::Action::Quit:
                     running = false;

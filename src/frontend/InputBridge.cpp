@@ -62,6 +62,8 @@ bool InputBridge::onFocusLost(Engine& engine) {
 }
 
 bool InputBridge::pressPauseButton(Engine& engine) {
+    // Until the game has run its first frame the menu has not yet hidden the run's buttons.
+    if (engine.time().frameCount() < 2) return false;
     // find() only sees active objects: outside a run the button is hidden and nothing happens.
     GameObject* obj = engine.scene().find("pauseBtn");
     if (!obj) return false;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
+#include <string>
 
 #include "platform/Render.h"
 
@@ -45,7 +46,6 @@ in vec4 vColor;
 uniform vec4 uColor;
 uniform vec4 uEmission;
 uniform sampler2D uTex;
-uniform float uUseTex;
 uniform vec3 uSunDir;
 uniform vec3 uSunColor;
 uniform vec3 uSky;
@@ -58,7 +58,9 @@ uniform float uUnlit;
 out vec4 fragColor;
 void main() {
     vec4 base = uColor * vColor;
-    if (uUseTex > 0.5) base *= texture(uTex, vUv);
+#ifdef TEXTURED
+    base *= texture(uTex, vUv);
+#endif
     if (uUnlit > 0.5) {
         fragColor = vec4(base.rgb + uEmission.rgb * uEmission.a, base.a);
         return;
@@ -106,27 +108,30 @@ void main() {
 }  // namespace
 
 bool SceneRenderer::init(std::string& error) {
-    if (!m_lit.build(kLitVertex, kLitFragment, error)) return false;
+    for (int v = 0; v < 2; ++v) {
+        const std::string fragment = std::string(v ? "#define TEXTURED 1\n" : "") + kLitFragment;
+        if (!m_lit[v].build(kLitVertex, fragment.c_str(), error)) return false;
+        const unsigned p = m_lit[v].id();
+        auto u = [p](const char* n) { return glGetUniformLocation(p, n); };
+        auto& uni = m_us[v];
+        uni.model = u("uModel");
+        uni.viewProj = u("uViewProj");
+        uni.normalMat = u("uNormalMat");
+        uni.color = u("uColor");
+        uni.emission = u("uEmission");
+        uni.texST = u("uTexST");
+        uni.tex = u("uTex");
+        uni.sunDir = u("uSunDir");
+        uni.sunColor = u("uSunColor");
+        uni.sky = u("uSky");
+        uni.ground = u("uGround");
+        uni.rim = u("uRim");
+        uni.fogColor = u("uFogColor");
+        uni.fogDensity = u("uFogDensity");
+        uni.camPos = u("uCamPos");
+        uni.unlit = u("uUnlit");
+    }
     if (!m_particles.build(kParticleVertex, kParticleFragment, error)) return false;
-    const unsigned p = m_lit.id();
-    auto u = [p](const char* n) { return glGetUniformLocation(p, n); };
-    m_u.model = u("uModel");
-    m_u.viewProj = u("uViewProj");
-    m_u.normalMat = u("uNormalMat");
-    m_u.color = u("uColor");
-    m_u.emission = u("uEmission");
-    m_u.texST = u("uTexST");
-    m_u.tex = u("uTex");
-    m_u.useTex = u("uUseTex");
-    m_u.sunDir = u("uSunDir");
-    m_u.sunColor = u("uSunColor");
-    m_u.sky = u("uSky");
-    m_u.ground = u("uGround");
-    m_u.rim = u("uRim");
-    m_u.fogColor = u("uFogColor");
-    m_u.fogDensity = u("uFogDensity");
-    m_u.camPos = u("uCamPos");
-    m_u.unlit = u("uUnlit");
     m_uParticleViewProj = m_particles.uniform("uViewProj");
     m_uParticleTex = m_particles.uniform("uTex");
 
@@ -190,17 +195,9 @@ void SceneRenderer::draw(const SceneView& view, const SceneLighting& light, floa
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_CULL_FACE);  // scaled and mirrored objects keep both faces lit correctly
-    m_lit.use();
-    glUniformMatrix4fv(m_u.viewProj, 1, GL_FALSE, &viewProj[0][0]);
-    glUniform3f(m_u.sunDir, light.sunDirection.x, light.sunDirection.y, light.sunDirection.z);
-    glUniform3f(m_u.sunColor, light.sunColor.r, light.sunColor.g, light.sunColor.b);
-    glUniform3f(m_u.sky, light.skyColor.r, light.skyColor.g, light.skyColor.b);
-    glUniform3f(m_u.ground, light.groundColor.r, light.groundColor.g, light.groundColor.b);
-    glUniform3f(m_u.rim, light.rimColor.r, light.rimColor.g, light.rimColor.b);
-    glUniform3f(m_u.fogColor, light.fogColor.r, light.fogColor.g, light.fogColor.b);
-    glUniform1f(m_u.fogDensity, light.fogDensity);
-    glUniform3f(m_u.camPos, view.cameraPosition.x, view.cameraPosition.y, view.cameraPosition.z);
-    glUniform1i(m_u.tex, 0);
+    setFrameUniforms(1, viewProj, view, light);
+    setFrameUniforms(0, viewProj, view, light);
+    m_current = 0;
     glActiveTexture(GL_TEXTURE0);
 
     glDisable(GL_BLEND);
@@ -217,22 +214,39 @@ void SceneRenderer::draw(const SceneView& view, const SceneLighting& light, floa
     if (++m_frames % 300 == 0) m_meshes.sweep();
 }
 
+void SceneRenderer::setFrameUniforms(int variant, const Mat4& viewProj, const SceneView& view,
+                                     const SceneLighting& light) {
+    const auto& uni = m_us[variant];
+    m_lit[variant].use();
+    glUniformMatrix4fv(uni.viewProj, 1, GL_FALSE, &viewProj[0][0]);
+    glUniform3f(uni.sunDir, light.sunDirection.x, light.sunDirection.y, light.sunDirection.z);
+    glUniform3f(uni.sunColor, light.sunColor.r, light.sunColor.g, light.sunColor.b);
+    glUniform3f(uni.sky, light.skyColor.r, light.skyColor.g, light.skyColor.b);
+    glUniform3f(uni.ground, light.groundColor.r, light.groundColor.g, light.groundColor.b);
+    glUniform3f(uni.rim, light.rimColor.r, light.rimColor.g, light.rimColor.b);
+    glUniform3f(uni.fogColor, light.fogColor.r, light.fogColor.g, light.fogColor.b);
+    glUniform1f(uni.fogDensity, light.fogDensity);
+    glUniform3f(uni.camPos, view.cameraPosition.x, view.cameraPosition.y, view.cameraPosition.z);
+    glUniform1i(uni.tex, 0);
+}
+
 void SceneRenderer::drawItem(const DrawItem& it) {
     if (!it.mesh || it.mesh->indices().empty()) return;
     const MeshCache::Gpu& mesh = m_meshes.get(it.mesh);
     const glm::mat3 normalMat = glm::transpose(glm::inverse(glm::mat3(it.model)));
-    glUniformMatrix4fv(m_u.model, 1, GL_FALSE, &it.model[0][0]);
-    glUniformMatrix3fv(m_u.normalMat, 1, GL_FALSE, &normalMat[0][0]);
-    glUniform4f(m_u.color, it.color.r, it.color.g, it.color.b, it.color.a);
-    glUniform4f(m_u.emission, it.emission.r, it.emission.g, it.emission.b, it.emission.a);
-    glUniform1f(m_u.unlit, it.unlit ? 1.0f : 0.0f);
-    glUniform4f(m_u.texST, it.textureScale.x, it.textureScale.y, it.textureOffset.x, it.textureOffset.y);
-    if (!it.texture.empty()) {
-        glBindTexture(GL_TEXTURE_2D, m_textures.get(it.texture));
-        glUniform1f(m_u.useTex, 1);
-    } else {
-        glUniform1f(m_u.useTex, 0);
+    const int variant = it.texture.empty() ? 0 : 1;
+    if (variant != m_current) {
+        m_lit[variant].use();
+        m_current = variant;
     }
+    const auto& uni = m_us[variant];
+    glUniformMatrix4fv(uni.model, 1, GL_FALSE, &it.model[0][0]);
+    glUniformMatrix3fv(uni.normalMat, 1, GL_FALSE, &normalMat[0][0]);
+    glUniform4f(uni.color, it.color.r, it.color.g, it.color.b, it.color.a);
+    glUniform4f(uni.emission, it.emission.r, it.emission.g, it.emission.b, it.emission.a);
+    glUniform1f(uni.unlit, it.unlit ? 1.0f : 0.0f);
+    glUniform4f(uni.texST, it.textureScale.x, it.textureScale.y, it.textureOffset.x, it.textureOffset.y);
+    if (variant == 1) glBindTexture(GL_TEXTURE_2D, m_textures.get(it.texture));
     glBindVertexArray(mesh.vao);
     glDrawElements(GL_TRIANGLES, mesh.count, GL_UNSIGNED_INT, nullptr);
 }

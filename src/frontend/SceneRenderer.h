@@ -80,9 +80,14 @@ public:
 
 private:
     void drawItem(const DrawItem& item);
+    void setFrameUniforms(int variant, const Mat4& viewProj, const SceneView& view,
+                          const SceneLighting& light);
     void drawBillboards(const SceneView& view);
 
-    GlProgram m_lit;
+    // The lit surface shader without and with a texture: sampling costs a software rasteriser
+    // dearly, so untextured surfaces skip it.
+    GlProgram m_lit[2];
+    int m_current = -1;
     GlProgram m_particles;
     MeshCache m_meshes;
     int m_frames = 0;
@@ -98,7 +103,7 @@ private:
     struct {
         int model, viewProj, normalMat, color, emission, texST, tex, useTex, sunDir, sunColor, sky, ground,
             rim, fogColor, fogDensity, camPos, unlit;
-    } m_u{};
+    } m_us[2]{};
     int m_uParticleViewProj = -1, m_uParticleTex = -1;
 };
 

@@ -64,9 +64,21 @@ TEST(InputBridge, LosingFocusPressesThePauseButtonOnlyWhenItIsThere) {
         button->setInteractable(c.interactable);
         rt->gameObject().setActive(c.active);
         engine.tick(1.0f / 60);
+        engine.tick(1.0f / 60);
         InputBridge bridge;
         bridge.onFocusLost(engine);
         EXPECT_EQ(presses, c.presses) << c.what;
+    }
+    // Before the game's first frames the menu has not hidden the run's buttons yet.
+    {
+        Engine engine;
+        Canvas* canvas = Canvas::create(engine.scene(), "Canvas");
+        RectTransform* rt = createElement(engine.scene(), "pauseBtn", &canvas->gameObject(), Vec2(100, 100));
+        int presses = 0;
+        rt->gameObject().addComponent<Button>()->addListener([&presses] { ++presses; });
+        InputBridge bridge;
+        bridge.onFocusLost(engine);
+        EXPECT_EQ(presses, 0);
     }
     // No pause button at all: nothing to press, nothing breaks.
     Engine bare;
