@@ -61,6 +61,9 @@ void ScoreCanvasController::startCollectCoin() {
 }
 
 void ScoreCanvasController::collectionDone() {
+    // The player may have left the panel while a doubled amount was still counting: a new run
+    // or the menu has its own counters and buttons by now.
+    if (!gameObject().activeInHierarchy()) return;
     if (creator) creator->gameObject().setActive(false);
     if (CanvasManager* cm = CanvasManager::instance()) {
         setShown(cm->curCoinsIcon, false);

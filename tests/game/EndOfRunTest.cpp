@@ -251,6 +251,31 @@ TEST_F(EndOfRunTest, ABombEndsTheRunAndExplodes) {
     EXPECT_TRUE(gm().customDog()->deviceObject[0]);
 }
 
+TEST_F(EndOfRunTest, LeavingWhileADoubledAmountStillCountsLeavesTheNextRunAlone) {
+    startRun();
+    crashInto(Type::Wall);
+    collect();
+    engine().ads().setNextOutcome(AdsService::Outcome::Finished);
+    ASSERT_TRUE(press("rewardedBtnToContinue"));
+    stepSeconds(6.0f);
+    // A count of 99 steps outlasts the dog's present time before the new run.
+    ScoreManager::instance->setCurCoins(99);
+    crashInto(Type::Wall);
+    collect();
+
+    ASSERT_TRUE(press("rewardedBtn"));
+    ASSERT_TRUE(press("returnBtn"));  // again, before the doubled count has ended
+    stepSeconds(gm().dogPresentTime() + 0.1f);
+    ASSERT_EQ(gm().state, GameManager::State::Play);
+    clearRoad();
+    stepSeconds(3.0f);
+    EXPECT_TRUE(live());
+    EXPECT_FALSE(shown(cm().homeBtn)) << "no way out appears in the middle of the new run";
+    EXPECT_FALSE(shown(cm().returnBtn));
+    EXPECT_TRUE(shown(cm().curCoinsIcon));
+    EXPECT_TRUE(shown(cm().curCoinsValue));
+}
+
 // An achievement as the lessons queue it: CLAIM pays the reward once, the video twice.
 InfoWindowStruct achievement(const std::string& text, int reward) {
     InfoWindowStruct a;
