@@ -221,7 +221,9 @@ const ObjectTemplate& DogRigContent::laserTemplate() {
         GameObject* root = s.createObject("Laser");
         root->setTag("Laser");
         // Modelled along x: the dog fires it turned by -90°, so it lies along the road.
-        root->addComponent<BoxCollider>()->size = Vec3(4, 1, 1);
+        // Fired 3 units up, it reaches down to 1.5: low walls (2.5 high) and bombs are hit
+        // squarely, not on their top edge.
+        root->addComponent<BoxCollider>()->size = Vec3(4, 3, 1.5f);
         root->addComponent<LaserController>();
         GameObject* beam = s.createObject("Beam", root);
         auto* r = beam->addComponent<MeshRenderer>();

@@ -21,7 +21,7 @@
 namespace lh {
 namespace {
 
-enum class Move { None, Jump, Duck };
+enum class Move { None, Jump, Duck, Shoot };
 
 struct Case {
     const char* what;
@@ -79,7 +79,10 @@ protected:
         o->transform().setLocalScale(model->transform().localScale());
         o->transform().setPosition(Vec3(dog().transform().position().x, model->transform().position().y, z));
         o->addComponent<BoxCollider>()->size = model->gameObject().getComponent<BoxCollider>()->size;
-        o->addComponent<WallController>()->type = model->type;
+        auto* wc = o->addComponent<WallController>();
+        wc->type = model->type;
+        wc->wallDestroyPrefab = model->wallDestroyPrefab;
+        wc->rockParticlesPrefab = model->rockParticlesPrefab;
         wg->walls.emplace_back(set);
         return o;
     }
@@ -106,7 +109,12 @@ TEST_P(DogRunTest, MovesAgainstTheRoadsObstacles) {
             passed = true;
             break;
         }
-        if (!moved && c.move != Move::None) {
+        if (!moved && c.move == Move::Shoot && gap < 40) {
+            dog().availableFireCount = 1;
+            dog().shoot();
+            moved = true;
+        }
+        if (!moved && (c.move == Move::Jump || c.move == Move::Duck)) {
             // Move so that the obstacle is over the dog in the middle of the clear part of the clip,
             // at the road's speed and the clips' present speed.
             const float v = RoadGenerator::instance()->speed;
@@ -127,6 +135,7 @@ TEST_P(DogRunTest, MovesAgainstTheRoadsObstacles) {
     EXPECT_EQ(live(), c.survives);
     EXPECT_TRUE(passed || !c.survives) << "the obstacle went by";
     EXPECT_TRUE(moved || c.move == Move::None);
+    EXPECT_TRUE(c.move != Move::Shoot || !obstacle->activeInHierarchy()) << "the laser broke it";
 }
 
 INSTANTIATE_TEST_SUITE_P(Obstacles, DogRunTest,
@@ -136,7 +145,9 @@ INSTANTIATE_TEST_SUITE_P(Obstacles, DogRunTest,
                                          Case{"a duck passes under a bar", "CrossRoad", Move::Duck, true},
                                          Case{"standing, a bar ends the run", "CrossRoad", Move::None, false},
                                          Case{"a jump meets the bar", "CrossRoad", Move::Jump, false},
-                                         Case{"a duck meets the low wall", "LowWall", Move::Duck, false}));
+                                         Case{"a duck meets the low wall", "LowWall", Move::Duck, false},
+                                         Case{"a shot breaks a low wall", "LowWall", Move::Shoot, true},
+                                         Case{"a shot breaks a tall wall", "TallWall", Move::Shoot, true}));
 
 }  // namespace
 }  // namespace lh
