@@ -14,13 +14,13 @@
 #endif
 #include "content/GameScene.h"
 #include "content/RunContent.h"
-#include "progress/PlayerSettings.h"
-#include "progress/ScoreManager.h"
 #include "game/GameManager.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
 #include "platform/SettingsStore.h"
+#include "progress/PlayerSettings.h"
+#include "progress/ScoreManager.h"
 #include "run/CatsManager.h"
 #include "run/PoolManager.h"
 #include "run/RoadGenerator.h"
@@ -124,8 +124,12 @@ void BM_RunWorldOnlyCatsBombing(benchmark::State& state) {
     PoolManager::clear();
 }
 
-void BM_RunFrame(benchmark::State& state) { runFrames(state, false); }
-void BM_RunFrameCatsBombing(benchmark::State& state) { runFrames(state, true); }
+void BM_RunFrame(benchmark::State& state) {
+    runFrames(state, false);
+}
+void BM_RunFrameCatsBombing(benchmark::State& state) {
+    runFrames(state, true);
+}
 BENCHMARK(BM_RunFrame)->Iterations(1200);
 BENCHMARK(BM_RunFrameCatsBombing)->Iterations(1200);
 BENCHMARK(BM_RunWorldOnlyCatsBombing)->Iterations(1200);

@@ -159,9 +159,12 @@ RunContent::~RunContent() = default;
 
 const RunContent::Look& RunContent::look(ItemKind k) const {
     switch (k) {
-        case ItemKind::Tall: return m_looks[1];
-        case ItemKind::Bar: return m_looks[2];
-        default: return m_looks[0];
+        case ItemKind::Tall:
+            return m_looks[1];
+        case ItemKind::Bar:
+            return m_looks[2];
+        default:
+            return m_looks[0];
     }
 }
 
@@ -193,7 +196,8 @@ bool RunContent::parseRoad(const DataFile& file) {
     m_segments.clear();
     const DataFile::Node segs = root.field("segments");
     const std::size_t n = segs.size();
-    if (file.ok() && n < 2) file.fail(segs.path(), "expected at least 2 segments (the plain one and the flying-car one)");
+    if (file.ok() && n < 2)
+        file.fail(segs.path(), "expected at least 2 segments (the plain one and the flying-car one)");
     for (std::size_t i = 0; i < n && file.ok(); ++i) {
         Segment s;
         if (readSegment(file, segs.at(i), s, false)) m_segments.push_back(s);
@@ -215,7 +219,8 @@ bool RunContent::parseRoad(const DataFile& file) {
             st.name = it.key();
             st.seed = sn.field("seed").asInt();
             const DataFile::Node cols = sn.field("colors");
-            for (std::size_t c = 0; c < cols.size() && file.ok(); ++c) st.colors.push_back(readColor(cols.at(c)));
+            for (std::size_t c = 0; c < cols.size() && file.ok(); ++c)
+                st.colors.push_back(readColor(cols.at(c)));
             if (file.ok() && st.colors.empty()) file.fail(cols.path(), "expected at least one colour");
             const DataFile::Node h = sn.field("height");
             if (h.size() == 2) {
@@ -239,7 +244,8 @@ bool RunContent::parseRoad(const DataFile& file) {
     checkStyle(m_start, "start.style");
     for (std::size_t i = 0; i < m_segments.size(); ++i)
         checkStyle(m_segments[i], "segments[" + std::to_string(i) + "].style");
-    for (std::size_t i = 0; i < m_sights.size(); ++i) checkStyle(m_sights[i], "sights[" + std::to_string(i) + "].style");
+    for (std::size_t i = 0; i < m_sights.size(); ++i)
+        checkStyle(m_sights[i], "sights[" + std::to_string(i) + "].style");
     if (!file.ok()) return false;
 
     std::vector<std::string> names;
@@ -289,13 +295,20 @@ bool RunContent::parseObstacles(const DataFile& file) {
                 const DataFile::Node in = items.at(j);
                 Item it;
                 const std::string kind = in.field("kind").asString();
-                if (kind == "low") it.kind = ItemKind::Low;
-                else if (kind == "tall") it.kind = ItemKind::Tall;
-                else if (kind == "bar") it.kind = ItemKind::Bar;
-                else if (kind == "coins") it.kind = ItemKind::Coins;
-                else if (kind == "clear") it.kind = ItemKind::Clear;
-                else if (kind == "lesson") it.kind = ItemKind::Lesson;
-                else if (file.ok()) file.fail(in.field("kind").path(), "unknown kind \"" + kind + "\"");
+                if (kind == "low")
+                    it.kind = ItemKind::Low;
+                else if (kind == "tall")
+                    it.kind = ItemKind::Tall;
+                else if (kind == "bar")
+                    it.kind = ItemKind::Bar;
+                else if (kind == "coins")
+                    it.kind = ItemKind::Coins;
+                else if (kind == "clear")
+                    it.kind = ItemKind::Clear;
+                else if (kind == "lesson")
+                    it.kind = ItemKind::Lesson;
+                else if (file.ok())
+                    file.fail(in.field("kind").path(), "unknown kind \"" + kind + "\"");
                 if (in.has("lanes")) {
                     const DataFile::Node lanes = in.field("lanes");
                     for (std::size_t l = 0; l < lanes.size(); ++l) it.lanes.push_back(lanes.at(l).asInt());
@@ -303,7 +316,8 @@ bool RunContent::parseObstacles(const DataFile& file) {
                     it.lanes.push_back(in.field("lane").asInt());
                 }
                 for (int lane : it.lanes)
-                    if (file.ok() && (lane < 0 || lane > 2)) file.fail(in.path() + ".lane", "expected 0, 1 or 2");
+                    if (file.ok() && (lane < 0 || lane > 2))
+                        file.fail(in.path() + ".lane", "expected 0, 1 or 2");
                 it.z = in.field("z").asFloat();
                 if (it.kind == ItemKind::Coins) {
                     it.count = in.field("count").asInt();
@@ -321,7 +335,8 @@ bool RunContent::parseObstacles(const DataFile& file) {
     const std::size_t starts = readSets("startSets", m_startSets);
     if (file.ok() && starts < static_cast<std::size_t>(WallGenerator::kStartSetCount))
         file.fail(root.field("startSets").path(),
-                  "expected at least 7 start sets (entry 6 is the shooting lesson), found " + std::to_string(starts));
+                  "expected at least 7 start sets (entry 6 is the shooting lesson), found " +
+                      std::to_string(starts));
     const std::size_t randoms = file.ok() ? readSets("sets", m_sets) : 0;
     if (file.ok() && randoms < static_cast<std::size_t>(WallGenerator::kFirstStageCount))
         file.fail(root.field("sets").path(),
@@ -417,7 +432,8 @@ void RunContent::makeTemplates() {
         c->addTrigger("shoot");
         auto idle = std::make_shared<AnimationClip>("idle", 1, true);
         auto kick = std::make_shared<AnimationClip>("shoot", 0.3f, false);
-        kick->positionTrack("barrel", {{0.0f, Vec3(0, 0, 0.6f)}, {0.08f, Vec3(0, 0, 0.1f)}, {0.3f, Vec3(0, 0, 0.6f)}});
+        kick->positionTrack("barrel",
+                            {{0.0f, Vec3(0, 0, 0.6f)}, {0.08f, Vec3(0, 0, 0.1f)}, {0.3f, Vec3(0, 0, 0.6f)}});
         const int i = c->addState("idle", idle);
         const int k = c->addState("shoot", kick);
         c->addTransition(AnimatorTransition::kAnyState, k).when(c->condition("shoot"));
@@ -463,7 +479,8 @@ void RunContent::makeTemplates() {
                 const float fx = (static_cast<float>(i % 2) - 0.5f) * look.width * 0.5f;
                 const float fy = (static_cast<float>(i / 2) + 0.5f) * look.height * 0.5f;
                 part(s, o, "Piece", m_shared->box, m, Vec3(fx, fy * 0.6f, 0.4f * static_cast<float>(i)),
-                     Vec3(look.width * 0.4f, look.height * 0.35f, look.depth), eulerDeg(15.0f * i, 20.0f * i, 25.0f * i));
+                     Vec3(look.width * 0.4f, look.height * 0.35f, look.depth),
+                     eulerDeg(15.0f * i, 20.0f * i, 25.0f * i));
             }
             return o;
         });
@@ -504,10 +521,10 @@ void RunContent::makeTemplates() {
         w->ExplossionPrefab = m_explosion;
         auto* col = o->addComponent<SphereCollider>();
         col->radius = 1.6f;
-        part(s, o, "Shell", m_shared->sphere, m_shared->mat("bomb", Color(0.08f, 0.08f, 0.1f)), Vec3(0, 1.2f, 0),
-             Vec3(2.6f));
-        part(s, o, "Fuse", m_shared->sphere, m_shared->mat("fuse", Color(1, 0.2f, 0.1f), 3, "", true), Vec3(0, 2.6f, 0),
-             Vec3(0.6f));
+        part(s, o, "Shell", m_shared->sphere, m_shared->mat("bomb", Color(0.08f, 0.08f, 0.1f)),
+             Vec3(0, 1.2f, 0), Vec3(2.6f));
+        part(s, o, "Fuse", m_shared->sphere, m_shared->mat("fuse", Color(1, 0.2f, 0.1f), 3, "", true),
+             Vec3(0, 2.6f, 0), Vec3(0.6f));
         return o;
     });
 
@@ -520,8 +537,9 @@ void RunContent::makeTemplates() {
         o->addComponent<Animator>(m_shared->spin);
         part(s, o, "Ring", m_shared->torus, m_shared->mat("shieldRing", Color(0.3f, 0.7f, 1), 2.5f), Vec3(0),
              Vec3(3), eulerDeg(90, 0, 0));
-        part(s, o, "Core", m_shared->sphere, m_shared->mat("shieldCore", Color(0.5f, 0.85f, 1, 0.6f), 1.5f, "", false, true),
-             Vec3(0), Vec3(1.4f));
+        part(s, o, "Core", m_shared->sphere,
+             m_shared->mat("shieldCore", Color(0.5f, 0.85f, 1, 0.6f), 1.5f, "", false, true), Vec3(0),
+             Vec3(1.4f));
         return o;
     });
 
@@ -530,10 +548,11 @@ void RunContent::makeTemplates() {
         GameObject* o = s.createObject("FlyCar");
         const MaterialRef body = m_shared->mat("flyBody", Color(0.85f, 0.85f, 0.9f));
         part(s, o, "Body", m_shared->box, body, Vec3(-20, 16, 0), Vec3(4, 1.6f, 8));
-        part(s, o, "Cabin", m_shared->box, m_shared->mat("flyGlass", Color(0.2f, 0.5f, 0.8f), 0.8f), Vec3(-20, 17.4f, -0.5f),
-             Vec3(3.2f, 1.2f, 4));
-        part(s, o, "Glow", m_shared->plane, m_shared->mat("flyGlow", Color(0.2f, 1, 0.9f, 0.7f), 3, "", true, true),
-             Vec3(-20, 15.1f, 0), Vec3(4.5f, 1, 8.5f));
+        part(s, o, "Cabin", m_shared->box, m_shared->mat("flyGlass", Color(0.2f, 0.5f, 0.8f), 0.8f),
+             Vec3(-20, 17.4f, -0.5f), Vec3(3.2f, 1.2f, 4));
+        part(s, o, "Glow", m_shared->plane,
+             m_shared->mat("flyGlow", Color(0.2f, 1, 0.9f, 0.7f), 3, "", true, true), Vec3(-20, 15.1f, 0),
+             Vec3(4.5f, 1, 8.5f));
         return o;
     });
 
@@ -567,8 +586,8 @@ GameObject* RunContent::buildSegment(Scene& s, const Segment& seg, int variant) 
     const float zTo = kSegment * 0.5f;
     const float mid = (zFrom + zTo) * 0.5f;
 
-    part(s, root, "Asphalt", sh.plane, sh.mat("asphalt", Color(0.16f, 0.16f, 0.19f), 0, "road"), Vec3(0, 0, mid),
-         Vec3(kRoadHalfWidth * 2, 1, length));
+    part(s, root, "Asphalt", sh.plane, sh.mat("asphalt", Color(0.16f, 0.16f, 0.19f), 0, "road"),
+         Vec3(0, 0, mid), Vec3(kRoadHalfWidth * 2, 1, length));
     const MaterialRef curb = sh.mat("sidewalk", Color(0.42f, 0.4f, 0.45f));
     for (float side : {-1.0f, 1.0f}) {
         part(s, root, "Sidewalk", sh.box, curb, Vec3(side * (kRoadHalfWidth + kSidewalk * 0.5f), 0.2f, mid),
@@ -583,7 +602,8 @@ GameObject* RunContent::buildSegment(Scene& s, const Segment& seg, int variant) 
     return root;
 }
 
-void RunContent::buildCity(Scene& s, GameObject& parent, const Style& st, float zFrom, float zTo, int variant) const {
+void RunContent::buildCity(Scene& s, GameObject& parent, const Style& st, float zFrom, float zTo,
+                           int variant) const {
     Shared& sh = *m_shared;
     Hash h(static_cast<std::uint32_t>(st.seed * 31 + variant));
     const float xIn = kRoadHalfWidth + kSidewalk + 1.5f;
@@ -596,14 +616,17 @@ void RunContent::buildCity(Scene& s, GameObject& parent, const Style& st, float 
                 const float d = h.range(10, 18);
                 const float ht = h.range(st.minHeight, st.maxHeight);
                 const float len = std::min(w, zTo - z);
-                const Color c = st.colors[static_cast<std::size_t>(h.next() * 0.999f * static_cast<float>(st.colors.size()))];
+                const Color c = st.colors[static_cast<std::size_t>(h.next() * 0.999f *
+                                                                   static_cast<float>(st.colors.size()))];
                 const Vec3 centre(side * (xIn + d * 0.5f), ht * 0.5f, z + len * 0.5f);
-                part(s, &parent, "Building", sh.box, sh.mat(key("bld", c), c, 0, "windows"), centre, Vec3(d, ht, len));
+                part(s, &parent, "Building", sh.box, sh.mat(key("bld", c), c, 0, "windows"), centre,
+                     Vec3(d, ht, len));
                 if (neonLeft > 0 && ht > 6) {
                     // Neon at dusk: a glowing band on the face towards the road.
                     const Color n = (neonLeft % 2) ? Color(1, 0.2f, 0.8f) : Color(0.2f, 0.9f, 1);
                     part(s, &parent, "Neon", sh.box, sh.mat(key("neon", n), n, 3, "", true),
-                         Vec3(side * (xIn - 0.1f), ht * h.range(0.45f, 0.8f), z + len * 0.5f), Vec3(0.2f, 0.5f, len * 0.8f));
+                         Vec3(side * (xIn - 0.1f), ht * h.range(0.45f, 0.8f), z + len * 0.5f),
+                         Vec3(0.2f, 0.5f, len * 0.8f));
                     --neonLeft;
                 }
                 z += len + h.range(1.5f, 4);
@@ -626,8 +649,10 @@ void RunContent::buildCity(Scene& s, GameObject& parent, const Style& st, float 
     // Signs on poles; one side each, alternating.
     for (int i = 0; i < st.signs; ++i) {
         const float side = (i % 2) ? 1.0f : -1.0f;
-        const float z = zFrom + (zTo - zFrom) * (static_cast<float>(i) + 0.3f) / static_cast<float>(std::max(st.signs, 1));
-        const Color c = (i % 3 == 0) ? Color(0.1f, 0.5f, 0.9f) : ((i % 3 == 1) ? Color(0.1f, 0.7f, 0.3f) : Color(0.95f, 0.75f, 0.1f));
+        const float z = zFrom + (zTo - zFrom) * (static_cast<float>(i) + 0.3f) /
+                                    static_cast<float>(std::max(st.signs, 1));
+        const Color c = (i % 3 == 0) ? Color(0.1f, 0.5f, 0.9f)
+                                     : ((i % 3 == 1) ? Color(0.1f, 0.7f, 0.3f) : Color(0.95f, 0.75f, 0.1f));
         const float x = side * (kRoadHalfWidth + 2.5f);
         part(s, &parent, "SignPole", sh.cylinder, pole, Vec3(x, 2.5f, z), Vec3(0.25f, 5, 0.25f));
         part(s, &parent, "Sign", sh.box, sh.mat(key("sign", c), c, 1.2f), Vec3(x, 5.6f, z), Vec3(0.2f, 2, 4));
@@ -653,37 +678,41 @@ void RunContent::buildCity(Scene& s, GameObject& parent, const Style& st, float 
     }
 }
 
-void RunContent::buildLandmark(Scene& s, GameObject& parent, const Segment& seg, float zFrom, float zTo) const {
+void RunContent::buildLandmark(Scene& s, GameObject& parent, const Segment& seg, float zFrom,
+                               float zTo) const {
     Shared& sh = *m_shared;
     const float mid = (zFrom + zTo) * 0.5f;
     if (seg.style == "tower") {
         const MaterialRef stone = sh.mat("towerStone", Color(0.7f, 0.62f, 0.45f));
         part(s, &parent, "Tower", sh.box, stone, Vec3(26, 30, mid), Vec3(12, 60, 12));
-        part(s, &parent, "TowerRoof", sh.cone, sh.mat("towerRoof", Color(0.3f, 0.45f, 0.35f)), Vec3(26, 66, mid),
-             Vec3(13, 12, 13));
+        part(s, &parent, "TowerRoof", sh.cone, sh.mat("towerRoof", Color(0.3f, 0.45f, 0.35f)),
+             Vec3(26, 66, mid), Vec3(13, 12, 13));
         part(s, &parent, "Clock", sh.cylinder, sh.mat("clockFace", Color(1, 0.95f, 0.7f), 2.5f, "", true),
              Vec3(19.8f, 50, mid), Vec3(8, 0.4f, 8), eulerDeg(0, 0, 90));
     } else if (seg.style == "bridge") {
         // Arches over the whole piece; the road crosses water here.
         const MaterialRef steel = sh.mat("bridgeSteel", Color(0.7f, 0.18f, 0.12f));
-        part(s, &parent, "Water", sh.plane, sh.mat("water", Color(0.1f, 0.25f, 0.45f), 0.2f), Vec3(0, -3, mid),
-             Vec3(300, 1, zTo - zFrom));
+        part(s, &parent, "Water", sh.plane, sh.mat("water", Color(0.1f, 0.25f, 0.45f), 0.2f),
+             Vec3(0, -3, mid), Vec3(300, 1, zTo - zFrom));
         for (int i = 0; i < 5; ++i) {
             const float z = zFrom + (zTo - zFrom) * (static_cast<float>(i) + 0.5f) / 5.0f;
             for (float side : {-1.0f, 1.0f})
-                part(s, &parent, "Pylon", sh.box, steel, Vec3(side * (kRoadHalfWidth + 2), 12, z), Vec3(1.5f, 24, 1.5f));
+                part(s, &parent, "Pylon", sh.box, steel, Vec3(side * (kRoadHalfWidth + 2), 12, z),
+                     Vec3(1.5f, 24, 1.5f));
             part(s, &parent, "Beam", sh.box, steel, Vec3(0, 24, z), Vec3(2 * kRoadHalfWidth + 6, 1.5f, 1.5f));
         }
         for (float side : {-1.0f, 1.0f})
-            part(s, &parent, "Cable", sh.box, steel, Vec3(side * (kRoadHalfWidth + 2), 24, mid), Vec3(0.4f, 0.4f, zTo - zFrom));
+            part(s, &parent, "Cable", sh.box, steel, Vec3(side * (kRoadHalfWidth + 2), 24, mid),
+                 Vec3(0.4f, 0.4f, zTo - zFrom));
     } else if (seg.style == "stadium") {
         const MaterialRef wall = sh.mat("stadiumWall", Color(0.75f, 0.75f, 0.8f));
         part(s, &parent, "Stadium", sh.cylinder, wall, Vec3(70, 9, mid), Vec3(90, 18, 90));
-        part(s, &parent, "StadiumRim", sh.torus, sh.mat("stadiumRim", Color(0.3f, 0.5f, 0.8f), 1.5f), Vec3(70, 18, mid),
-             Vec3(90, 30, 90));
+        part(s, &parent, "StadiumRim", sh.torus, sh.mat("stadiumRim", Color(0.3f, 0.5f, 0.8f), 1.5f),
+             Vec3(70, 18, mid), Vec3(90, 30, 90));
         for (int i = 0; i < 4; ++i)
             part(s, &parent, "Floodlight", sh.box, sh.mat("flood", Color(1, 1, 0.9f), 4, "", true),
-                 Vec3(30 + 25.0f * static_cast<float>(i % 2), 34, mid - 30 + 20.0f * static_cast<float>(i)), Vec3(3, 2, 1));
+                 Vec3(30 + 25.0f * static_cast<float>(i % 2), 34, mid - 30 + 20.0f * static_cast<float>(i)),
+                 Vec3(3, 2, 1));
     }
 }
 
@@ -711,14 +740,15 @@ GameObject* RunContent::buildSet(Scene& s, const ObstacleSet& set) const {
                     wc->neonMaterial = sh.mat("holo", Color(0.3f, 0.9f, 1, 0.45f), 2, "", true, true);
                     // The top edge glows: yellow over a jump, cyan on a wall to go round.
                     const Color edge = tall ? Color(0.2f, 0.9f, 1) : Color(1, 0.9f, 0.2f);
-                    part(s, w, "Edge", sh.box, sh.mat(key("edge", edge), edge, 2.5f, "", true), Vec3(0, 0.5f, 0),
-                         Vec3(1.02f, tall ? 0.04f : 0.12f, 1.06f));
+                    part(s, w, "Edge", sh.box, sh.mat(key("edge", edge), edge, 2.5f, "", true),
+                         Vec3(0, 0.5f, 0), Vec3(1.02f, tall ? 0.04f : 0.12f, 1.06f));
                     break;
                 }
                 case ItemKind::Bar: {
                     const Look& l = look(ItemKind::Bar);
-                    GameObject* b = part(s, root, "CrossRoad", sh.box, sh.mat(key("bar", l.color), l.color, 0.6f, "stripes"),
-                                         Vec3(x, l.gap + l.height * 0.5f, it.z), Vec3(l.width, l.height, l.depth));
+                    GameObject* b = part(
+                        s, root, "CrossRoad", sh.box, sh.mat(key("bar", l.color), l.color, 0.6f, "stripes"),
+                        Vec3(x, l.gap + l.height * 0.5f, it.z), Vec3(l.width, l.height, l.depth));
                     b->setTag("CrossRoad");
                     b->addComponent<BoxCollider>();
                     auto* wc = b->addComponent<WallController>();
@@ -726,8 +756,8 @@ GameObject* RunContent::buildSet(Scene& s, const ObstacleSet& set) const {
                     const MaterialRef post = sh.mat("barPost", Color(0.85f, 0.85f, 0.85f));
                     const float top = l.gap + l.height;
                     for (float side : {-1.0f, 1.0f})
-                        part(s, root, "CrossRoadPost", sh.box, post, Vec3(x + side * (l.width * 0.5f), top * 0.5f, it.z),
-                             Vec3(0.35f, top, 0.35f));
+                        part(s, root, "CrossRoadPost", sh.box, post,
+                             Vec3(x + side * (l.width * 0.5f), top * 0.5f, it.z), Vec3(0.35f, top, 0.35f));
                     break;
                 }
                 case ItemKind::Coins: {
@@ -738,7 +768,8 @@ GameObject* RunContent::buildSet(Scene& s, const ObstacleSet& set) const {
                         c->addComponent<CoinController>();
                         c->addComponent<Animator>(sh.spin);
                         c->addComponent<SphereCollider>()->radius = 1.1f;
-                        part(s, c, "CoinFace", sh.cylinder, gold, Vec3(0), Vec3(1.6f, 0.25f, 1.6f), eulerDeg(90, 0, 0));
+                        part(s, c, "CoinFace", sh.cylinder, gold, Vec3(0), Vec3(1.6f, 0.25f, 1.6f),
+                             eulerDeg(90, 0, 0));
                     }
                     break;
                 }
@@ -777,8 +808,8 @@ GameObject* RunContent::buildCat(Scene& s, const char* name, float x) const {
     part(s, cat, "CatHead", sh.sphere, furMat, Vec3(side * 2.2f, 3.6f, -0.2f), Vec3(2));
     for (float e : {-0.55f, 0.55f})
         part(s, cat, "CatEar", sh.cone, furMat, Vec3(side * 2.2f + e, 4.7f, -0.2f), Vec3(0.6f, 0.9f, 0.6f));
-    part(s, cat, "CatEyes", sh.box, sh.mat("catEyes", Color(0.4f, 1, 0.3f), 3, "", true), Vec3(side * 2.2f, 3.8f, 0.75f),
-         Vec3(1.1f, 0.25f, 0.1f));
+    part(s, cat, "CatEyes", sh.box, sh.mat("catEyes", Color(0.4f, 1, 0.3f), 3, "", true),
+         Vec3(side * 2.2f, 3.8f, 0.75f), Vec3(1.1f, 0.25f, 0.1f));
     part(s, cat, "CatTail", sh.cylinder, furMat, Vec3(side * 3.2f, 1.5f, -3.4f), Vec3(0.35f, 2.4f, 0.35f),
          eulerDeg(-40, 0, 0));
     // The mortar's pivot sits half a unit below the road and its muzzle 3 units above that, so
@@ -789,7 +820,8 @@ GameObject* RunContent::buildCat(Scene& s, const char* name, float x) const {
     GameObject* barrel = part(s, gun, "barrel", sh.cylinder, sh.mat("mortar", Color(0.2f, 0.22f, 0.25f)),
                               Vec3(0, 0, 0.6f), Vec3(1.1f, 3.2f, 1.1f), eulerDeg(20, 0, 0));
     (void)barrel;
-    part(s, gun, "Base", sh.box, sh.mat("mortarBase", Color(0.35f, 0.3f, 0.25f)), Vec3(0, 0.6f, 0), Vec3(2, 0.6f, 2));
+    part(s, gun, "Base", sh.box, sh.mat("mortarBase", Color(0.35f, 0.3f, 0.25f)), Vec3(0, 0.6f, 0),
+         Vec3(2, 0.6f, 2));
     cc->gun = gun;
     cc->gunAnimator = anim;
     return cat;
@@ -807,8 +839,8 @@ GameObject* RunContent::buildFallCar(Scene& s) const {
     car->transform().setLocalPosition(Vec3(0, 60, 280));
     const MaterialRef paint = sh.mat("fallCarPaint", Color(0.85f, 0.15f, 0.2f));
     part(s, car, "CarBody", sh.box, paint, Vec3(0, 1, 0), Vec3(8, 1.8f, 3.6f));
-    part(s, car, "CarCabin", sh.box, sh.mat("fallCarGlass", Color(0.3f, 0.4f, 0.5f), 0.4f), Vec3(-0.5f, 2.4f, 0),
-         Vec3(4, 1.3f, 3.2f));
+    part(s, car, "CarCabin", sh.box, sh.mat("fallCarGlass", Color(0.3f, 0.4f, 0.5f), 0.4f),
+         Vec3(-0.5f, 2.4f, 0), Vec3(4, 1.3f, 3.2f));
     for (float wx : {-2.6f, 2.6f})
         for (float wz : {-1.8f, 1.8f})
             part(s, car, "Wheel", sh.cylinder, sh.mat("tyre", Color(0.08f, 0.08f, 0.08f)), Vec3(wx, 0.4f, wz),
@@ -817,8 +849,9 @@ GameObject* RunContent::buildFallCar(Scene& s) const {
 
     // The warning marker on the target lane, with two glowing planes along its edges that
     // share one material (the flash colours both) and a glow that shows while the flash is high.
-    GameObject* marker = part(s, ev, "FlarePlane", sh.plane, sh.mat("flare", Color(1, 0.25f, 0.1f, 0.55f), 2, "", true, true),
-                              Vec3(0, 0.12f, 40), Vec3(8, 1, 12));
+    GameObject* marker =
+        part(s, ev, "FlarePlane", sh.plane, sh.mat("flare", Color(1, 0.25f, 0.1f, 0.55f), 2, "", true, true),
+             Vec3(0, 0.12f, 40), Vec3(8, 1, 12));
     fc->flarePlaneObject = marker;
     auto planeMat = std::make_shared<Material>("fallCarPlanes", Color(0.5f, 0.6f, 0.8f, 0));
     planeMat->transparent = true;
@@ -831,8 +864,9 @@ GameObject* RunContent::buildFallCar(Scene& s) const {
     right->transform().setParent(&marker->transform(), true);
     fc->planeLeftRenderer = left->getComponent<MeshRenderer>();
     fc->planeRightRenderer = right->getComponent<MeshRenderer>();
-    GameObject* halo = part(s, ev, "HaloLeft", sh.sphere, sh.mat("halo", Color(1, 0.4f, 0.2f, 0.5f), 3, "", true, true),
-                            Vec3(0, 4, 40), Vec3(5));
+    GameObject* halo =
+        part(s, ev, "HaloLeft", sh.sphere, sh.mat("halo", Color(1, 0.4f, 0.2f, 0.5f), 3, "", true, true),
+             Vec3(0, 4, 40), Vec3(5));
     halo->transform().setParent(&marker->transform(), true);
     halo->setActive(false);
     fc->haloLeft = halo;
@@ -871,8 +905,9 @@ void RunContent::buildWorld(Scene& scene) {
                  Vec3(side * (kRoadHalfWidth + kSidewalk * 0.5f), 0.2f, mid), Vec3(kSidewalk, 0.4f, len));
         buildCity(scene, *mainRoad, style(m_start.style), zFrom, zTo, 7);
         // A neon board by the menu; it slides out towards the screen's edge on wider screens.
-        GameObject* board = part(scene, mainRoad, "MenuNeon", sh.box, sh.mat("menuNeon", Color(1, 0.3f, 0.75f), 3, "", true),
-                                 Vec3(-7, 9, 24), Vec3(0.3f, 2.2f, 6), eulerDeg(0, 60, 0));
+        GameObject* board =
+            part(scene, mainRoad, "MenuNeon", sh.box, sh.mat("menuNeon", Color(1, 0.3f, 0.75f), 3, "", true),
+                 Vec3(-7, 9, 24), Vec3(0.3f, 2.2f, 6), eulerDeg(0, 60, 0));
         auto* ad = board->addComponent<AdaptiveObject>();
         ad->minPos = Vec3(-7, 9, 24);
         ad->maxPos = Vec3(-13, 9, 24);
@@ -886,7 +921,8 @@ void RunContent::buildWorld(Scene& scene) {
     for (const Segment& s : m_segments)
         road->RoadPrefabs.push_back(RoadGenerator::Road{findTemplate(s.name), {}, s.lengthCoef});
     for (const Segment& s : m_sights)
-        road->sights.push_back(RoadGenerator::Sight{RoadGenerator::Road{findTemplate(s.name), {}, s.lengthCoef}, s.distance, false});
+        road->sights.push_back(RoadGenerator::Sight{
+            RoadGenerator::Road{findTemplate(s.name), {}, s.lengthCoef}, s.distance, false});
     road->FlyCarPrefab = m_flyCar;
     road->ShieldIconPrefab = m_shieldIcon;
     road->mainRoad = mainRoad;

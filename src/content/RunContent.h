@@ -45,9 +45,9 @@ public:
         ItemKind kind = ItemKind::Low;
         std::vector<int> lanes;  // 0, 1, 2 for x = -9, 0, 9
         float z = 0;
-        int count = 1;    // coins
-        float gap = 4;    // coins
-        float y = 1;      // coins: height above the road
+        int count = 1;     // coins
+        float gap = 4;     // coins
+        float y = 1;       // coins: height above the road
         std::string name;  // lesson volumes
     };
     struct ObstacleSet {

@@ -33,7 +33,8 @@ void BombController::Shoot(Position direction) {
     const Vec3 p = transform().position();
     float mx = 0, lx = 0;
     flightX(p.x, direction, mx, lx);
-    const Vec3 points[3] = {p, Vec3(mx, p.y + kRise, p.z + length * 0.5f), Vec3(lx, p.y + kDrop, p.z + length)};
+    const Vec3 points[3] = {p, Vec3(mx, p.y + kRise, p.z + length * 0.5f),
+                            Vec3(lx, p.y + kDrop, p.z + length)};
     Weak<BombController> self(this);
     tweens()
         .path(&gameObject(), std::span<const Vec3>(points, 3), kFlightSeconds, PathType::CatmullRom)

@@ -13,8 +13,6 @@
 
 namespace lh {
 
-
-
 class CatsManager : public Component {
 public:
     // Weak: a scene that goes away takes its manager with it.
@@ -32,9 +30,8 @@ public:
     GameObject* leftCat = nullptr;
     GameObject* rightCat = nullptr;
     std::vector<Weak<GameObject>> bombs;  // every bomb thrown since the last reset
-    std::vector<BombController::Position> randPositions{BombController::Position::Left,
-                                                        BombController::Position::Center,
-                                                        BombController::Position::Right};
+    std::vector<BombController::Position> randPositions{
+        BombController::Position::Left, BombController::Position::Center, BombController::Position::Right};
 
     void CreateCats();
     void ResetCats();

@@ -13,11 +13,16 @@
 namespace lh {
 
 void CoinController::pickSpin() {
-    if (auto* anim = gameObject().getComponent<Animator>()) anim->setInteger("start", engine().random().range(0, 3));
+    if (auto* anim = gameObject().getComponent<Animator>())
+        anim->setInteger("start", engine().random().range(0, 3));
 }
 
-void CoinController::start() { pickSpin(); }
-void CoinController::onEnable() { pickSpin(); }
+void CoinController::start() {
+    pickSpin();
+}
+void CoinController::onEnable() {
+    pickSpin();
+}
 
 void CoinController::onContactEnter(Collider& other) {
     // Only the dog's body collects: the shield passes through coins.

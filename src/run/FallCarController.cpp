@@ -46,7 +46,8 @@ void FallCarController::onEnable() {
     finishPos = Vec3(offset + 9.0f * static_cast<float>(side), 0, kLandingZ);
     finishRot = 90 - 45 * side;
     if (flarePlaneObject)
-        flarePlaneObject->transform().setPosition(Vec3(9.0f * static_cast<float>(side), kMarkerHeight, kLandingZ));
+        flarePlaneObject->transform().setPosition(
+            Vec3(9.0f * static_cast<float>(side), kMarkerHeight, kLandingZ));
 
     startRoutine(landingSoundLater(kLandingSoundDelay));
 
@@ -63,10 +64,11 @@ void FallCarController::onEnable() {
         tw.rotateLocal(car, Vec3(0, static_cast<float>(finishRot), -25), kTurnSeconds);
     }
     Weak<Object> life(this);
-    colorTween = tw.floatTo(
-                       life, [this] { return haloValue; }, [this](float v) { haloValue = v; }, 1.0f, kFlashSeconds)
-                     .setEase(Ease::InOutElastic)
-                     .setLoops(kFlashLoops, LoopType::Yoyo);
+    colorTween =
+        tw.floatTo(
+              life, [this] { return haloValue; }, [this](float v) { haloValue = v; }, 1.0f, kFlashSeconds)
+            .setEase(Ease::InOutElastic)
+            .setLoops(kFlashLoops, LoopType::Yoyo);
 }
 
 void FallCarController::land() {
@@ -88,6 +90,8 @@ void FallCarController::update() {
     if (haloLeft) haloLeft->setActive(haloValue > 0.5f);
 }
 
-void FallCarController::onDisable() { colorTween.kill(); }
+void FallCarController::onDisable() {
+    colorTween.kill();
+}
 
 }  // namespace lh

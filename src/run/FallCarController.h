@@ -39,7 +39,6 @@ public:
     GameObject* haloLeft = nullptr;
     const ObjectTemplate* fireExplosionPrefab = nullptr;
 
-
 protected:
     void onEnable() override;
     void update() override;

@@ -6,7 +6,7 @@
 namespace lh {
 
 bool HitboxDestroyer::spares(const GameObject& body) {
-    static const char* const kSpared[] = {"Laser", "Player", "FireExplosion", "CrossRoad",
+    static const char* const kSpared[] = {"Laser",          "Player", "FireExplosion", "CrossRoad",
                                           "TutorialHitbox", "Shield", "Bomb"};
     for (const char* t : kSpared)
         if (body.compareTag(t)) return true;

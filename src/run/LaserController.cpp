@@ -9,7 +9,9 @@
 
 namespace lh {
 
-void LaserController::start() { scene().destroy(&gameObject(), kLifeSeconds); }
+void LaserController::start() {
+    scene().destroy(&gameObject(), kLifeSeconds);
+}
 
 void LaserController::update() {
     RoadGenerator* road = RoadGenerator::instance();

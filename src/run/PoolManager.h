@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/Handle.h"
 #include "platform/GameObject.h"
+#include "platform/Handle.h"
 #include "platform/Math.h"
 
 namespace lh {
@@ -21,7 +21,7 @@ class ObjectTemplate;
 class PoolManager {
 public:
     struct PoolPart {
-        std::string name;                       // always the template's name
+        std::string name;                        // always the template's name
         const ObjectTemplate* prefab = nullptr;  // none: this part gets no pool
         int count = 1;                           // copies made at set-up; at least 1
         std::shared_ptr<ObjectPooling> ferula;   // made at set-up

@@ -4,7 +4,9 @@
 
 namespace lh {
 
-void PoolObject::ReturnToPool() { gameObject().setActive(false); }
+void PoolObject::ReturnToPool() {
+    gameObject().setActive(false);
+}
 
 void PoolObject::onEnable() {
     // Direct children only: deeper descendants keep whatever state they were left in.

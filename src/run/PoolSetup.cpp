@@ -2,6 +2,8 @@
 
 namespace lh {
 
-void PoolSetup::awake() { PoolManager::Initialize(pools); }
+void PoolSetup::awake() {
+    PoolManager::Initialize(pools);
+}
 
 }  // namespace lh

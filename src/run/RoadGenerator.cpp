@@ -46,9 +46,13 @@ void RoadGenerator::awake() {
     roads.reserve(16);
 }
 
-void RoadGenerator::start() { speed = 0; }
+void RoadGenerator::start() {
+    speed = 0;
+}
 
-void RoadGenerator::StartLevel() { speed = kRunSpeed; }
+void RoadGenerator::StartLevel() {
+    speed = kRunSpeed;
+}
 
 float RoadGenerator::animationCoefficient() const {
     if (speed == 0) return 1;
@@ -126,15 +130,16 @@ void RoadGenerator::recycleFront() {
     Road& front = roads.front();
     GameObject* frontObj = front.obj.get();
     // A segment destroyed by someone else is dropped as if it had passed.
-    if (frontObj && frontObj->transform().position().z >= kBehindZ * static_cast<float>(front.lengthCoef)) return;
+    if (frontObj && frontObj->transform().position().z >= kBehindZ * static_cast<float>(front.lengthCoef))
+        return;
 
     giveBack(frontObj);
     roads.erase(roads.begin());
     if (roads.empty() || RoadPrefabs.empty()) return;  // nothing to attach to, or nothing to attach
 
     const Road* next = nullptr;
-    if (sightIndex < static_cast<int>(sights.size()) && steps >= static_cast<float>(sights[sightIndex].distance) &&
-        !sights[sightIndex].passed) {
+    if (sightIndex < static_cast<int>(sights.size()) &&
+        steps >= static_cast<float>(sights[sightIndex].distance) && !sights[sightIndex].passed) {
         sights[sightIndex].passed = true;
         next = &sights[sightIndex].road;
         sightIndex += 1;
@@ -194,7 +199,8 @@ void RoadGenerator::resetLevel() {
     flycar.reset();
 
     for (int i = 0; i < 5; ++i) {
-        const ObjectTemplate* t = i < 2 ? startRoadPrefab : (RoadPrefabs.empty() ? nullptr : RoadPrefabs[0].prefab);
+        const ObjectTemplate* t =
+            i < 2 ? startRoadPrefab : (RoadPrefabs.empty() ? nullptr : RoadPrefabs[0].prefab);
         if (!t) continue;
         // The reset relies on the pools; a missing pool is caught by the content checks, and a
         // fresh copy here keeps the road whole rather than leaving a hole.

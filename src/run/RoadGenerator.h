@@ -14,7 +14,6 @@
 
 namespace lh {
 
-
 class ObjectTemplate;
 
 class RoadGenerator : public Singletone<RoadGenerator> {
@@ -40,7 +39,7 @@ public:
     float startSpeed = 0;
     float speed = 0.9f;  // world units per second; 0 = the world stands still
     const ObjectTemplate* startRoadPrefab = nullptr;
-    std::vector<Road> roads;       // live, nearest first
+    std::vector<Road> roads;        // live, nearest first
     std::vector<Road> RoadPrefabs;  // entry 0 plain, entry 1 comes with the flying car
     const ObjectTemplate* FlyCarPrefab = nullptr;
     Weak<GameObject> flycar;

@@ -12,7 +12,8 @@
 namespace lh {
 
 void ShieldIconController::start() {
-    if (auto* anim = gameObject().getComponent<Animator>()) anim->setInteger("start", engine().random().range(0, 3));
+    if (auto* anim = gameObject().getComponent<Animator>())
+        anim->setInteger("start", engine().random().range(0, 3));
 }
 
 void ShieldIconController::onContactEnter(Collider& other) {
@@ -22,7 +23,8 @@ void ShieldIconController::onContactEnter(Collider& other) {
         if (DogController* dog = body.getComponentInParent<DogController>()) dog->createShield();
         return;
     }
-    if (body.compareTag("Laser") || body.compareTag("HitboxDestroyer") || body.compareTag("TutorialHitbox")) return;
+    if (body.compareTag("Laser") || body.compareTag("HitboxDestroyer") || body.compareTag("TutorialHitbox"))
+        return;
     // An item of a pooled set is only switched off: destroying it would take it out of that
     // set for every later run.
     if (body.getComponentInParent<PoolObject>())

@@ -25,14 +25,19 @@ namespace lh {
 
 const char* WallController::typeName(Type t) {
     switch (t) {
-        case Type::Wall: return "Wall";
-        case Type::CrossRoad: return "CrossRoad";
-        case Type::Bomb: return "Bomb";
+        case Type::Wall:
+            return "Wall";
+        case Type::CrossRoad:
+            return "CrossRoad";
+        case Type::Bomb:
+            return "Bomb";
     }
     return "Wall";
 }
 
-void WallController::onEnable() { isTriggered = false; }
+void WallController::onEnable() {
+    isTriggered = false;
+}
 
 void WallController::onContactEnter(Collider& other) {
     const GameObject& body = other.gameObject();
@@ -71,7 +76,8 @@ void WallController::hitDog(DogController& dog) {
             if (dog.damage()) {
                 destroyWall();
                 if (dog.animator) dog.animator->setTrigger("run_destroy");
-                if (CameraController* cam = CameraController::instance.get()) cam->shake(kCrashShake, kCrashShake);
+                if (CameraController* cam = CameraController::instance.get())
+                    cam->shake(kCrashShake, kCrashShake);
             } else {
                 hideInHolo();
                 crashSequence(dog);
@@ -119,7 +125,8 @@ void WallController::destroyWall() {
     self.setActive(false);
     Scene& sc = scene();
     // The pieces travel with the set: they are children of the wall's parent.
-    if (GameObject* pieces = sc.instantiate(*wallDestroyPrefab, at, self.transform().rotation(), self.parent()))
+    if (GameObject* pieces =
+            sc.instantiate(*wallDestroyPrefab, at, self.transform().rotation(), self.parent()))
         sc.destroy(pieces, kBrokenWallSeconds);
     if (rockParticlesPrefab) sc.instantiate(*rockParticlesPrefab, at + Vec3(0, 1, 0), identityQuat());
 }

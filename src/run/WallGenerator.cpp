@@ -58,7 +58,8 @@ void WallGenerator::update() {
         plusPosition -= kSpacingStep;
         if (plusPosition <= kSpacingMin) {
             plusPosition = kSpacingMin;
-            for (int i = kFirstStageCount; i < static_cast<int>(WallPrefabs.size()); ++i) notUsedIndex.push_back(i);
+            for (int i = kFirstStageCount; i < static_cast<int>(WallPrefabs.size()); ++i)
+                notUsedIndex.push_back(i);
         }
     }
 
@@ -96,10 +97,12 @@ void WallGenerator::update() {
 
         Vec3 position(0, 0, kFirstSetZ);
         if (!walls.empty()) {
-            if (GameObject* last = walls.back().get()) position = last->transform().position() + Vec3(0, 0, plusPosition);
+            if (GameObject* last = walls.back().get())
+                position = last->transform().position() + Vec3(0, 0, plusPosition);
         }
         if (i >= 0 && i < static_cast<int>(WallPrefabs.size()) && WallPrefabs[static_cast<std::size_t>(i)]) {
-            if (GameObject* set = place(*WallPrefabs[static_cast<std::size_t>(i)], position)) walls.emplace_back(set);
+            if (GameObject* set = place(*WallPrefabs[static_cast<std::size_t>(i)], position))
+                walls.emplace_back(set);
         }
 
         const bool fall = rnd.range(0, 7) == 1;

@@ -13,7 +13,6 @@
 
 namespace lh {
 
-
 class ObjectTemplate;
 
 class WallGenerator : public Singletone<WallGenerator> {
@@ -27,8 +26,8 @@ public:
     static constexpr int kStartSetCount = 7;
     static constexpr int kShootingLessonSet = 6;
 
-    float speed = 0.9f;  // copied from the road every frame
-    std::vector<Weak<GameObject>> walls;  // live sets, nearest first
+    float speed = 0.9f;                              // copied from the road every frame
+    std::vector<Weak<GameObject>> walls;             // live sets, nearest first
     std::vector<const ObjectTemplate*> WallPrefabs;  // 0-5 first stage, 6 and above unlocked later
     std::vector<const ObjectTemplate*> startWalls;   // entry 6 is the shooting lesson
     float plusPosition = kSpacingStart;

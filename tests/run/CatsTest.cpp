@@ -1,7 +1,6 @@
 // Cats and bombs: lanes in pairs, firing only while the road ahead is nearly clear, the visit
 // timed from the call in game time, running away at a crash, bomb arcs and landings, reset.
 #include "RunFixture.h"
-
 #include "run/BombController.h"
 #include "run/CatController.h"
 
@@ -106,7 +105,9 @@ TEST_F(CatsTest, CatsFireOnlyOnceAtMostOneSetIsLeftAndPairsNeverShareALane) {
     for (std::size_t i = 0; i + 1 < cats->bombs.size(); i += 2) {
         GameObject* a = cats->bombs[i].get();
         GameObject* b = cats->bombs[i + 1].get();
-        if (!a || !b || !a->getComponent<BombController>()->isDown || !b->getComponent<BombController>()->isDown) continue;
+        if (!a || !b || !a->getComponent<BombController>()->isDown ||
+            !b->getComponent<BombController>()->isDown)
+            continue;
         EXPECT_NE(a->transform().position().x, b->transform().position().x);
     }
 }

@@ -4,7 +4,6 @@
 #include <set>
 
 #include "RunFixture.h"
-
 #include "platform/Camera.h"
 #include "platform/Render.h"
 #include "run/AdaptiveObject.h"
@@ -22,7 +21,8 @@ protected:
 
     void SetUp() override {
         RunFixture::SetUp();
-        templates.push_back(std::make_unique<ObjectTemplate>("Fire", [](Scene& s) { return s.createObject("Fire"); }));
+        templates.push_back(
+            std::make_unique<ObjectTemplate>("Fire", [](Scene& s) { return s.createObject("Fire"); }));
         planes = std::make_shared<Material>("planes");
         build({}, [&](Scene& s) {
             ev = s.createObject("FallCar", nullptr, false);
@@ -125,11 +125,11 @@ TEST_F(SceneryTest, AdaptiveObjectSlidesWithTheVisibleWidthAndStaysOnItsTrack) {
         float aspect, coef, expectX;
     };
     const Case cases[] = {
-        {0.41f, 1, 0},               // visible width = 0.41 of the height: on minPos
-        {0.41f + 6 / h, 1, 3},       // 6 units wider: half of it
-        {0.41f + 6 / h, 0, 0},       // coef 0 keeps it on minPos
-        {5, 1, 10},                  // very wide: held on maxPos
-        {0.2f, 1, 0},                // narrower than the track allows: held on minPos
+        {0.41f, 1, 0},          // visible width = 0.41 of the height: on minPos
+        {0.41f + 6 / h, 1, 3},  // 6 units wider: half of it
+        {0.41f + 6 / h, 0, 0},  // coef 0 keeps it on minPos
+        {5, 1, 10},             // very wide: held on maxPos
+        {0.2f, 1, 0},           // narrower than the track allows: held on minPos
     };
     for (const Case& c : cases) {
         cam->setAspect(c.aspect);

@@ -1,7 +1,6 @@
 // Object pools: filled at set-up, first free copy handed out, growth by one, return by
 // deactivation, direct children back on at every hand-out, the first part of a name wins.
 #include "RunFixture.h"
-
 #include "platform/Animator.h"
 #include "run/ObjectPooling.h"
 

@@ -19,15 +19,16 @@ protected:
         int coef;
         int distance;
     };
-    void buildRoad(std::vector<std::string> prefabs, std::vector<SightDef> sights = {}, float configured = 0.9f,
-                   float maxSpeed = 50) {
+    void buildRoad(std::vector<std::string> prefabs, std::vector<SightDef> sights = {},
+                   float configured = 0.9f, float maxSpeed = 50) {
         std::vector<Pool> pools{{"RoadStart", 2}};
         for (const auto& p : prefabs)
             if (p != "Unpooled") pools.push_back({p, 3});
         for (const auto& s : sights) pools.push_back({s.name, 1});
-        templates.push_back(std::make_unique<ObjectTemplate>("FlyCar", [](Scene& s) { return s.createObject("FlyCar"); }));
         templates.push_back(
-            std::make_unique<ObjectTemplate>("ShieldIcon", [](Scene& s) { return s.createObject("ShieldIcon"); }));
+            std::make_unique<ObjectTemplate>("FlyCar", [](Scene& s) { return s.createObject("FlyCar"); }));
+        templates.push_back(std::make_unique<ObjectTemplate>(
+            "ShieldIcon", [](Scene& s) { return s.createObject("ShieldIcon"); }));
         if (std::find(prefabs.begin(), prefabs.end(), "Unpooled") != prefabs.end()) tmpl("Unpooled");
         build(pools, [&](Scene& s) {
             mainRoad = s.createObject("MainRoad");
@@ -36,7 +37,8 @@ protected:
             road->maxSpeed = maxSpeed;
             road->startRoadPrefab = find("RoadStart");
             for (const auto& p : prefabs) road->RoadPrefabs.push_back({find(p), {}, 1});
-            for (const auto& sd : sights) road->sights.push_back({{find(sd.name), {}, sd.coef}, sd.distance, false});
+            for (const auto& sd : sights)
+                road->sights.push_back({{find(sd.name), {}, sd.coef}, sd.distance, false});
             road->FlyCarPrefab = find("FlyCar");
             road->ShieldIconPrefab = find("ShieldIcon");
             road->mainRoad = mainRoad;
@@ -58,7 +60,8 @@ TEST_F(RoadGeneratorTest, ResetLaysTwoStartAndThreePlainSegmentsAndTheRoadStands
     buildRoad({"RoadPlain", "RoadFly"});
     EXPECT_EQ(road->startSpeed, 0.9f);
     EXPECT_EQ(road->speed, 0);
-    EXPECT_EQ(names(), (std::vector<std::string>{"RoadStart", "RoadStart", "RoadPlain", "RoadPlain", "RoadPlain"}));
+    EXPECT_EQ(names(),
+              (std::vector<std::string>{"RoadStart", "RoadStart", "RoadPlain", "RoadPlain", "RoadPlain"}));
     for (std::size_t i = 0; i < 5; ++i) {
         EXPECT_NEAR(z(i), 82.6f * static_cast<float>(i), 1e-3);
         EXPECT_EQ(road->roads[i].obj->parent(), &road->gameObject());
@@ -139,7 +142,8 @@ TEST_F(RoadGeneratorTest, LandmarksComeInListOrderOncePerRun) {
         for (int f = 0; f < static_cast<int>(seconds * 60); ++f) {
             step();
             GameObject* now = road->roads.back().obj.get();
-            if (now != last && (now->name() == "SightA" || now->name() == "SightB")) placed.push_back({now->name(), road->steps});
+            if (now != last && (now->name() == "SightA" || now->name() == "SightB"))
+                placed.push_back({now->name(), road->steps});
             last = now;
         }
     };

@@ -3,13 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <memory>
-#include <set>
-#include <tuple>
 #include <fstream>
-#include <sstream>
-
+#include <memory>
 #include <nlohmann/json.hpp>
+#include <set>
+#include <sstream>
+#include <tuple>
 
 #include "content/DataFile.h"
 #include "content/GameScene.h"
@@ -57,7 +56,8 @@ TEST(RunContentData, BrokenFilesStopStartUpNamingTheFileAndTheField) {
     const Case cases[] = {
         {"six start sets", "obstacles.json", [](nlohmann::json& j) { j["startSets"].erase(6); },
          "data/obstacles.json: startSets: expected at least 7 start sets"},
-        {"five random sets", "obstacles.json", [](nlohmann::json& j) {
+        {"five random sets", "obstacles.json",
+         [](nlohmann::json& j) {
              while (j["sets"].size() > 5) j["sets"].erase(j["sets"].size() - 1);
          },
          "data/obstacles.json: sets: expected at least 6 random sets"},
@@ -65,13 +65,16 @@ TEST(RunContentData, BrokenFilesStopStartUpNamingTheFileAndTheField) {
          "data/obstacles.json: pools.SetZigzag: missing: \"SetZigzag\" is not in the pools"},
         {"a pool of nothing", "obstacles.json", [](nlohmann::json& j) { j["pools"]["SetGhost"] = 1; },
          "data/obstacles.json: pools.SetGhost: no segment or set has this name"},
-        {"a segment without its length", "road.json", [](nlohmann::json& j) { j["segments"][2].erase("lengthCoef"); },
+        {"a segment without its length", "road.json",
+         [](nlohmann::json& j) { j["segments"][2].erase("lengthCoef"); },
          "data/road.json: segments[2].lengthCoef: missing"},
-        {"a landmark without its length", "road.json", [](nlohmann::json& j) { j["sights"][1].erase("lengthCoef"); },
+        {"a landmark without its length", "road.json",
+         [](nlohmann::json& j) { j["sights"][1].erase("lengthCoef"); },
          "data/road.json: sights[1].lengthCoef: missing"},
         {"a segment of no length", "road.json", [](nlohmann::json& j) { j["start"]["lengthCoef"] = 0; },
          "data/road.json: start.lengthCoef: must be at least 1"},
-        {"a lane off the road", "obstacles.json", [](nlohmann::json& j) { j["sets"][0]["items"][0]["lane"] = 3; },
+        {"a lane off the road", "obstacles.json",
+         [](nlohmann::json& j) { j["sets"][0]["items"][0]["lane"] = 3; },
          "data/obstacles.json: sets[0].items[0].lane: expected 0, 1 or 2"},
     };
     for (const Case& c : cases) {
@@ -118,10 +121,14 @@ std::vector<Block> blocksOf(const RunContent& c, const RunContent::ObstacleSet& 
     std::vector<Block> out;
     for (const auto& it : set.items) {
         Block::Need need;
-        if (it.kind == RunContent::ItemKind::Low) need = Block::Jump;
-        else if (it.kind == RunContent::ItemKind::Bar) need = Block::Duck;
-        else if (it.kind == RunContent::ItemKind::Tall) need = Block::Never;
-        else continue;
+        if (it.kind == RunContent::ItemKind::Low)
+            need = Block::Jump;
+        else if (it.kind == RunContent::ItemKind::Bar)
+            need = Block::Duck;
+        else if (it.kind == RunContent::ItemKind::Tall)
+            need = Block::Never;
+        else
+            continue;
         const float half = c.look(it.kind).depth * 0.5f + kBody;
         for (int lane : it.lanes) out.push_back({lane, it.z - half, it.z + half, need});
     }
@@ -151,8 +158,10 @@ bool passable(const std::vector<Block>& blocks, int startLane, float speed, cons
                                 (s.kind == Right && b.lane == s.lane + 1);
             if (!inLane) continue;
             if (b.need == Block::Never) return false;
-            if (b.need == Block::Jump && !(s.kind == Jumping && tt >= t.jumpClearFrom && tt <= t.jumpClearTo)) return false;
-            if (b.need == Block::Duck && !(s.kind == Ducking && tt >= t.duckLowFrom && tt <= t.duckLowTo)) return false;
+            if (b.need == Block::Jump && !(s.kind == Jumping && tt >= t.jumpClearFrom && tt <= t.jumpClearTo))
+                return false;
+            if (b.need == Block::Duck && !(s.kind == Ducking && tt >= t.duckLowFrom && tt <= t.duckLowTo))
+                return false;
         }
         return true;
     };
@@ -203,7 +212,8 @@ TEST(RunContentData, EverySetLeavesAWayThroughFromEveryLaneAtEverySpeedOfARun) {
         const std::vector<RunContent::ObstacleSet>* sets;
         float gap;  // the least distance between two sets of the group
     };
-    const Group groups[] = {{&c.startSets(), WallGenerator::kStartSetGap}, {&c.sets(), WallGenerator::kSpacingMin}};
+    const Group groups[] = {{&c.startSets(), WallGenerator::kStartSetGap},
+                            {&c.sets(), WallGenerator::kSpacingMin}};
     for (const Group& g : groups) {
         float first = 1e9f, last = -1e9f;
         for (const auto& set : *g.sets) {
@@ -214,7 +224,8 @@ TEST(RunContentData, EverySetLeavesAWayThroughFromEveryLaneAtEverySpeedOfARun) {
             }
             for (float v : speeds)
                 for (int lane = 0; lane < 3; ++lane)
-                    EXPECT_TRUE(passable(blocks, lane, v, t, -t.runUp, 80)) << set.name << " from lane " << lane << " at " << v;
+                    EXPECT_TRUE(passable(blocks, lane, v, t, -t.runUp, 80))
+                        << set.name << " from lane " << lane << " at " << v;
         }
         // However two sets of the group meet, the player gets the run-up in between.
         EXPECT_GE(g.gap + first - last, t.runUp);
@@ -223,7 +234,8 @@ TEST(RunContentData, EverySetLeavesAWayThroughFromEveryLaneAtEverySpeedOfARun) {
 
 TEST(RunContentData, TheSearchFindsNoWayThroughAClosedRoad) {
     RunContent::PlayerTiming t;
-    const std::vector<Block> closed{{0, 0, 2, Block::Never}, {1, 0, 2, Block::Never}, {2, 0, 2, Block::Never}};
+    const std::vector<Block> closed{
+        {0, 0, 2, Block::Never}, {1, 0, 2, Block::Never}, {2, 0, 2, Block::Never}};
     EXPECT_FALSE(passable(closed, 1, 50, t, -35, 20));
     // A jump straight after a duck is too late when the rows are this close.
     const std::vector<Block> tight{{0, 0, 2, Block::Duck},  {1, 0, 2, Block::Duck},  {2, 0, 2, Block::Duck},
@@ -261,7 +273,8 @@ TEST(RunContentScene, ARunOfAMinuteKeepsTheRoadWholeAndTheCatsCome) {
         engine.tick(1.0f / 60);
         ASSERT_EQ(road->roads.size(), 5u);
         for (std::size_t i = 0; i + 1 < road->roads.size(); ++i) {
-            const float gap = road->roads[i + 1].obj->transform().position().z - road->roads[i].obj->transform().position().z;
+            const float gap = road->roads[i + 1].obj->transform().position().z -
+                              road->roads[i].obj->transform().position().z;
             ASSERT_NEAR(gap, 82.6f * static_cast<float>(road->roads[i].lengthCoef), 1e-2);
         }
         catsCame = catsCame || CatsManager::instance->catsMode;

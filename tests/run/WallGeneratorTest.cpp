@@ -60,7 +60,8 @@ TEST_F(WallGeneratorTest, ResetLaysSixStartSetsWithTheShootingLessonAfterTheBuyL
         ps->setBuyTutorialIsComplete(c.buy);
         ps->setShootTutorialIsComplete(c.shoot);
         wg->resetLevel();
-        EXPECT_EQ(names(), (std::vector<std::string>{"S0", "S1", c.third, "S3", "S4", "S5"})) << c.buy << c.shoot;
+        EXPECT_EQ(names(), (std::vector<std::string>{"S0", "S1", c.third, "S3", "S4", "S5"}))
+            << c.buy << c.shoot;
         for (std::size_t i = 0; i < wg->walls.size(); ++i)
             EXPECT_NEAR(wg->walls[i]->transform().position().z, 80.0f * static_cast<float>(i), 1e-4);
     }
@@ -85,9 +86,9 @@ TEST_F(WallGeneratorTest, SpacingShrinksToExactlyOneHundredAndUnlocksTheSecondGr
 }
 
 TEST_F(WallGeneratorTest, CatWindowsAreInclusive) {
-    const std::pair<int, bool> cases[] = {{120, false}, {121, true}, {149, true}, {150, false}, {350, false},
-                                          {351, true},  {369, true}, {370, false}, {630, false}, {631, true},
-                                          {649, true},  {650, false}, {0, false}};
+    const std::pair<int, bool> cases[] = {
+        {120, false}, {121, true},  {149, true}, {150, false}, {350, false}, {351, true}, {369, true},
+        {370, false}, {630, false}, {631, true}, {649, true},  {650, false}, {0, false}};
     for (auto [score, in] : cases) EXPECT_EQ(WallGenerator::inCatWindow(score), in) << score;
 }
 
@@ -103,7 +104,8 @@ TEST_F(WallGeneratorTest, HeldBackQueueDrainsAndRefillsAt240OrBeyondTheLastSet) 
     const float spacing = wg->plusPosition;
     step();
     ASSERT_EQ(wg->walls.size(), 2u);
-    EXPECT_NEAR(wg->walls[1]->transform().position().z - wg->walls[0]->transform().position().z, spacing, 1e-3);
+    EXPECT_NEAR(wg->walls[1]->transform().position().z - wg->walls[0]->transform().position().z, spacing,
+                1e-3);
 }
 
 TEST_F(WallGeneratorTest, OneSetIsRecycledPerFrame) {
