@@ -75,7 +75,7 @@ Button* button(Scene& s, const char* name, GameObject* parent, Vec2 size, Vec2 a
 }
 
 SpriteRef coinSprite() {
-    return engine().resources().sprite("Images/icons", 0);
+    return engine().resources().sprite(PanelContent::kCoinSheet, 0);
 }
 SpriteRef switchSprite(int index) {
     return engine().resources().sprite(PanelContent::kSwitchSheet, index);
@@ -271,6 +271,8 @@ void buildSettings(Scene& s, CanvasManager& cm, GameObject& root) {
 
 void PanelContent::build(Scene& s, CanvasManager& cm, GameManager& game) {
     if (!game.achivments) game.achivments = &m_achivments;
+    if (!s.engine().resources().hasSheet(kCoinSheet))
+        s.engine().resources().registerSheet(kCoinSheet, {"coin"});
     if (!s.engine().resources().hasSheet(kSwitchSheet))
         s.engine().resources().registerSheet(kSwitchSheet,
                                              {"soundOn", "soundOffClose", "musicOn", "musicOffClose"});

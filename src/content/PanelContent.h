@@ -28,6 +28,8 @@ public:
 
     // The sheet of the four switch pictures: sound on, sound off, music on, music off.
     static constexpr const char* kSwitchSheet = "Images/switches";
+    // The coin picture of the panel and of the flying icons.
+    static constexpr const char* kCoinSheet = "Images/coins";
 
 private:
     ObjectTemplate m_coinIcon;
