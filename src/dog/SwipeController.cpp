@@ -74,8 +74,11 @@ void SwipeController::update() {
     if (TouchBegan()) {
         startTouch = TouchPosition();
         touchMoved = true;
-    } else if (TouchEnded() && touchMoved) {
-        SendSwipe();  // released within the threshold: a tap
+    }
+    // Released within the threshold: a tap. A press and release that both fall in one frame
+    // (a quick click at a low frame rate) is a tap too, rather than a press left dangling.
+    if (TouchEnded() && touchMoved && (!TouchBegan() || !GetTouch())) {
+        SendSwipe();
         touchMoved = false;
     }
 

@@ -164,6 +164,16 @@ TEST_F(SwipeTest, KeysSwipeAndTapThroughTheSameSwitches) {
     }
 }
 
+TEST_F(SwipeTest, AClickWithinOneFrameIsATap) {
+    eng.input().pointerDown(kStart);
+    eng.input().pointerUp(kStart);
+    frame();
+    EXPECT_EQ(clicks.size(), 1u);
+    frame();
+    EXPECT_EQ(clicks.size(), 1u);
+    EXPECT_FALSE(sc->touchMoved);
+}
+
 TEST_F(SwipeTest, APressOverTheInterfaceIsNotTracked) {
     Canvas* canvas = Canvas::create(eng.scene(), "Canvas");
     RectTransform* rt = createElement(eng.scene(), "pauseBtn", &canvas->gameObject(), Vec2(200, 200));
