@@ -228,6 +228,25 @@ TEST_F(GameFlow, StoreAndPetShopWaitForTheBuyLessonAndNeverOpenInARun) {
     EXPECT_EQ(gm().state, State::CyberBox) << "the box has no guard but itself";
 }
 
+TEST_F(GameFlow, TheCameraFliesToEachScreensView) {
+    buyTutorialDone();
+    startGame();
+    GameObject* camera = engine().scene().find("MainCamera");
+    ASSERT_NE(camera, nullptr);
+    const Vec3 menuView(-1, 6, -12);
+    const std::pair<const char*, Vec3> screens[] = {
+        {"upgradeStoreButton", {-40.18f, 7.5f, -41}}, {"petShopButton", {32, 6, -28}}, {"settingsButton", {-14, 9, 16}}};
+    for (auto [control, view] : screens) {
+        SCOPED_TRACE(control);
+        ASSERT_TRUE(press(control));
+        stepSeconds(0.7f);
+        EXPECT_TRUE(near(camera->transform().localPosition(), view));
+        gm().gotoMainMenu();
+        stepSeconds(0.7f);
+        EXPECT_TRUE(near(camera->transform().localPosition(), menuView));
+    }
+}
+
 TEST_F(GameFlow, SettingsShowTheirScreenAndBackButtonUntilTheReturn) {
     startGame();
     press("settingsButton");
