@@ -455,6 +455,12 @@ SpriteSheets::Region SpriteSheets::forSprite(std::string_view sheetName, int ind
     for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     for (const Named& n : kUiPictures)
         if (lower.find(n.name) != std::string::npos) return named(n.name);
+    // Words the interface uses for things that have a picture under another name.
+    static const char* const aliases[][2] = {{"score", "paw"},   {"step", "paw"},     {"best", "star"},
+                                             {"record", "star"}, {"armor", "shield"}, {"fire", "laser"},
+                                             {"slow", "slowmo"}};
+    for (const auto& a : aliases)
+        if (lower.find(a[0]) != std::string::npos) return named(a[1]);
     return named("rounded");
 }
 

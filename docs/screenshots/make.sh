@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Makes the pictures of docs/SCREENSHOTS.md: each input script here played in a real window
+# (Xvfb when no display is set) with `--script FILE --screenshot FILE.png`. The pet shop needs a
+# player past the lessons, so its save gets the lesson flags first.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+cmake --preset release >/dev/null
+cmake --build --preset release --target lanehound >/dev/null
+xvfb_pid=""
+if [ -z "${DISPLAY:-}" ]; then
+  for n in $(seq 90 120); do
+    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
+    Xvfb ":$n" -screen 0 1280x1400x24 -nolisten tcp >/dev/null 2>&1 &
+    xvfb_pid=$!
+    export DISPLAY=":$n"
+    sleep 1
+    break
+  done
+fi
+work="$(mktemp -d)"
+trap '[ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null; rm -rf "$work"' EXIT
+for name in menu run end-of-run info-window pet-shop; do
+  data="$work/$name"
+  if [ "$name" = pet-shop ]; then
+    ./build/release/lanehound --headless --data-dir "$data" --frames 2 >/dev/null
+    for key in MovementIsComplete CrossroadIsComplete CyberboxIsComplete BuyTutorialIsComplete ShootTutorialIsComplete; do
+      sqlite3 "$data/save.db" "INSERT OR REPLACE INTO settings(key, value) VALUES('Tutorial.$key', 1);"
+    done
+  fi
+  ./build/release/lanehound --data-dir "$data" --seed 7 --script "docs/screenshots/$name.txt" \
+    --screenshot "docs/screenshots/$name.png" 2>/dev/null
+  echo "docs/screenshots/$name.png"
+done
