@@ -30,7 +30,7 @@ const Color kRedColor{0.9f, 0.25f, 0.25f, 1};
 const Color kGreenColor{0.25f, 0.75f, 0.35f, 1};
 const Color kVideoColor{0.75f, 0.35f, 0.95f, 1};
 const Color kPanelColor{0.12f, 0.13f, 0.2f, 0.96f};
-const Color kSwitchColor{0.2f, 0.24f, 0.36f, 1};
+const Color kSwitchColor{0.92f, 0.95f, 1.0f, 1};  // the picture shows in this colour
 
 GameObject* group(Scene& s, const char* name, GameObject* parent, bool active) {
     RectTransform* rt =
