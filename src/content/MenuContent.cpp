@@ -114,7 +114,12 @@ std::shared_ptr<AnimatorController> MenuContent::makeCameraController() {
     const int down = ctrl->findState("down");
     const int run = ctrl->findState("run");
     ctrl->addTransition(down, run).exitAt(1.0f);
-    ctrl->setDefaultState(states[0]);
+    // The game opens on the menu view itself; the glide in belongs to later arrivals.
+    auto still = std::make_shared<AnimationClip>("camera_start", 0.6f, false);
+    const View& menu = kViews[0];
+    still->positionTrack("", {{0.0f, menu.position}, {0.6f, menu.position}});
+    still->rotationTrack("", {{0.0f, lookAt(menu.position, menu.target)}, {0.6f, lookAt(menu.position, menu.target)}});
+    ctrl->setDefaultState(ctrl->addState("start", still));
     return ctrl;
 }
 

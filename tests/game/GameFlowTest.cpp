@@ -234,6 +234,7 @@ TEST_F(GameFlow, TheCameraFliesToEachScreensView) {
     GameObject* camera = engine().scene().find("MainCamera");
     ASSERT_NE(camera, nullptr);
     const Vec3 menuView(-1, 6, -12);
+    EXPECT_TRUE(near(camera->transform().localPosition(), menuView)) << "the game opens on the menu view";
     const std::pair<const char*, Vec3> screens[] = {
         {"upgradeStoreButton", {-40.18f, 7.5f, -41}}, {"petShopButton", {32, 6, -28}}, {"settingsButton", {-14, 9, 16}}};
     for (auto [control, view] : screens) {
