@@ -445,23 +445,36 @@ SpriteSheets::Region SpriteSheets::named(std::string_view name) {
     return region("ui", namedIndex(name));
 }
 
-SpriteSheets::Region SpriteSheets::forSprite(std::string_view sheetName, int index, std::string_view name) {
-    if (sheetName == "Images/icons" || sheetName == "Images/devices") {
-        const Region r = region(sheetName, index);
-        if (r.texture) return r;
-    }
-    // Names like "coinIcon" or "btn_pause" still find their picture.
-    std::string lower(name);
-    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+int SpriteSheets::pictureFor(std::string_view name) {
+    // Names like "coinIcon" or "btn_pause" still find their picture (compared without a copy:
+    // this runs for every image every frame).
+    auto contains = [name](std::string_view word) {
+        if (word.size() > name.size()) return false;
+        for (std::size_t i = 0; i + word.size() <= name.size(); ++i) {
+            std::size_t k = 0;
+            while (k < word.size() && std::tolower(static_cast<unsigned char>(name[i + k])) == word[k]) ++k;
+            if (k == word.size()) return true;
+        }
+        return false;
+    };
     for (const Named& n : kUiPictures)
-        if (lower.find(n.name) != std::string::npos) return named(n.name);
+        if (contains(n.name)) return namedIndex(n.name);
     // Words the interface uses for things that have a picture under another name.
     static const char* const aliases[][2] = {{"score", "paw"},   {"step", "paw"},     {"best", "star"},
                                              {"record", "star"}, {"armor", "shield"}, {"fire", "laser"},
                                              {"slow", "slowmo"}};
     for (const auto& a : aliases)
-        if (lower.find(a[0]) != std::string::npos) return named(a[1]);
-    return named("rounded");
+        if (contains(a[0])) return namedIndex(a[1]);
+    return -1;
+}
+
+SpriteSheets::Region SpriteSheets::forSprite(std::string_view sheetName, int index, std::string_view name) {
+    if (sheetName == "Images/icons" || sheetName == "Images/devices") {
+        const Region r = region(sheetName, index);
+        if (r.texture) return r;
+    }
+    const int picture = pictureFor(name);
+    return picture >= 0 ? region("ui", picture) : named("rounded");
 }
 
 }  // namespace lh

@@ -42,6 +42,8 @@ public:
 
     // Index of a named picture in the "ui" sheet, -1 when unknown.
     static int namedIndex(std::string_view name);
+    // The "ui" picture an element's name speaks of ("coinsIcon": the coin), -1 for none.
+    static int pictureFor(std::string_view name);
 
 private:
     struct Sheet {
