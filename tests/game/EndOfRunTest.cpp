@@ -156,6 +156,14 @@ protected:
         in.pointerUp(c + direction * 120.0f);
         step();
     }
+    void tap() {
+        Input& in = engine().input();
+        const Vec2 c(engine().screenWidth() * 0.5f, engine().screenHeight() * 0.5f);
+        in.pointerDown(c);
+        step();
+        in.pointerUp(c);
+        step();
+    }
     void swipeLeft() { swipe(Vec2(-1, 0)); }
     void swipeRight() { swipe(Vec2(1, 0)); }
 
@@ -190,6 +198,22 @@ TEST_F(EndOfRunTest, SteeringRoundAWallKeepsTheRunGoing) {
     EXPECT_FALSE(wall->isTriggered);
     EXPECT_GT(roadSpeed(), 0);
     EXPECT_FALSE(shown(cm().scoreCanvasObject));
+}
+
+TEST_F(EndOfRunTest, ATapShootsTheWallAheadAndTheRunGoesOn) {
+    // The second helmet carries one laser charge.
+    presetInts.push_back({"Custom.Bulldog.Helmet", 1});
+    presetInts.push_back({"Shop.Bulldog.Helmet", 2});
+    startRun();
+    ASSERT_EQ(dog().availableFireCount, 1);
+    WallController* wall = place(Type::Wall, 0, 45);
+    tap();
+    stepSeconds(1.5f);
+    EXPECT_EQ(dog().availableFireCount, 0);
+    EXPECT_FALSE(wall->gameObject().activeInHierarchy()) << "the shot broke it";
+    EXPECT_FALSE(wall->isTriggered) << "the dog never touched it";
+    EXPECT_TRUE(live());
+    EXPECT_TRUE(gm().customDog()->deviceObject[0]) << "the helmet is still whole";
 }
 
 TEST_F(EndOfRunTest, AWallEndsTheRunOfADogWithoutDevices) {
