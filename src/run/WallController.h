@@ -1,6 +1,7 @@
 // An obstacle on the road: a breakable wall, a crossroad (never broken, no device protects
 // against it) or a bomb. Decides what a contact with the dog, the dog's shield or the lesson
-// volume does, breaks walls, explodes bombs and shows a crashed-into wall as a hologram.
+// volume does, breaks walls, explodes bombs, shows a crashed-into wall as a hologram and runs
+// the crash that ends a run.
 // Uses onEnable() (re-arms a pooled obstacle) and onContactEnter().
 #pragma once
 
