@@ -103,6 +103,8 @@ void WallGenerator::update() {
         if (i >= 0 && i < static_cast<int>(WallPrefabs.size()) && WallPrefabs[static_cast<std::size_t>(i)]) {
             if (GameObject* set = place(*WallPrefabs[static_cast<std::size_t>(i)], position))
                 walls.emplace_back(set);
+            else
+                notUsedIndex.push_back(i);  // not on the road, so it stays drawable
         }
 
         const bool fall = rnd.range(0, 7) == 1;
