@@ -86,8 +86,15 @@ Pictogram::Sdf segment(Vec2 a, Vec2 b, float w) {
         return glm::length(pa - ba * h) - w * 0.5f;
     };
 }
-// A convex polygon, points counter-clockwise.
+// A convex polygon, its points in either winding.
 Pictogram::Sdf polygon(std::vector<Vec2> pts) {
+    float area = 0;
+    for (std::size_t i = 0; i < pts.size(); ++i) {
+        const Vec2 a = pts[i], b = pts[(i + 1) % pts.size()];
+        area += a.x * b.y - b.x * a.y;
+    }
+    // The distance below counts inside as negative for counter-clockwise points.
+    if (area < 0) std::reverse(pts.begin(), pts.end());
     return [pts](Vec2 p) {
         float d = -1e9f;
         for (std::size_t i = 0; i < pts.size(); ++i) {
@@ -276,9 +283,9 @@ void paintHeart(Pictogram& g) {
 }
 void paintBolt(Pictogram& g) {
     g.glow({0.5f, 0.5f}, 0.47f, kCyan);
-    g.shape(polygon({{0.56f, 0.9f}, {0.3f, 0.46f}, {0.5f, 0.46f}}), kCyan);
-    g.shape(polygon({{0.5f, 0.54f}, {0.7f, 0.54f}, {0.44f, 0.1f}}), kCyan);
-    g.shape(box({0.5f, 0.5f}, {0.1f, 0.05f}, 0, 0), kCyan);
+    // A lightning bolt: two slanted wedges meeting at a step in the middle.
+    g.shape(polygon({{0.62f, 0.92f}, {0.3f, 0.46f}, {0.52f, 0.46f}, {0.64f, 0.6f}}), kCyan);
+    g.shape(polygon({{0.38f, 0.08f}, {0.7f, 0.56f}, {0.48f, 0.56f}, {0.36f, 0.4f}}), kCyan);
 }
 void paintClock(Pictogram& g) {
     g.shape(ring({0.5f, 0.5f}, 0.34f, 0.07f), kCyan);
@@ -305,10 +312,9 @@ void paintHands(Pictogram& g) {
     g.shape(segment({0.3f, 0.42f}, {0.16f, 0.6f}, 0.07f), kSteel);
 }
 void paintSound(Pictogram& g) {
-    g.shape(
-        polygon(
-            {{0.18f, 0.38f}, {0.34f, 0.38f}, {0.52f, 0.2f}, {0.52f, 0.8f}, {0.34f, 0.62f}, {0.18f, 0.62f}}),
-        kWhite);
+    // The speaker as two convex pieces: the box and the cone.
+    g.shape(box({0.26f, 0.5f}, {0.08f, 0.12f}), kWhite);
+    g.shape(polygon({{0.3f, 0.38f}, {0.52f, 0.2f}, {0.52f, 0.8f}, {0.3f, 0.62f}}), kWhite);
     g.shape(
         [](Vec2 p) {
             return std::max(std::abs(glm::length(p - Vec2(0.5f, 0.5f)) - 0.2f) - 0.03f, 0.56f - p.x);
