@@ -11,10 +11,10 @@
 namespace lh {
 namespace {
 
-// Fraction of the cell the picture covers (alpha above half).
+// Fraction of the cell the picture covers solidly (its soft halo does not count).
 float coverage(const std::vector<std::uint8_t>& px) {
     std::size_t n = 0;
-    for (std::size_t i = 3; i < px.size(); i += 4) n += px[i] > 127;
+    for (std::size_t i = 3; i < px.size(); i += 4) n += px[i] > 230;
     return static_cast<float>(n) / static_cast<float>(px.size() / 4);
 }
 
@@ -28,7 +28,7 @@ TEST(SpriteSheets, EverySheetPictureIsDrawnAndDistinct) {
             ASSERT_EQ(pictures.back().size(),
                       static_cast<std::size_t>(SpriteSheets::kCell * SpriteSheets::kCell * 4));
             const float c = coverage(pictures.back());
-            EXPECT_GT(c, 0.1f) << sheet << " " << i;   // something readable
+            EXPECT_GT(c, 0.08f) << sheet << " " << i;  // something readable
             EXPECT_LT(c, 0.95f) << sheet << " " << i;  // a shape, not a filled square
         }
         for (int i = 0; i < n; ++i)
