@@ -19,6 +19,8 @@ namespace lh {
 namespace {
 
 constexpr const char* kIconSheet = "Images/icons";
+// The counters' own pictures, picked by name.
+constexpr const char* kHudSheet = "Images/hud";
 
 // Reference pixels: the canvas centre is the origin of every anchored position below, so the
 // screen spans x -360..360 and y -640..640.
@@ -127,7 +129,7 @@ GameObject* buildInfoWindow(Scene& s) {
     window->m_text = label(s, "Text", panel, Vec2(540, 220), Vec2(0, -50), "", 40);
 
     window->m_coinIcon = &image(s, "CoinIcon", panel, Vec2(56, 56), Vec2(60, -190), kCoinColor,
-                                engine().resources().sprite(kIconSheet, 0))
+                                engine().resources().find(kHudSheet, "coin"))
                               ->gameObject();
     window->m_coinValueText = label(s, "CoinValue", panel, Vec2(200, 60), Vec2(-50, -190), "", 44, kCoinColor);
 
@@ -157,7 +159,7 @@ GameObject* buildCoinIcon(Scene& s) {
     rt->setSize(Vec2(56, 56));
     Image* img = root->addComponent<Image>();
     img->setColor(kCoinColor);
-    img->sprite = engine().resources().sprite(kIconSheet, 0);
+    img->sprite = engine().resources().find(kHudSheet, "coin");
     img->raycastTarget = false;
     return root;
 }
@@ -169,13 +171,14 @@ void CanvasContent::registerIconSheet(Scene& scene) {
     // rating star, fashion (device bought), first hit.
     scene.engine().resources().registerSheet(kIconSheet,
                                              {"lessons", "crossroad", "warning", "rate", "fashion", "firstHit"});
+    scene.engine().resources().registerSheet(kHudSheet, {"coin", "diamond", "score"});
 }
 
 void CanvasContent::build(Scene& s, CanvasManager& cm, MenuScreens& screens) {
     m_infoWindow = ObjectTemplate(kInfoWindow, buildInfoWindow);
     m_coinIcon = ObjectTemplate("CoinIconFlying", buildCoinIcon);
     Resources& res = s.engine().resources();
-    auto icon = [&res](int i) { return res.sprite(kIconSheet, i); };
+    auto hud = [&res](const char* name) { return res.find(kHudSheet, name); };
 
     Canvas* canvas = Canvas::create(s, "Canvas");
     GameObject* root = &canvas->gameObject();
@@ -184,16 +187,18 @@ void CanvasContent::build(Scene& s, CanvasManager& cm, MenuScreens& screens) {
     cm.coinIconPrefab = &m_coinIcon;
 
     // Wallet, top right.
-    cm.coinsIcon = &image(s, "coinsIcon", root, Vec2(56, 56), Vec2(kRight - 250, kTop - 60), kCoinColor, icon(0))->gameObject();
+    cm.coinsIcon = &image(s, "coinsIcon", root, Vec2(56, 56), Vec2(kRight - 250, kTop - 60), kCoinColor, hud("coin"))->gameObject();
     cm.coinsValue = label(s, "coinsValue", root, Vec2(180, 60), Vec2(kRight - 120, kTop - 60), "0", 44, kCoinColor);
     cm.diamondsIcon =
-        &image(s, "diamondsIcon", root, Vec2(56, 56), Vec2(kRight - 250, kTop - 130), kDiamondColor)->gameObject();
+        &image(s, "diamondsIcon", root, Vec2(56, 56), Vec2(kRight - 250, kTop - 130), kDiamondColor, hud("diamond"))
+             ->gameObject();
     cm.diamondsValue = label(s, "diamondsValue", root, Vec2(180, 60), Vec2(kRight - 120, kTop - 130), "0", 44, kDiamondColor);
 
     // The run's numbers, top centre.
-    cm.curScoreIcon = &image(s, "curScoreIcon", root, Vec2(56, 56), Vec2(-90, kTop - 60), kScoreColor)->gameObject();
+    cm.curScoreIcon =
+        &image(s, "curScoreIcon", root, Vec2(56, 56), Vec2(-90, kTop - 60), kScoreColor, hud("score"))->gameObject();
     cm.curScoreValue = label(s, "curScoreValue", root, Vec2(200, 64), Vec2(40, kTop - 60), "0", 52, kScoreColor);
-    cm.curCoinsIcon = &image(s, "curCoinsIcon", root, Vec2(50, 50), Vec2(-90, kTop - 130), kCoinColor, icon(0))->gameObject();
+    cm.curCoinsIcon = &image(s, "curCoinsIcon", root, Vec2(50, 50), Vec2(-90, kTop - 130), kCoinColor, hud("coin"))->gameObject();
     cm.curCoinsValue = label(s, "curCoinsValue", root, Vec2(200, 56), Vec2(40, kTop - 130), "0", 44, kCoinColor);
 
     // Corners: back (top left), pause (top left in a run), slow motion (bottom right).

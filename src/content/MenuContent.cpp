@@ -182,8 +182,8 @@ void MenuContent::build(Scene& s, CanvasManager& cm, GameManager& gm) {
     gm.rotor = rotorObj->addComponent<RotObjectByMouse>();
 
     // The start-menu board, above the menu dog (it drifts away down the road in a run).
-    Canvas* startBoard = board(s, "startMenuCanvas", Vec3(-1.47f, 11.38f, 4.8f), Vec2(600, 200));
-    boardText(s, "startMenuTitle", &startBoard->gameObject(), Vec2(600, 160), Vec2(0, 0), "LANEHOUND", 110,
+    Canvas* startBoard = board(s, "startMenuCanvas", Vec3(-1.47f, 11.38f, 4.8f), Vec2(700, 200));
+    boardText(s, "startMenuTitle", &startBoard->gameObject(), Vec2(700, 160), Vec2(0, 0), "LANEHOUND", 80,
               Color{1, 0.85f, 0.3f, 1});
     cm.startMenuCanvasObject = &startBoard->gameObject();
 
