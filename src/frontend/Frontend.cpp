@@ -69,6 +69,17 @@ struct SdlWindow {
     }
 };
 
+// With no display SDL falls back to drawing off screen, where the player would see nothing;
+// that only counts as a display when asked for by name (SDL_VIDEODRIVER).
+bool onRealDisplay() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver) return false;
+    const std::string name = driver;
+    if (name != "offscreen" && name != "dummy" && name != "evdev") return true;
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    return asked && name == asked;
+}
+
 // Opens the window with a GL 3.3 core context; returns what went wrong, or null.
 const char* openWindow(SdlWindow& sdl, const WindowOptions& opts) {
 #if defined(__SANITIZE_ADDRESS__)
@@ -78,6 +89,7 @@ const char* openWindow(SdlWindow& sdl, const WindowOptions& opts) {
     const char* noDisplay = "lanehound: no display available (set DISPLAY, or use --headless)";
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return noDisplay;
     sdl.initialised = true;
+    if (!onRealDisplay()) return noDisplay;
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
@@ -110,7 +122,7 @@ bool displayAvailable() {
 #if defined(__SANITIZE_ADDRESS__)
     __lsan::ScopedDisabler systemLibrariesKeepTheirMemory;
 #endif
-    return SDL_Init(SDL_INIT_VIDEO) == 0;
+    return SDL_Init(SDL_INIT_VIDEO) == 0 && onRealDisplay();
 }
 
 int runWindowed(GameSession& session, const WindowOptions& opts, lh::Function<bool(Engine&)> beforeFrame) {
