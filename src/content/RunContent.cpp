@@ -1,6 +1,8 @@
 #include "content/RunContent.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 #include "content/DataFile.h"

@@ -1,6 +1,7 @@
 // The road: five segments at reset, movement at the run speed, the ramp and its ceiling, the
 // score pushed every frame, one recycle per frame, landmarks in order and once per run, the
 // flying car and shield icon limits, "Instantiate" when a pool has no copy.
+#include <algorithm>
 #include <cmath>
 #include <set>
 

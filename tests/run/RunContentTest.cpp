@@ -2,6 +2,7 @@
 // the dog's timing at every speed of a run, and the real scene run headless for a minute.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
