@@ -43,6 +43,8 @@ public:
     void rect(Vec2 p0, Vec2 p1, const Color& c) { quad(m_white, Kind::Rgba, p0, p1, Vec2(0), Vec2(1), c); }
 
     unsigned whiteTexture() const { return m_white; }
+    // Vertices waiting for the next flush (triangles, three at a time).
+    const std::vector<Vertex>& pending() const { return m_vertices; }
     int drawCalls() const { return m_drawCalls; }
 
 private:
