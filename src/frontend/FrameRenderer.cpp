@@ -21,11 +21,13 @@ namespace {
 
 // The dusk behind everything: deep violet overhead to a hot horizon, a low sun, and two rows
 // of tower silhouettes with lit windows at the horizon line.
-void drawSky(UiPainter& p, Vec2 window, float horizonY, float s) {
+void drawSky(UiPainter& p, Vec2 window, float horizonY, float s, const Color& fog) {
     UiBatch& b = p.batch();
     const Vec2 uv[4] = {Vec2(0.5f), Vec2(0.5f), Vec2(0.5f), Vec2(0.5f)};
-    const Color top(0.05f, 0.03f, 0.16f), mid(0.32f, 0.10f, 0.42f), low(0.95f, 0.38f, 0.42f),
-        ground(0.10f, 0.05f, 0.14f);
+    // The horizon takes on the fog's colour, so that fogged towers melt into the sky.
+    const Color top(0.05f, 0.03f, 0.16f), mid(0.32f, 0.10f, 0.42f);
+    const Color low(0.5f * fog.r + 0.5f * 0.95f, 0.5f * fog.g + 0.5f * 0.38f, 0.5f * fog.b + 0.5f * 0.42f);
+    const Color ground(fog.r * 0.6f, fog.g * 0.6f, fog.b * 0.6f);
     const float hz = std::clamp(horizonY, window.y * 0.05f, window.y * 0.98f);
     const float band = hz + (window.y - hz) * 0.35f;
     {
@@ -132,7 +134,7 @@ void FrameRenderer::draw(Engine& engine, const CanvasScaler& canvas, int windowW
     const float horizon = clip.w > 0 ? (clip.y / clip.w * 0.5f + 0.5f) * window.y : window.y * 0.6f;
 
     m_ui->batch().begin(windowW, windowH);
-    drawSky(m_ui->painter(), window, horizon, s);
+    drawSky(m_ui->painter(), window, horizon, s, SceneCollector::lighting().fogColor);
     m_ui->batch().end();
 
     m_scene->clear();
