@@ -117,8 +117,9 @@ struct Block {
 };
 
 std::vector<Block> blocksOf(const RunContent& c, const RunContent::ObstacleSet& set) {
-    // The dog's body reaches about a unit beyond an obstacle's faces either way.
-    constexpr float kBody = 1.0f;
+    // The dog's contact volume is 3 long and sits half a unit ahead of the body: it touches an
+    // obstacle from two units before its face to two units past its back.
+    constexpr float kBody = 2.0f;
     std::vector<Block> out;
     for (const auto& it : set.items) {
         Block::Need need;
