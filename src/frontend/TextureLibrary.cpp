@@ -51,10 +51,10 @@ TextureLibrary::~TextureLibrary() {
 }
 
 std::vector<std::uint8_t> TextureLibrary::paint(std::string_view name) {
-    const int n = kSize;
+    constexpr int n = kSize;
     if (name == "road" || name == "asphalt") {
         // Dark asphalt with grain and dashed lane lines at a third and two thirds across.
-        return fill([n](int x, int y, float&) {
+        return fill([](int x, int y, float&) {
             const float g = 0.10f + 0.05f * rnd(x, y);
             Rgb c{g * 0.9f, g * 0.9f, g * 1.15f};
             const int lane1 = n / 3, lane2 = 2 * n / 3;
@@ -112,7 +112,7 @@ std::vector<std::uint8_t> TextureLibrary::paint(std::string_view name) {
     }
     if (name == "glow" || name == "particle" || name == "spark") {
         // White with a soft round falloff in alpha: billboards blend to nothing at the rim.
-        return fill([n](int x, int y, float& a) {
+        return fill([](int x, int y, float& a) {
             const float dx = (static_cast<float>(x) + 0.5f) / n * 2 - 1,
                         dy = (static_cast<float>(y) + 0.5f) / n * 2 - 1;
             const float d = std::sqrt(dx * dx + dy * dy);
