@@ -730,9 +730,10 @@ GameObject* RunContent::buildSet(Scene& s, const ObstacleSet& set) const {
                 case ItemKind::Tall: {
                     const bool tall = it.kind == ItemKind::Tall;
                     const Look& l = look(it.kind);
-                    GameObject* w = part(s, root, tall ? "TallWall" : "LowWall", sh.box,
-                                         sh.mat(key("wall", l.color), l.color, 0, tall ? "stripes" : ""),
-                                         Vec3(x, l.height * 0.5f, it.z), Vec3(l.width, l.height, l.depth));
+                    GameObject* w = part(
+                        s, root, tall ? "TallWall" : "LowWall", sh.box,
+                        sh.mat(key("wall", l.color), l.color, tall ? 0.35f : 0.15f, tall ? "stripes" : ""),
+                        Vec3(x, l.height * 0.5f, it.z), Vec3(l.width, l.height, l.depth));
                     w->setTag("Wall");
                     w->addComponent<BoxCollider>();
                     auto* wc = w->addComponent<WallController>();
