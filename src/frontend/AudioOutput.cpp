@@ -3,6 +3,8 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -16,7 +18,20 @@ namespace lh {
 
 namespace {
 constexpr int kChannels = 2;
+
+// A sound card or a sound server to talk to. Without either, opening a device only makes the
+// sound libraries print their failures on the terminal.
+bool soundSystemPresent() {
+    if (std::getenv("SDL_AUDIODRIVER") || std::getenv("PULSE_SERVER")) return true;
+    std::error_code ec;
+    if (std::filesystem::exists("/dev/snd", ec)) return true;
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (!runtime || !*runtime) return false;
+    const std::filesystem::path dir(runtime);
+    return std::filesystem::exists(dir / "pulse" / "native", ec) ||
+           std::filesystem::exists(dir / "pipewire-0", ec);
 }
+}  // namespace
 
 AudioOutput::~AudioOutput() {
     if (m_device) SDL_CloseAudioDevice(m_device);
@@ -27,6 +42,10 @@ bool AudioOutput::open(Log& log) {
     // The sound system's libraries keep their configuration until exit by design.
     __lsan::ScopedDisabler soundLibrariesKeepTheirMemory;
 #endif
+    if (!soundSystemPresent()) {
+        log.write("audio: no audio device, playing silent (no sound card or sound server)");
+        return false;
+    }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         log.write(std::string("audio: no audio device, playing silent (") + SDL_GetError() + ")");
         return false;
