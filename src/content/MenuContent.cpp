@@ -33,18 +33,21 @@ struct View {
 };
 
 // Where the camera stands for each screen trigger, and what it looks at. The menu dog stands at
-// (-1, 0, 5), the store dog at (-40.18, 3.6, -28.4), the pet-shop dogs at (32, 2, -15); the run
-// looks down the road (+z) from behind the dog.
+// (-1, 0, 5) looking up the road (+z), so the menu camera stands up the road and looks back at
+// its face, with the title board above; the store and pet-shop dogs are turned for a
+// three-quarter view from the side the store and shop views look from. The run looks down the
+// road (+z) from high behind the dog, so that the next sets and the neighbouring lanes stay in
+// sight; a duck dips it and a crash pulls it up and back.
 const View kViews[] = {
-    {"present", {-1, 6, -12}, {-1, 5, 5}},
-    {"upgrade_store", {-40.18f, 7.5f, -41}, {-40.18f, 5, -28.4f}},
-    {"pet_shop", {32, 6, -28}, {32, 4, -15}},
+    {"present", {4, 6.5f, 19}, {-1, 4.5f, 5}},
+    {"upgrade_store", {-47.8f, 7.5f, -23.4f}, {-40.18f, 5, -28.4f}},
+    {"pet_shop", {39.5f, 5.5f, -20}, {32, 3.5f, -15}},
     {"settings", {-14, 9, 16}, {-24, 8, 30}},
     {"cyberbox", {15, 6, 11}, {15, 2, 25}},
     {"credits", {-14, 9, 16}, {-4, 9, 31}},
-    {"run", {0, 9, -14}, {0, 2, 12}},
-    {"down", {0, 6, -12}, {0, 1.5f, 12}},
-    {"boom", {0, 15, -21}, {0, 0, 8}},
+    {"run", {0, 15, -20}, {0, 1, 30}},
+    {"down", {0, 12, -18}, {0, 0.5f, 30}},
+    {"boom", {0, 20, -26}, {0, 0, 12}},
 };
 
 // Turns +z (the camera's viewing axis) towards `target`.
@@ -132,7 +135,8 @@ void MenuContent::build(Scene& s, CanvasManager& cm, GameManager& gm) {
     camObj->transform().setLocalPosition(kViews[0].position);
     camObj->transform().setLocalRotation(lookAt(kViews[0].position, kViews[0].target));
     auto* camera = camObj->addComponent<Camera>();
-    camera->fieldOfView = 60;
+    // Wide enough in portrait for a neighbouring lane beside the dog and all three further up.
+    camera->fieldOfView = 70;
     camera->farClipPlane = 600;
     m_cameraController = makeCameraController();
     gm.cameraAnimator = camObj->addComponent<Animator>(m_cameraController);
@@ -142,23 +146,26 @@ void MenuContent::build(Scene& s, CanvasManager& cm, GameManager& gm) {
     sunObj->transform().setRotation(eulerDeg(50, -30, 0));
     sunObj->addComponent<Light>();
 
-    // The main menu place: the street corner the dog poses on.
-    GameObject* menu = s.createObject("MainMenuPlace");
-    block(s, "menuGround", menu, MeshFactory::plane(60, 60), Vec3(0, 0, 10), flat("menuGround", Color{0.3f, 0.3f, 0.35f}));
-    block(s, "menuWall", menu, MeshFactory::box(Vec3(40, 20, 1)), Vec3(0, 10, 24), flat("menuWall", Color{0.35f, 0.25f, 0.4f}));
+    // The main menu place: the street corner the dog poses on is the run's own first street
+    // (its road and city), so there is no ground or backdrop of its own here that a run would
+    // have to see through or that would flicker against the asphalt.
+    s.createObject("MainMenuPlace");
 
     // The upgrade store: the dog stands on a podium whose top is at its feet (y 3.6).
     GameObject* store = s.createObject("UpgradeStoreSpot");
     block(s, "upgradeStorePodium", store, MeshFactory::cylinder(3, 3.6f), Vec3(-40.18f, 1.8f, -28.4f),
           flat("podium", Color{0.2f, 0.5f, 0.8f}));
-    block(s, "upgradeStoreWall", store, MeshFactory::box(Vec3(30, 16, 1)), Vec3(-40.18f, 8, -20),
-          flat("storeWall", Color{0.15f, 0.2f, 0.3f}));
+    GameObject* storeWall = block(s, "upgradeStoreWall", store, MeshFactory::box(Vec3(30, 16, 1)), Vec3(-35.1f, 8, -31.7f),
+                                  flat("storeWall", Color{0.15f, 0.2f, 0.3f}));
+    storeWall->transform().setRotation(yawDeg(-57));
 
     // The pet shop: the dogs stand on a shop floor at y 2.
     GameObject* shop = s.createObject("PetShopSpot");
     block(s, "petShopFloor", shop, MeshFactory::box(Vec3(14, 2, 10)), Vec3(32, 1, -14.75f),
           flat("shopFloor", Color{0.8f, 0.55f, 0.3f}));
-    block(s, "petShopWall", shop, MeshFactory::box(Vec3(24, 14, 1)), Vec3(32, 7, -8), flat("shopWall", Color{0.5f, 0.3f, 0.25f}));
+    GameObject* shopWall = block(s, "petShopWall", shop, MeshFactory::box(Vec3(24, 14, 1)), Vec3(27, 7, -11.6f),
+                                 flat("shopWall", Color{0.5f, 0.3f, 0.25f}));
+    shopWall->transform().setRotation(yawDeg(124));
 
     GameObject* boxPlace = s.createObject("CyberBoxPlace");
     block(s, "cyberBoxStand", boxPlace, MeshFactory::box(Vec3(4, 1, 4)), Vec3(15, 0.5f, 25), flat("boxStand", Color{0.2f, 0.9f, 0.9f}));
@@ -177,18 +184,21 @@ void MenuContent::build(Scene& s, CanvasManager& cm, GameManager& gm) {
 
     // Drag-to-turn in the upgrade store: a strip in front of the store dog.
     GameObject* rotorObj = s.createObject("upgradeStoreRotor");
-    rotorObj->transform().setPosition(Vec3(-40.18f, 2, -31));
+    rotorObj->transform().setPosition(Vec3(-42, 2, -26));
     rotorObj->addComponent<BoxCollider>()->size = Vec3(8, 3, 1);
     gm.rotor = rotorObj->addComponent<RotObjectByMouse>();
 
     // The start-menu board, above the menu dog (it drifts away down the road in a run).
+    // Both menu boards face the menu camera, up the road; a run sees only their backs.
     Canvas* startBoard = board(s, "startMenuCanvas", Vec3(-1.47f, 11.38f, 4.8f), Vec2(700, 200));
+    startBoard->gameObject().transform().setRotation(eulerDeg(0, 180, 0));
     boardText(s, "startMenuTitle", &startBoard->gameObject(), Vec2(700, 160), Vec2(0, 0), "LANEHOUND", 80,
               Color{1, 0.85f, 0.3f, 1});
     cm.startMenuCanvasObject = &startBoard->gameObject();
 
     // The best-score board, on the wall beside the menu dog.
-    Canvas* best = board(s, "bestScoreBoard", Vec3(7, 8, 12), Vec2(400, 300));
+    Canvas* best = board(s, "bestScoreBoard", Vec3(-9, 8, 1), Vec2(400, 300));
+    best->gameObject().transform().setRotation(eulerDeg(0, 150, 0));
     GameObject* b = &best->gameObject();
     cm.graffitiCanvasObject = &boardImage(s, "graffiti", b, Vec2(400, 300), Vec2(0, 0), Color{0.9f, 0.3f, 0.6f, 0.8f})->gameObject();
     cm.bestScoreValueImg = &boardImage(s, "bestScoreValueImg", b, Vec2(80, 80), Vec2(-140, 90), Color{1, 0.85f, 0.2f, 1})->gameObject();

@@ -162,6 +162,10 @@ void UiRenderer::drawWorldCanvases(Engine& engine, const SceneView& view) {
         // Nested canvases are drawn with their root.
         if (c->gameObject().parent() && c->gameObject().parent()->getComponentInParent<Canvas>()) continue;
         const Mat4 toWorld = c->transform().localToWorldMatrix();
+        // A board reads from its front (local -z); from behind its text would show mirrored, so
+        // a camera that has gone past it sees nothing, like the back of a sign.
+        const Vec3 front = -Vec3(toWorld[2]);
+        if (glm::dot(view.cameraPosition - Vec3(toWorld[3]), front) < 0) continue;
         m_batch.begin(viewProj * toWorld, true);
         drawElement(c->gameObject(), glm::inverse(toWorld));
         m_batch.end();

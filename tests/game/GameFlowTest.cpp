@@ -233,10 +233,10 @@ TEST_F(GameFlow, TheCameraFliesToEachScreensView) {
     startGame();
     GameObject* camera = engine().scene().find("MainCamera");
     ASSERT_NE(camera, nullptr);
-    const Vec3 menuView(-1, 6, -12);
+    const Vec3 menuView(4, 6.5f, 19);
     EXPECT_TRUE(near(camera->transform().localPosition(), menuView)) << "the game opens on the menu view";
     const std::pair<const char*, Vec3> screens[] = {
-        {"upgradeStoreButton", {-40.18f, 7.5f, -41}}, {"petShopButton", {32, 6, -28}}, {"settingsButton", {-14, 9, 16}}};
+        {"upgradeStoreButton", {-34, 7.5f, -36}}, {"petShopButton", {25, 5.5f, -9}}, {"settingsButton", {-14, 9, 16}}};
     for (auto [control, view] : screens) {
         SCOPED_TRACE(control);
         ASSERT_TRUE(press(control));
