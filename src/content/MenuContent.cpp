@@ -42,9 +42,9 @@ const View kViews[] = {
     {"present", {4, 6.5f, 19}, {-1, 4.5f, 5}},
     {"upgrade_store", {-47.8f, 7.5f, -23.4f}, {-40.18f, 5, -28.4f}},
     {"pet_shop", {39.5f, 5.5f, -20}, {32, 3.5f, -15}},
-    {"settings", {-14, 9, 16}, {-24, 8, 30}},
-    {"cyberbox", {15, 6, 11}, {15, 2, 25}},
-    {"credits", {-14, 9, 16}, {-4, 9, 31}},
+    {"settings", {-62, 9, 16}, {-72, 8, 30}},
+    {"cyberbox", {52, 6, 11}, {52, 2, 25}},
+    {"credits", {-62, 9, 16}, {-52, 9, 31}},
     {"run", {0, 15, -20}, {0, 1, 30}},
     {"down", {0, 12, -18}, {0, 0.5f, 30}},
     {"boom", {0, 20, -26}, {0, 0, 12}},
@@ -167,12 +167,14 @@ void MenuContent::build(Scene& s, CanvasManager& cm, GameManager& gm) {
                                  flat("shopWall", Color{0.5f, 0.3f, 0.25f}));
     shopWall->transform().setRotation(yawDeg(124));
 
+    // The cyber box, settings and credits places stand out past the city blocks on either side:
+    // anywhere nearer they would stand on the road or the kerb, in the way of every run.
     GameObject* boxPlace = s.createObject("CyberBoxPlace");
-    block(s, "cyberBoxStand", boxPlace, MeshFactory::box(Vec3(4, 1, 4)), Vec3(15, 0.5f, 25), flat("boxStand", Color{0.2f, 0.9f, 0.9f}));
+    block(s, "cyberBoxStand", boxPlace, MeshFactory::box(Vec3(4, 1, 4)), Vec3(52, 0.5f, 25), flat("boxStand", Color{0.2f, 0.9f, 0.9f}));
     GameObject* settingsPlace = s.createObject("SettingsPlace");
-    block(s, "settingsWall", settingsPlace, MeshFactory::box(Vec3(20, 14, 1)), Vec3(-24, 7, 31),
+    block(s, "settingsWall", settingsPlace, MeshFactory::box(Vec3(20, 14, 1)), Vec3(-72, 7, 31),
           flat("settingsWall", Color{0.25f, 0.25f, 0.3f}));
-    block(s, "creditsWall", settingsPlace, MeshFactory::box(Vec3(20, 14, 1)), Vec3(-4, 8, 32),
+    block(s, "creditsWall", settingsPlace, MeshFactory::box(Vec3(20, 14, 1)), Vec3(-52, 8, 32),
           flat("creditsWall", Color{0.3f, 0.2f, 0.25f}));
 
     // Stroking the dog in the main menu: the area around the menu dog.
