@@ -20,9 +20,14 @@ void VideoOverlay::update(float realSeconds) {
     if (!m_playing) {
         m_playing = true;
         m_elapsed = 0;
-        // A script that asked for a failing video gets one, window or not.
+        // An input script that asked for a failing or skipped video gets one, window or not
+        // (players never set an outcome: theirs is what they press).
         if (m_ads.nextOutcome() == AdsService::Outcome::Failed) {
             m_ads.finishShowing(AdsService::ShowResult::Failed);
+            return;
+        }
+        if (m_ads.nextOutcome() == AdsService::Outcome::Skipped) {
+            m_ads.finishShowing(AdsService::ShowResult::Skipped);
             return;
         }
     }

@@ -1,7 +1,8 @@
 // The rewarded video as the player sees it in the window: a short full-screen clip (a dog
 // running past neon towers) with a countdown, a skip control and, once the countdown is over,
 // a close control. It reports the result to the video service (finished only when closed after
-// the end, skipped when skipped). While it shows, it takes the pointer and the Escape key.
+// the end, skipped when skipped; an input script's failed or skipped outcome is given at once).
+// While it shows, it takes the pointer and the Escape key.
 // No lifecycle calls; FrameRenderer draws it and InputBridge hands it the input.
 #pragma once
 

@@ -80,5 +80,33 @@ TEST_F(VideoOverlayTest, TheBackKeySkipsAndPressesElsewhereAreSwallowed) {
     EXPECT_FALSE(overlay.press(Vec2(360, 640), window, 1));
 }
 
+TEST(VideoOverlayScripted, AScriptedOutcomeOtherThanFinishedIsGivenAtOnce) {
+    struct Case {
+        AdsService::Outcome outcome;
+        std::optional<AdsService::ShowResult> result;  // none: the player decides
+    } cases[] = {
+        {AdsService::Outcome::Failed, AdsService::ShowResult::Failed},
+        {AdsService::Outcome::Skipped, AdsService::ShowResult::Skipped},
+        {AdsService::Outcome::Finished, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        Engine engine;
+        Results results;
+        engine.ads().setListener(&results);
+        engine.ads().setInteractive(true);
+        engine.ads().initialize("test-game", true);
+        engine.ads().setNextOutcome(c.outcome);
+        engine.tick(1.0f / 60);
+        engine.ads().show("rewardedVideo");
+        VideoOverlay overlay(engine.ads());
+        for (int i = 0; i < 4; ++i) {
+            overlay.update(1.0f / 60);
+            engine.tick(1.0f / 60);
+        }
+        EXPECT_EQ(results.last, c.result) << AdsService::outcomeName(c.outcome);
+        engine.ads().setListener(nullptr);
+    }
+}
+
 }  // namespace
 }  // namespace lh
