@@ -165,10 +165,6 @@ TEST_F(WindowRun, ScreenshotOfTheLastFrameShowsTheSceneAndTheCaption) {
     EXPECT_EQ(pic.count(0, 0, 360, 280, yellow) + pic.count(0, 360, 360, 640, yellow), 0);
 }
 
-bool white(unsigned char r, unsigned char g, unsigned char b) {
-    return r > 215 && g > 215 && b > 215;
-}
-
 TEST_F(WindowRun, TheMainMenuIsDrawnWithThePlayButtonsCaption) {
     SessionConfig config;
     config.dataDir = (dir / "data").string();
@@ -186,6 +182,9 @@ TEST_F(WindowRun, TheMainMenuIsDrawnWithThePlayButtonsCaption) {
     ASSERT_EQ(runWindowed(session, opts,
                           [&](Engine& e) {
                               if (GameObject* play = e.ui().findElement("playButton")) {
+                                  // The caption in a colour nothing else in the menu has, to find it.
+                                  if (Text* caption = play->getComponentInChildren<Text>())
+                                      caption->setColor(Color(1, 1, 0));
                                   centre = e.ui().elementScreenCentre(*play);
                                   const Rect r = play->getComponent<RectTransform>()->worldRect();
                                   half = r.size() * 0.25f;  // half the size, at the window's half scale
@@ -200,10 +199,10 @@ TEST_F(WindowRun, TheMainMenuIsDrawnWithThePlayButtonsCaption) {
     const Picture pic = load(opts.screenshotPath);
     ASSERT_EQ(pic.w, 360);
     EXPECT_GT(pic.colours.size(), 100u);
-    // The caption is light lettering inside the button; the button's own fill is not.
+    // The caption is lettering inside the button, not a filled box.
     const int x0 = static_cast<int>(centre->x - half.x), x1 = static_cast<int>(centre->x + half.x);
     const int y0 = static_cast<int>(centre->y - half.y), y1 = static_cast<int>(centre->y + half.y);
-    const int letters = pic.count(x0, y0, x1, y1, white);
+    const int letters = pic.count(x0, y0, x1, y1, yellow);
     EXPECT_GT(letters, 60);
     EXPECT_LT(letters, (x1 - x0) * (y1 - y0) / 2);
 }
