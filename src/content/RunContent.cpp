@@ -600,12 +600,17 @@ GameObject* RunContent::buildSegment(Scene& s, const Segment& seg, int variant) 
     const Style& st = style(seg.style);
     if (seg.distance > 0 || seg.style == "tower" || seg.style == "bridge" || seg.style == "stadium")
         buildLandmark(s, *root, seg, zFrom, zTo);
-    buildCity(s, *root, st, zFrom, zTo, variant);
+    // The first street is also the menu's: its blocks leave room for the upgrade store (left,
+    // z -28) and the pet shop (right, z -15) that the menu views look at.
+    if (seg.name == m_start.name)
+        buildCity(s, *root, st, zFrom, zTo, variant, -38, -4);
+    else
+        buildCity(s, *root, st, zFrom, zTo, variant);
     return root;
 }
 
 void RunContent::buildCity(Scene& s, GameObject& parent, const Style& st, float zFrom, float zTo,
-                           int variant) const {
+                           int variant, float clearFrom, float clearTo) const {
     Shared& sh = *m_shared;
     Hash h(static_cast<std::uint32_t>(st.seed * 31 + variant));
     const float xIn = kRoadHalfWidth + kSidewalk + 1.5f;
@@ -617,6 +622,10 @@ void RunContent::buildCity(Scene& s, GameObject& parent, const Style& st, float 
                 const float w = h.range(9, 17);
                 const float d = h.range(10, 18);
                 const float ht = h.range(st.minHeight, st.maxHeight);
+                if (clearTo > clearFrom && z < clearTo && z + w > clearFrom) {
+                    z = clearTo + h.range(1.5f, 4);
+                    continue;
+                }
                 const float len = std::min(w, zTo - z);
                 const Color c = st.colors[static_cast<std::size_t>(h.next() * 0.999f *
                                                                    static_cast<float>(st.colors.size()))];

@@ -110,7 +110,9 @@ private:
     GameObject* buildSet(Scene& s, const ObstacleSet& set) const;
     GameObject* buildCat(Scene& s, const char* name, float x) const;
     GameObject* buildFallCar(Scene& s) const;
-    void buildCity(Scene& s, GameObject& parent, const Style& st, float zFrom, float zTo, int variant) const;
+    // No buildings stand between clearFrom and clearTo (along z), on either side.
+    void buildCity(Scene& s, GameObject& parent, const Style& st, float zFrom, float zTo, int variant,
+                   float clearFrom = 0, float clearTo = 0) const;
     void buildLandmark(Scene& s, GameObject& parent, const Segment& seg, float zFrom, float zTo) const;
     const Style& style(const std::string& name) const;
 
