@@ -7,14 +7,7 @@
 
 // The counting allocator frees with free(); an optimised build sees through the replaced
 // operators and warns about the pairing, which is the point of the counter.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
 #include "AllocCounter.h"
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic pop
-#endif
 #include "platform/Animator.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"

@@ -4,14 +4,7 @@
 // object made or removed), which must be 0.
 #include <benchmark/benchmark.h>
 
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
 #include "AllocCounter.h"
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic pop
-#endif
 #include "content/GameScene.h"
 #include "content/RunContent.h"
 #include "game/GameManager.h"

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/DueQueue.h"
 #include "platform/Engine.h"
 
 namespace lh {
@@ -100,15 +101,7 @@ void AdsService::pump() {
     if (m_pending.empty()) return;
     const std::uint64_t now = frame();
     // Notes posted by a listener during delivery wait in m_pending for a later frame.
-    m_delivering.clear();
-    for (std::size_t i = 0; i < m_pending.size();) {
-        if (m_pending[i].dueFrame <= now) {
-            m_delivering.push_back(std::move(m_pending[i]));
-            m_pending.erase(m_pending.begin() + static_cast<std::ptrdiff_t>(i));
-        } else {
-            ++i;
-        }
-    }
+    takeDue(m_pending, m_delivering, now);
     for (Note& n : m_delivering) {
         if (n.endsShowing) {
             m_showing = false;

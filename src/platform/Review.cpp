@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/DueQueue.h"
 #include "platform/Engine.h"
 
 namespace lh {
@@ -52,15 +53,7 @@ void ReviewService::pump() {
     if (m_pending.empty()) return;
     const std::uint64_t now = frame();
     // A completion may start the next step; that one is due on a later frame.
-    m_delivering.clear();
-    for (std::size_t i = 0; i < m_pending.size();) {
-        if (m_pending[i].dueFrame <= now) {
-            m_delivering.push_back(std::move(m_pending[i]));
-            m_pending.erase(m_pending.begin() + static_cast<std::ptrdiff_t>(i));
-        } else {
-            ++i;
-        }
-    }
+    takeDue(m_pending, m_delivering, now);
     for (Pending& p : m_delivering) {
         if (p.hasOwner && !p.owner) continue;
         if (p.request)
