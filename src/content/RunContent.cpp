@@ -120,6 +120,8 @@ struct RunContent::Shared {
         auto m = std::make_shared<Material>(key, c);
         m->texture = texture;
         if (emission > 0) {
+            // Emission adds the colour again on top of the lit one, so above about 1 a light
+            // washes out to white; neon and lamps keep theirs low to stay coloured.
             m->emissionColor = c;
             m->emissionStrength = emission;
         }
@@ -525,7 +527,7 @@ void RunContent::makeTemplates() {
         col->radius = 1.6f;
         part(s, o, "Shell", m_shared->sphere, m_shared->mat("bomb", Color(0.08f, 0.08f, 0.1f)),
              Vec3(0, 1.2f, 0), Vec3(2.6f));
-        part(s, o, "Fuse", m_shared->sphere, m_shared->mat("fuse", Color(1, 0.2f, 0.1f), 3, "", true),
+        part(s, o, "Fuse", m_shared->sphere, m_shared->mat("fuse", Color(1, 0.2f, 0.1f), 0.7f, "", true),
              Vec3(0, 2.6f, 0), Vec3(0.6f));
         return o;
     });
@@ -537,7 +539,7 @@ void RunContent::makeTemplates() {
         auto* col = o->addComponent<SphereCollider>();
         col->radius = 1.6f;
         o->addComponent<Animator>(m_shared->spin);
-        part(s, o, "Ring", m_shared->torus, m_shared->mat("shieldRing", Color(0.3f, 0.7f, 1), 2.5f), Vec3(0),
+        part(s, o, "Ring", m_shared->torus, m_shared->mat("shieldRing", Color(0.25f, 0.6f, 1), 0.7f), Vec3(0),
              Vec3(3), eulerDeg(90, 0, 0));
         part(s, o, "Core", m_shared->sphere,
              m_shared->mat("shieldCore", Color(0.5f, 0.85f, 1, 0.6f), 1.5f, "", false, true), Vec3(0),
@@ -635,7 +637,7 @@ void RunContent::buildCity(Scene& s, GameObject& parent, const Style& st, float 
                 if (neonLeft > 0 && ht > 6) {
                     // Neon at dusk: a glowing band on the face towards the road.
                     const Color n = (neonLeft % 2) ? Color(1, 0.2f, 0.8f) : Color(0.2f, 0.9f, 1);
-                    part(s, &parent, "Neon", sh.box, sh.mat(key("neon", n), n, 3, "", true),
+                    part(s, &parent, "Neon", sh.box, sh.mat(key("neon", n), n, 0.7f, "", true),
                          Vec3(side * (xIn - 0.1f), ht * h.range(0.45f, 0.8f), z + len * 0.5f),
                          Vec3(0.2f, 0.5f, len * 0.8f));
                     --neonLeft;
@@ -646,7 +648,7 @@ void RunContent::buildCity(Scene& s, GameObject& parent, const Style& st, float 
     }
     // Street lights along both kerbs, evenly spaced, so the speed reads in passing poles.
     const MaterialRef pole = sh.mat("pole", Color(0.25f, 0.25f, 0.3f));
-    const MaterialRef lamp = sh.mat("lamp", Color(1, 0.85f, 0.55f), 4, "", true);
+    const MaterialRef lamp = sh.mat("lamp", Color(1, 0.7f, 0.35f), 0.45f, "", true);
     const int lights = std::max(st.lights, 0);
     for (int i = 0; i < lights; ++i) {
         const float z = zFrom + (zTo - zFrom) * (static_cast<float>(i) + 0.5f) / static_cast<float>(lights);
@@ -666,7 +668,7 @@ void RunContent::buildCity(Scene& s, GameObject& parent, const Style& st, float 
                                      : ((i % 3 == 1) ? Color(0.1f, 0.7f, 0.3f) : Color(0.95f, 0.75f, 0.1f));
         const float x = side * (kRoadHalfWidth + 2.5f);
         part(s, &parent, "SignPole", sh.cylinder, pole, Vec3(x, 2.5f, z), Vec3(0.25f, 5, 0.25f));
-        part(s, &parent, "Sign", sh.box, sh.mat(key("sign", c), c, 1.2f), Vec3(x, 5.6f, z), Vec3(0.2f, 2, 4));
+        part(s, &parent, "Sign", sh.box, sh.mat(key("sign", c), c, 0.5f), Vec3(x, 5.6f, z), Vec3(0.2f, 2, 4));
     }
     // Steam from a drain on busy streets; it only plays while the camera is near.
     if (st.neon > 0 || st.signs > 1) {
@@ -752,7 +754,7 @@ GameObject* RunContent::buildSet(Scene& s, const ObstacleSet& set) const {
                     wc->neonMaterial = sh.mat("holo", Color(0.3f, 0.9f, 1, 0.45f), 2, "", true, true);
                     // The top edge glows: yellow over a jump, cyan on a wall to go round.
                     const Color edge = tall ? Color(0.2f, 0.9f, 1) : Color(1, 0.9f, 0.2f);
-                    part(s, w, "Edge", sh.box, sh.mat(key("edge", edge), edge, 2.5f, "", true),
+                    part(s, w, "Edge", sh.box, sh.mat(key("edge", edge), edge, 0.6f, "", true),
                          Vec3(0, 0.5f, 0), Vec3(1.02f, tall ? 0.04f : 0.12f, 1.06f));
                     break;
                 }
@@ -820,7 +822,7 @@ GameObject* RunContent::buildCat(Scene& s, const char* name, float x) const {
     part(s, cat, "CatHead", sh.sphere, furMat, Vec3(side * 2.2f, 3.6f, -0.2f), Vec3(2));
     for (float e : {-0.55f, 0.55f})
         part(s, cat, "CatEar", sh.cone, furMat, Vec3(side * 2.2f + e, 4.7f, -0.2f), Vec3(0.6f, 0.9f, 0.6f));
-    part(s, cat, "CatEyes", sh.box, sh.mat("catEyes", Color(0.4f, 1, 0.3f), 3, "", true),
+    part(s, cat, "CatEyes", sh.box, sh.mat("catEyes", Color(0.4f, 1, 0.3f), 0.8f, "", true),
          Vec3(side * 2.2f, 3.8f, 0.75f), Vec3(1.1f, 0.25f, 0.1f));
     part(s, cat, "CatTail", sh.cylinder, furMat, Vec3(side * 3.2f, 1.5f, -3.4f), Vec3(0.35f, 2.4f, 0.35f),
          eulerDeg(-40, 0, 0));
@@ -918,7 +920,7 @@ void RunContent::buildWorld(Scene& scene) {
         buildCity(scene, *mainRoad, style(m_start.style), zFrom, zTo, 7);
         // A neon board by the menu; it slides out towards the screen's edge on wider screens.
         GameObject* board =
-            part(scene, mainRoad, "MenuNeon", sh.box, sh.mat("menuNeon", Color(1, 0.3f, 0.75f), 3, "", true),
+            part(scene, mainRoad, "MenuNeon", sh.box, sh.mat("menuNeon", Color(1, 0.3f, 0.75f), 0.7f, "", true),
                  Vec3(-7, 9, 24), Vec3(0.3f, 2.2f, 6), eulerDeg(0, 60, 0));
         auto* ad = board->addComponent<AdaptiveObject>();
         ad->minPos = Vec3(-7, 9, 24);
