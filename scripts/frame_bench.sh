@@ -10,17 +10,8 @@ run_frames="${2:-600}"
 bash scripts/setup.sh
 cmake --preset release >/dev/null
 cmake --build --preset release --target lanehound >/dev/null
-xvfb_pid=""
-if [ -z "${DISPLAY:-}" ]; then
-  for n in $(seq 90 120); do
-    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
-    Xvfb ":$n" -screen 0 1280x1400x24 -nolisten tcp >/dev/null 2>&1 &
-    xvfb_pid=$!
-    export DISPLAY=":$n"
-    sleep 1
-    break
-  done
-fi
+. scripts/xvfb.sh
+start_xvfb_if_needed
 data_dir="$(mktemp -d)"
 trap '[ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null; rm -rf "$data_dir"' EXIT
 # Software GL even where a GPU driver exists, so the figures compare across machines.
