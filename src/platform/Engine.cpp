@@ -44,8 +44,9 @@ Engine::Engine(EngineConfig config)
 }
 
 Engine::~Engine() {
-    m_scene.reset();
+    // Routine frames go first: they may point at components of the scene.
     m_routines.clear();
+    m_scene.reset();
     if (g_current == this) g_current = m_previous;
 }
 

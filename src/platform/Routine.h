@@ -9,6 +9,7 @@
 #include <coroutine>
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 #include <vector>
 
 #include "platform/Handle.h"
@@ -102,9 +103,12 @@ struct NextFrame {
     void await_resume() const noexcept {}
 };
 
-// Resumes in the first later frame in which `pred()` is true (checked once per frame).
+// Resumes in the first later frame in which `pred()` is true (checked once per frame). The
+// predicate must be trivially destructible (capture pointers and plain values): GCC 12 destroys
+// the temporaries of a co_await expression twice when they own anything.
 template <class F>
 struct WaitUntil {
+    static_assert(std::is_trivially_destructible_v<F>, "WaitUntil: capture only pointers and plain values");
     F pred;
     explicit WaitUntil(F f) : pred(std::move(f)) {}
     bool await_ready() const noexcept { return false; }
