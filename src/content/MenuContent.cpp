@@ -171,6 +171,15 @@ void MenuContent::build(Scene& s, CanvasManager& cm, GameManager& gm) {
     // anywhere nearer they would stand on the road or the kerb, in the way of every run.
     GameObject* boxPlace = s.createObject("CyberBoxPlace");
     block(s, "cyberBoxStand", boxPlace, MeshFactory::box(Vec3(4, 1, 4)), Vec3(52, 0.5f, 25), flat("boxStand", Color{0.2f, 0.9f, 0.9f}));
+    // The box itself on its stand: a dark crate with glowing magenta bands, so the screen shows
+    // what it is about.
+    block(s, "cyberBoxCrate", boxPlace, MeshFactory::box(Vec3(2.6f, 2.6f, 2.6f)), Vec3(52, 2.3f, 25),
+          flat("boxCrate", Color{0.16f, 0.14f, 0.24f}));
+    MaterialRef band = flat("boxBand", Color{1, 0.25f, 0.8f});
+    band->emissionColor = band->color;
+    band->emissionStrength = 0.6f;
+    for (float y : {1.4f, 3.2f})
+        block(s, "cyberBoxBand", boxPlace, MeshFactory::box(Vec3(2.7f, 0.25f, 2.7f)), Vec3(52, y, 25), band);
     GameObject* settingsPlace = s.createObject("SettingsPlace");
     block(s, "settingsWall", settingsPlace, MeshFactory::box(Vec3(20, 14, 1)), Vec3(-72, 7, 31),
           flat("settingsWall", Color{0.25f, 0.25f, 0.3f}));
