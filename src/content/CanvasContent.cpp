@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "content/UiBuild.h"
 #include "game/CanvasManager.h"
 #include "game/GameManager.h"
 #include "game/InfoWindow.h"
@@ -18,6 +19,8 @@ namespace lh {
 
 namespace {
 
+using namespace uibuild;
+
 constexpr const char* kIconSheet = "Images/icons";
 // The counters' own pictures, picked by name.
 constexpr const char* kHudSheet = "Images/hud";
@@ -28,52 +31,9 @@ constexpr float kTop = 640;
 constexpr float kLeft = -360;
 constexpr float kRight = 360;
 
-const Color kCoinColor{1.0f, 0.82f, 0.2f, 1};
 const Color kDiamondColor{0.45f, 0.85f, 1.0f, 1};
 const Color kScoreColor{0.9f, 0.9f, 0.9f, 1};
-const Color kButtonColor{0.16f, 0.5f, 0.95f, 1};
-const Color kRedColor{0.9f, 0.25f, 0.25f, 1};
-const Color kGreenColor{0.25f, 0.75f, 0.35f, 1};
-const Color kPanelColor{0.12f, 0.13f, 0.2f, 0.96f};
 
-GameObject* group(Scene& s, const char* name, GameObject* parent, bool active = true) {
-    RectTransform* rt = createElement(s, name, parent, Vec2(Canvas::kReferenceWidth, Canvas::kReferenceHeight));
-    rt->stretchToParent();
-    rt->gameObject().setActive(active);
-    return &rt->gameObject();
-}
-
-Text* label(Scene& s, const char* name, GameObject* parent, Vec2 size, Vec2 at, const std::string& text,
-            int fontSize, Color color = Color{1, 1, 1, 1}) {
-    RectTransform* rt = createElement(s, name, parent, size, at);
-    Text* t = rt->gameObject().addComponent<Text>();
-    t->setText(text);
-    t->fontSize = fontSize;
-    t->setColor(color);
-    return t;
-}
-
-Image* image(Scene& s, const char* name, GameObject* parent, Vec2 size, Vec2 at, Color color,
-             SpriteRef sprite = nullptr) {
-    RectTransform* rt = createElement(s, name, parent, size, at);
-    Image* img = rt->gameObject().addComponent<Image>();
-    img->setColor(color);
-    img->sprite = std::move(sprite);
-    return img;
-}
-
-// A button: its image on the button's own object and a caption child "<name>Text".
-Button* button(Scene& s, const char* name, GameObject* parent, Vec2 size, Vec2 at, const std::string& caption,
-               Color color, Callback action, int fontSize = 40) {
-    Image* img = image(s, name, parent, size, at, color);
-    Button* b = img->gameObject().addComponent<Button>();
-    b->setTargetGraphic(img);
-    if (action) b->addListener(std::move(action));
-    const std::string captionName = std::string(name) + "Text";
-    Text* t = label(s, captionName.c_str(), &img->gameObject(), size, Vec2(0), caption, fontSize);
-    t->bold = true;
-    return b;
-}
 
 GameManager* gm() { return GameManager::instance(); }
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/UiBuild.h"
 #include "game/CanvasManager.h"
 #include "game/GameManager.h"
 #include "game/PausePanelController.h"
@@ -22,57 +23,13 @@ namespace lh {
 
 namespace {
 
+using namespace uibuild;
+
 // Reference pixels; anchored positions are offsets from the parent's centre.
 constexpr float kTop = 640;
-const Color kCoinColor{1.0f, 0.82f, 0.2f, 1};
-const Color kButtonColor{0.16f, 0.5f, 0.95f, 1};
-const Color kRedColor{0.9f, 0.25f, 0.25f, 1};
-const Color kGreenColor{0.25f, 0.75f, 0.35f, 1};
 const Color kVideoColor{0.75f, 0.35f, 0.95f, 1};
-const Color kPanelColor{0.12f, 0.13f, 0.2f, 0.96f};
 const Color kSwitchColor{0.92f, 0.95f, 1.0f, 1};  // the picture shows in this colour
 
-GameObject* group(Scene& s, const char* name, GameObject* parent, bool active) {
-    RectTransform* rt =
-        createElement(s, name, parent, Vec2(Canvas::kReferenceWidth, Canvas::kReferenceHeight));
-    rt->stretchToParent();
-    rt->gameObject().setActive(active);
-    return &rt->gameObject();
-}
-
-Text* label(Scene& s, const char* name, GameObject* parent, Vec2 size, Vec2 at, const std::string& text,
-            int fontSize, Color color = Color{1, 1, 1, 1}) {
-    RectTransform* rt = createElement(s, name, parent, size, at);
-    Text* t = rt->gameObject().addComponent<Text>();
-    t->setText(text);
-    t->fontSize = fontSize;
-    t->setColor(color);
-    return t;
-}
-
-Image* image(Scene& s, const char* name, GameObject* parent, Vec2 size, Vec2 at, Color color,
-             SpriteRef sprite = nullptr) {
-    RectTransform* rt = createElement(s, name, parent, size, at);
-    Image* img = rt->gameObject().addComponent<Image>();
-    img->setColor(color);
-    img->sprite = std::move(sprite);
-    return img;
-}
-
-// A button with its caption in a child "<name>Text"; an empty caption makes an icon button.
-Button* button(Scene& s, const char* name, GameObject* parent, Vec2 size, Vec2 at, const std::string& caption,
-               Color color, Callback action, int fontSize = 40) {
-    Image* img = image(s, name, parent, size, at, color);
-    Button* b = img->gameObject().addComponent<Button>();
-    b->setTargetGraphic(img);
-    if (action) b->addListener(std::move(action));
-    if (!caption.empty()) {
-        const std::string captionName = std::string(name) + "Text";
-        Text* t = label(s, captionName.c_str(), &img->gameObject(), size, Vec2(0), caption, fontSize);
-        t->bold = true;
-    }
-    return b;
-}
 
 SpriteRef coinSprite() {
     return engine().resources().sprite(PanelContent::kCoinSheet, 0);
