@@ -4,8 +4,13 @@
 # player past the lessons, so its save gets the lesson flags first.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-cmake --preset release >/dev/null
-cmake --build --preset release --target lanehound >/dev/null
+# LANEHOUND names a binary already built (any build type) and skips the release build.
+bin="${LANEHOUND:-}"
+if [ -z "$bin" ]; then
+  cmake --preset release >/dev/null
+  cmake --build --preset release --target lanehound >/dev/null
+  bin=./build/release/lanehound
+fi
 . scripts/xvfb.sh
 start_xvfb_if_needed
 work="$(mktemp -d)"
@@ -13,12 +18,12 @@ trap '[ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null; rm -rf "$work"' EXIT
 for name in menu run end-of-run info-window pet-shop; do
   data="$work/$name"
   if [ "$name" = pet-shop ]; then
-    ./build/release/lanehound --headless --data-dir "$data" --frames 2 >/dev/null
+    "$bin" --headless --data-dir "$data" --frames 2 >/dev/null
     for key in MovementIsComplete CrossroadIsComplete CyberboxIsComplete BuyTutorialIsComplete ShootTutorialIsComplete; do
       sqlite3 "$data/save.db" "INSERT OR REPLACE INTO settings(key, value) VALUES('Tutorial.$key', 1);"
     done
   fi
-  ./build/release/lanehound --data-dir "$data" --seed 7 --script "docs/screenshots/$name.txt" \
+  "$bin" --data-dir "$data" --seed 7 --script "docs/screenshots/$name.txt" \
     --screenshot "docs/screenshots/$name.png" 2>/dev/null
   echo "docs/screenshots/$name.png"
 done
