@@ -7,7 +7,7 @@ packages=(
   cmake ninja-build g++ pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libepoxy-dev libglm-dev libstb-dev fonts-dejavu-core
-  libsqlite3-dev nlohmann-json3-dev libcli11-dev
+  libsqlite3-dev sqlite3 nlohmann-json3-dev libcli11-dev
   xvfb xauth libgl1-mesa-dri
 )
 
