@@ -37,17 +37,18 @@ struct View {
 // its face, with the title board above; the store and pet-shop dogs are turned for a
 // three-quarter view from the side the store and shop views look from. The run looks down the
 // road (+z) from high behind the dog, so that the next sets and the neighbouring lanes stay in
-// sight; a duck dips it and a crash pulls it up and back.
+// sight; a duck dips it, and a crash pulls it up and looks further ahead, so that the dog
+// shows below the end-of-run panel.
 const View kViews[] = {
     {"present", {4, 6.5f, 19}, {-1, 4.5f, 5}},
     {"upgrade_store", {-47.8f, 7.5f, -23.4f}, {-40.18f, 5, -28.4f}},
-    {"pet_shop", {39.5f, 5.5f, -20}, {32, 3.5f, -15}},
+    {"pet_shop", {42, 6.5f, -21.5f}, {32, 3.5f, -15}},
     {"settings", {-62, 9, 16}, {-72, 8, 30}},
     {"cyberbox", {52, 6, 11}, {52, 2, 25}},
     {"credits", {-62, 9, 16}, {-52, 9, 31}},
     {"run", {0, 15, -20}, {0, 1, 30}},
     {"down", {0, 12, -18}, {0, 0.5f, 30}},
-    {"boom", {0, 20, -26}, {0, 0, 12}},
+    {"boom", {0, 22, -24}, {0, 0, 50}},
 };
 
 // Turns +z (the camera's viewing axis) towards `target`.

@@ -236,7 +236,7 @@ TEST_F(GameFlow, TheCameraFliesToEachScreensView) {
     const Vec3 menuView(4, 6.5f, 19);
     EXPECT_TRUE(near(camera->transform().localPosition(), menuView)) << "the game opens on the menu view";
     const std::pair<const char*, Vec3> screens[] = {
-        {"upgradeStoreButton", {-47.8f, 7.5f, -23.4f}}, {"petShopButton", {39.5f, 5.5f, -20}}, {"settingsButton", {-62, 9, 16}}};
+        {"upgradeStoreButton", {-47.8f, 7.5f, -23.4f}}, {"petShopButton", {42, 6.5f, -21.5f}}, {"settingsButton", {-62, 9, 16}}};
     for (auto [control, view] : screens) {
         SCOPED_TRACE(control);
         ASSERT_TRUE(press(control));
