@@ -34,11 +34,11 @@ Routine AudioManager::Fade(AudioSource* audio, float from, float to, Callback ca
     const float step = kFadeStep;
     if (from == -1.0f) from = audio->volume();
     const bool down = from > to;
-    float volume = from;
-    audio->setVolume(volume);
-    while (std::fabs(volume - to) >= step) {
-        volume += down ? -step : step;
-        audio->setVolume(volume);
+    audio->setVolume(from);
+    // Each step reads the source's own volume: the run music's fade is never cancelled, so a
+    // continued run's fade-in may overlap the first one on the same source.
+    while (std::fabs(audio->volume() - to) >= step) {
+        audio->setVolume(audio->volume() + (down ? -step : step));
         co_await WaitGameSeconds{kFadeWait};
     }
     if (callback) callback();

@@ -148,6 +148,22 @@ TEST_F(AudioTest, FadeStepsInGameTime) {
     EXPECT_LT(src->volume(), 0.02f);
 }
 
+TEST_F(AudioTest, OverlappingRunFadesRampOneVolume) {
+    // A continue soon after the crash starts a second fade while the first still runs.
+    am->gameBackground();
+    frames(100);
+    am->stopGameBackground();
+    am->gameBackground();
+    float last = am->m_gameBackground->volume();
+    EXPECT_FLOAT_EQ(last, 0.02f);  // restarted from 0, first step at once
+    for (int i = 0; i < 300; ++i) {
+        eng.tick(0.01f);
+        EXPECT_GE(am->m_gameBackground->volume(), last) << "frame " << i;
+        last = am->m_gameBackground->volume();
+    }
+    EXPECT_NEAR(last, 0.47f, 0.02f);
+}
+
 TEST_F(AudioTest, MenuMusicFadesInAndOut) {
     am->menu();
     EXPECT_TRUE(am->m_menu->isPlaying());
