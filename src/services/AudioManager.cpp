@@ -84,6 +84,8 @@ void AudioManager::menu() {
     if (!musicIsOn() || !m_menu) return;
     m_menu->stop();
     m_menu->play();
+    // A fade-out still running (a run that ended within its 2.4 s) would stop the music it
+    // left behind; only the newest menu fade may act.
     stopRoutine(menuFade);
     menuFade = startRoutine(Fade(m_menu, 0.0f, menuVolume, {}));
 }

@@ -175,6 +175,16 @@ TEST_F(AudioTest, MenuMusicFadesInAndOut) {
     frames(300);
     EXPECT_FALSE(am->m_menu->isPlaying());
 
+    // Back in the menu while the fade-out still runs: the new fade-in alone decides.
+    am->menu();
+    frames(300);
+    am->stopMenuFade();
+    frames(50);
+    am->menu();
+    frames(500);
+    EXPECT_TRUE(am->m_menu->isPlaying());
+    EXPECT_NEAR(am->m_menu->volume(), 0.48f, 1e-4);
+
     // stopMenu cancels a running fade-in and silences at once.
     am->menu();
     frames(20);
