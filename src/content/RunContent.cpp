@@ -751,7 +751,7 @@ GameObject* RunContent::buildSet(Scene& s, const ObstacleSet& set) const {
                     wc->type = WallController::Type::Wall;
                     wc->wallDestroyPrefab = m_brokenWall[tall ? 1 : 0];
                     wc->rockParticlesPrefab = m_rocks;
-                    wc->neonMaterial = sh.mat("holo", Color(0.3f, 0.9f, 1, 0.45f), 2, "", true, true);
+                    wc->neonMaterial = sh.mat("holo", Color(0.3f, 0.9f, 1, 0.45f), 0.6f, "", true, true);
                     // The top edge glows: yellow over a jump, cyan on a wall to go round.
                     const Color edge = tall ? Color(0.2f, 0.9f, 1) : Color(1, 0.9f, 0.2f);
                     part(s, w, "Edge", sh.box, sh.mat(key("edge", edge), edge, 0.6f, "", true),
