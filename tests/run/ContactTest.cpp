@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "game/GameFixture.h"
 #include "platform/Log.h"
 #include "platform/Physics.h"
+#include "platform/Render.h"
 #include "progress/MainCanvasController.h"
 #include "progress/ScoreManager.h"
 #include "run/CoinController.h"
@@ -302,6 +304,31 @@ TEST_F(ContactTest, AClearingVolumeSparesTheRunsActorsAndClearsTheRest) {
         clearer->onContactEnter(b);
         EXPECT_EQ(b.gameObject().activeInHierarchy(), c.spared) << c.tag;
     }
+}
+
+TEST_F(ContactTest, AHologramWallTurnsNeonThenGoesOutWithItsOwnLook) {
+    startRun();
+    WallController* wall = obstacle(Type::Wall, Vec3(0, 4, 60));
+    if (!wall->neonMaterial) wall->neonMaterial = std::make_shared<Material>("neon");
+    const MaterialRef own = std::make_shared<Material>("brick");
+    auto* self = wall->gameObject().addComponent<MeshRenderer>();
+    self->setSharedMaterial(own);
+    // A switched-off part is not collected, so it keeps its look throughout.
+    GameObject* off = engine().scene().createObject("OffPart");
+    off->transform().setParent(&wall->transform(), false);
+    auto* offRenderer = off->addComponent<MeshRenderer>();
+    offRenderer->setSharedMaterial(own);
+    off->setActive(false);
+
+    wall->onContactEnter(dogVolume());
+    EXPECT_FALSE(live()) << "no device: the run ends";
+    EXPECT_EQ(self->sharedMaterial(), wall->neonMaterial);
+    EXPECT_EQ(offRenderer->sharedMaterial(), own);
+    stepSeconds(1.0f);
+    EXPECT_TRUE(wall->gameObject().activeInHierarchy()) << "the hologram shows for 1.2 s";
+    stepSeconds(0.3f);
+    EXPECT_FALSE(wall->gameObject().activeInHierarchy());
+    EXPECT_EQ(self->sharedMaterial(), own) << "a pooled wall looks normal on its next use";
 }
 
 TEST_F(ContactTest, FireTravelsWithTheRoad) {
