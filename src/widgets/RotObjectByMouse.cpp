@@ -25,12 +25,12 @@ void RotObjectByMouse::update() {
         }
         return;
     }
-    if (!in.pointerHeld() && !in.pointerReleased()) {
+    if (!in.pointerHeld()) {
+        // The frame the pointer goes up is no longer a drag: its last movement turns nothing.
         m_dragging = false;
         return;
     }
     if (m_dragging) rotateBy(in.pointerAxisX());
-    if (in.pointerReleased()) m_dragging = false;
 }
 
 }  // namespace lh

@@ -152,6 +152,12 @@ TEST_F(WidgetsTest, DragTurnsTheRotorAndTheDog) {
     const Quat before = dog->transform().localRotation();
     drag(Vec2(5, 5), 10);
     EXPECT_TRUE(sameQuat(dog->transform().localRotation(), before));
+    // Movement that comes with the release is not a drag.
+    eng.input().pointerDown(centre);
+    eng.tick(0.016f);
+    eng.input().pointerUp(centre + Vec2(10, 0));
+    eng.tick(0.016f);
+    EXPECT_TRUE(sameQuat(dog->transform().localRotation(), before));
 }
 
 TEST_F(WidgetsTest, FrameTimeReadout) {
