@@ -12,7 +12,8 @@ bool AdaptiveObject::pointBetweenAB(const Vec3& a, const Vec3& b, const Vec3& c)
     const Vec3 toA = a - c;
     const float lb = glm::length(toB);
     const float la = glm::length(toA);
-    // On an end counts as between.
+    // On an end counts as between: a zero vector has no direction, and calling that "outside"
+    // would throw an object sitting on minPos (a coef of 0, the narrowest screen) onto maxPos.
     if (lb == 0 || la == 0) return true;
     return glm::dot(toB / lb, toA / la) < 0;
 }
