@@ -146,6 +146,10 @@ void MenuContent::build(Scene& s, CanvasManager& cm, GameManager& gm) {
     GameObject* sunObj = s.createObject("Sun");
     sunObj->transform().setRotation(eulerDeg(50, -30, 0));
     sunObj->addComponent<Light>();
+    // The low sun lights what a run sees (the dog's back, the walls' faces); a brighter violet
+    // sky light keeps the sides it misses, the menu dog's face among them, readable at dusk.
+    RenderSettings::ambientSkyColor = Color{0.5f, 0.42f, 0.62f, 1};
+    RenderSettings::ambientGroundColor = Color{0.2f, 0.15f, 0.24f, 1};
 
     // The main menu place: the street corner the dog poses on is the run's own first street
     // (its road and city), so there is no ground or backdrop of its own here that a run would
