@@ -918,13 +918,14 @@ void RunContent::buildWorld(Scene& scene) {
             part(scene, mainRoad, "Sidewalk", sh.box, sh.mat("sidewalk", Color(0.42f, 0.4f, 0.45f)),
                  Vec3(side * (kRoadHalfWidth + kSidewalk * 0.5f), 0.2f, mid), Vec3(kSidewalk, 0.4f, len));
         buildCity(scene, *mainRoad, style(m_start.style), zFrom, zTo, 7);
-        // A neon board by the menu; it slides out towards the screen's edge on wider screens.
+        // A neon board hung over the street behind the menu dog, turned to the menu camera; it slides out towards the
+        // screen's edge on wider screens.
         GameObject* board =
             part(scene, mainRoad, "MenuNeon", sh.box, sh.mat("menuNeon", Color(1, 0.3f, 0.75f), 0.7f, "", true),
-                 Vec3(-7, 9, 24), Vec3(0.3f, 2.2f, 6), eulerDeg(0, 60, 0));
+                 Vec3(-3, 10, -24), Vec3(0.3f, 2.2f, 6), eulerDeg(0, 80, 0));
         auto* ad = board->addComponent<AdaptiveObject>();
-        ad->minPos = Vec3(-7, 9, 24);
-        ad->maxPos = Vec3(-13, 9, 24);
+        ad->minPos = Vec3(-3, 10, -24);
+        ad->maxPos = Vec3(1, 10, -24);
     }
 
     GameObject* roadObj = scene.createObject("RoadGenerator");
