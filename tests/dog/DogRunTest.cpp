@@ -38,11 +38,7 @@ class DogRunTest : public GameFixture, public testing::WithParamInterface<Case> 
 protected:
     void SetUp() override {
         GameFixture::SetUp();
-        presetInts = {{"Tutorial.MovementIsComplete", 1},
-                      {"Tutorial.CrossroadIsComplete", 1},
-                      {"Tutorial.CyberboxIsComplete", 1},
-                      {"Tutorial.BuyTutorialIsComplete", 1},
-                      {"Tutorial.ShootTutorialIsComplete", 1}};
+        presetLessonsDone();
     }
     DogController& dog() { return *gm().dog; }
     bool live() { return SwipeController::instance()->enabled(); }
@@ -50,16 +46,6 @@ protected:
         return dog().gameObject().findDescendant("PlayerVolume")->getComponent<BoxCollider>()->worldBounds();
     }
 
-    void clearRoad() {
-        WallGenerator* wg = WallGenerator::instance();
-        wg->createWalls = false;
-        for (auto& w : wg->walls)
-            if (GameObject* o = w.get()) o->setActive(false);
-        wg->walls.clear();
-        RoadGenerator* road = RoadGenerator::instance();
-        road->ShieldIconPrefab = nullptr;
-        if (GameObject* icon = road->shieldIconObject.get()) icon->setActive(false);
-    }
 
     // A copy of the content's obstacle `name`, in the dog's lane, `ahead` units in front of it.
     GameObject* place(const std::string& name, float ahead) {

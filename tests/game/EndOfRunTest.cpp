@@ -31,14 +31,9 @@ using Type = WallController::Type;
 
 class EndOfRunTest : public GameFixture {
 protected:
-    // A returning player past every lesson, so that no lesson stops the road.
     void SetUp() override {
         GameFixture::SetUp();
-        presetInts = {{"Tutorial.MovementIsComplete", 1},
-                      {"Tutorial.CrossroadIsComplete", 1},
-                      {"Tutorial.CyberboxIsComplete", 1},
-                      {"Tutorial.BuyTutorialIsComplete", 1},
-                      {"Tutorial.ShootTutorialIsComplete", 1}};
+        presetLessonsDone();
     }
 
     void wearHelmet() {
@@ -59,16 +54,6 @@ protected:
         stepSeconds(1.1f);
         ASSERT_TRUE(live());
         ASSERT_GT(roadSpeed(), 0);
-    }
-    void clearRoad() {
-        WallGenerator* wg = WallGenerator::instance();
-        wg->createWalls = false;
-        for (auto& w : wg->walls)
-            if (GameObject* o = w.get()) o->setActive(false);
-        wg->walls.clear();
-        RoadGenerator* road = RoadGenerator::instance();
-        road->ShieldIconPrefab = nullptr;
-        if (GameObject* icon = road->shieldIconObject.get()) icon->setActive(false);
     }
 
     Bounds dogBounds() {

@@ -22,6 +22,8 @@
 #include "platform/SettingsStore.h"
 #include "platform/UI.h"
 #include "progress/PlayerSettings.h"
+#include "run/RoadGenerator.h"
+#include "run/WallGenerator.h"
 
 namespace lh {
 
@@ -37,6 +39,28 @@ protected:
     static DateTime startTime() { return *DateTime::fromParts(2026, 6, 1, 12, 0, 0, 0, DateTime::Kind::Local); }
 
     void SetUp() override { m_engine = std::make_unique<Engine>(); }
+
+    // A returning player past every lesson, so that no lesson stops the road.
+    void presetLessonsDone() {
+        presetInts = {{"Tutorial.MovementIsComplete", 1},
+                      {"Tutorial.CrossroadIsComplete", 1},
+                      {"Tutorial.CyberboxIsComplete", 1},
+                      {"Tutorial.BuyTutorialIsComplete", 1},
+                      {"Tutorial.ShootTutorialIsComplete", 1}};
+    }
+
+    // Takes the road's obstacle sets and loose shield icon away and lets no new ones come, so
+    // that a test can put exactly what it needs in front of the dog.
+    void clearRoad() {
+        WallGenerator* wg = WallGenerator::instance();
+        wg->createWalls = false;
+        for (auto& w : wg->walls)
+            if (GameObject* o = w.get()) o->setActive(false);
+        wg->walls.clear();
+        RoadGenerator* road = RoadGenerator::instance();
+        road->ShieldIconPrefab = nullptr;
+        if (GameObject* icon = road->shieldIconObject.get()) icon->setActive(false);
+    }
 
     // Builds the scene and runs its first frame (start-up).
     void startGame() {

@@ -36,11 +36,7 @@ class ContactTest : public GameFixture {
 protected:
     void SetUp() override {
         GameFixture::SetUp();
-        presetInts = {{"Tutorial.MovementIsComplete", 1},
-                      {"Tutorial.CrossroadIsComplete", 1},
-                      {"Tutorial.CyberboxIsComplete", 1},
-                      {"Tutorial.BuyTutorialIsComplete", 1},
-                      {"Tutorial.ShootTutorialIsComplete", 1}};
+        presetLessonsDone();
     }
     void wear(const char* slot) {
         presetInts.push_back({std::string("Custom.Bulldog.") + slot, 0});
