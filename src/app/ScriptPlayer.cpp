@@ -171,9 +171,13 @@ bool ScriptPlayer::stepCommand(Engine& e, const ScriptCommand& cmd) {
             return m_framesLeft-- > 0;
         case K::Click:
         case K::Answer:
+        case K::Tap:
+            // A press and a release over two frames, at the element, the button or the centre.
             if (phase == 0) {
                 std::optional<Vec2> at;
-                if (cmd.kind == K::Click) {
+                if (cmd.kind == K::Tap) {
+                    at = screenCentre(e);
+                } else if (cmd.kind == K::Click) {
                     at = clickPoint(e, cmd.name);
                     if (!at) return fail(cmd, "nothing active is called '" + cmd.name + "'");
                 } else {
@@ -215,17 +219,6 @@ bool ScriptPlayer::stepCommand(Engine& e, const ScriptCommand& cmd) {
                 return true;
             }
             if (phase == kSwipeMoveFrames + 1) {
-                pointerUp(e, m_at);
-                return true;
-            }
-            return false;
-        case K::Tap:
-            if (phase == 0) {
-                m_at = screenCentre(e);
-                pointerDown(e, m_at);
-                return true;
-            }
-            if (phase == 1) {
                 pointerUp(e, m_at);
                 return true;
             }

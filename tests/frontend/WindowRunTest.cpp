@@ -129,22 +129,31 @@ protected:
     void TearDown() override {
         if (!dir.empty()) fs::remove_all(dir);
     }
+    // A windowed session on this test's own data folder.
+    SessionConfig windowedConfig() const {
+        SessionConfig config;
+        config.dataDir = (dir / "data").string();
+        config.headless = false;
+        return config;
+    }
+    // A small window without vsync that saves its last frame to `screenshot`.
+    static WindowOptions smallWindow(int w, int h, const fs::path& screenshot) {
+        WindowOptions opts;
+        opts.width = w;
+        opts.height = h;
+        opts.vsync = false;
+        opts.screenshotPath = screenshot.string();
+        return opts;
+    }
     fs::path dir;
 };
 
 TEST_F(WindowRun, ScreenshotOfTheLastFrameShowsTheSceneAndTheCaption) {
-    SessionConfig config;
-    config.dataDir = (dir / "data").string();
-    config.headless = false;
-    GameSession session(config);
+    GameSession session(windowedConfig());
     ASSERT_FALSE(session.start().has_value());
     buildStreet(session.engine().scene());
 
-    WindowOptions opts;
-    opts.width = 360;
-    opts.height = 640;
-    opts.vsync = false;
-    opts.screenshotPath = (dir / "shot.png").string();
+    const WindowOptions opts = smallWindow(360, 640, dir / "shot.png");
     int frames = 0;
     const int rc = runWindowed(session, opts, [&frames](Engine&) { return ++frames <= 20; });
     EXPECT_EQ(rc, 0);
@@ -166,16 +175,9 @@ TEST_F(WindowRun, ScreenshotOfTheLastFrameShowsTheSceneAndTheCaption) {
 }
 
 TEST_F(WindowRun, TheMainMenuIsDrawnWithThePlayButtonsCaption) {
-    SessionConfig config;
-    config.dataDir = (dir / "data").string();
-    config.headless = false;
-    GameSession session(config);
+    GameSession session(windowedConfig());
     ASSERT_FALSE(session.start().has_value());
-    WindowOptions opts;
-    opts.width = 360;
-    opts.height = 640;
-    opts.vsync = false;
-    opts.screenshotPath = (dir / "menu.png").string();
+    const WindowOptions opts = smallWindow(360, 640, dir / "menu.png");
     int frames = 0;
     std::optional<Vec2> centre;
     Vec2 half;
@@ -208,16 +210,9 @@ TEST_F(WindowRun, TheMainMenuIsDrawnWithThePlayButtonsCaption) {
 }
 
 TEST_F(WindowRun, AnUnwritableScreenshotIsAFailure) {
-    SessionConfig config;
-    config.dataDir = (dir / "data").string();
-    config.headless = false;
-    GameSession session(config);
+    GameSession session(windowedConfig());
     ASSERT_FALSE(session.start().has_value());
-    WindowOptions opts;
-    opts.width = 200;
-    opts.height = 300;
-    opts.vsync = false;
-    opts.screenshotPath = (dir / "no-such-folder" / "shot.png").string();
+    const WindowOptions opts = smallWindow(200, 300, dir / "no-such-folder" / "shot.png");
     int frames = 0;
     EXPECT_NE(runWindowed(session, opts, [&frames](Engine&) { return ++frames <= 2; }), 0);
 }
