@@ -253,7 +253,10 @@ std::string SettingsStore::defaultDataDir() {
 bool SettingsStore::step(sqlite3_stmt* s) const {
     int rc = sqlite3_step(s);
     bool ok = rc == SQLITE_DONE || rc == SQLITE_ROW;
-    if (!ok) m_lastError = sqlite3_errmsg(m_db);
+    if (!ok) {
+        m_lastError = sqlite3_errmsg(m_db);
+        if (m_depth > 0) m_txFailed = true;
+    }
     sqlite3_reset(s);
     sqlite3_clear_bindings(s);
     return ok;
@@ -305,6 +308,34 @@ bool SettingsStore::setString(std::string_view key, std::string_view value) {
 bool SettingsStore::deleteKey(std::string_view key) {
     sqlite3_bind_text(m_delete, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
     return step(m_delete);
+}
+
+bool SettingsStore::beginTransaction() {
+    if (m_depth++ > 0) return true;
+    m_txFailed = false;
+    // IMMEDIATE takes the write lock now, so the writes inside cannot meet a busy database
+    // half-way through.
+    if (!exec(m_db, "BEGIN IMMEDIATE", m_lastError)) {
+        m_depth = 0;
+        return false;
+    }
+    return true;
+}
+
+bool SettingsStore::commitTransaction() {
+    if (m_depth == 0) return false;
+    if (--m_depth > 0) return !m_txFailed;
+    if (m_txFailed) {
+        std::string ignored;
+        exec(m_db, "ROLLBACK", ignored);
+        return false;
+    }
+    if (!exec(m_db, "COMMIT", m_lastError)) {
+        std::string ignored;
+        exec(m_db, "ROLLBACK", ignored);
+        return false;
+    }
+    return true;
 }
 
 std::vector<SettingsStore::Entry> SettingsStore::entries() const {

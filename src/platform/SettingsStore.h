@@ -49,6 +49,14 @@ public:
     bool setString(std::string_view key, std::string_view value);
     bool deleteKey(std::string_view key);
 
+    // Groups writes: between beginTransaction() and commitTransaction() the setters join one
+    // transaction instead of committing each on its own, so that a kill in between leaves
+    // either none or all of them on disk. Pairs nest; only the outermost commit writes. If a
+    // write inside failed, the commit rolls everything back and returns false.
+    bool beginTransaction();
+    bool commitTransaction();
+    bool inTransaction() const { return m_depth > 0; }
+
     std::vector<std::string> keys() const;  // sorted
     std::vector<Entry> entries() const;     // sorted by key
     // Runs the full integrity check; true when the file is sound.
@@ -70,6 +78,8 @@ private:
     sqlite3_stmt* m_delete = nullptr;
     std::string m_path;
     mutable std::string m_lastError;
+    int m_depth = 0;              // open beginTransaction() calls
+    mutable bool m_txFailed = false;  // a write inside the open transaction failed
 };
 
 }  // namespace lh

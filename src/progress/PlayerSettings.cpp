@@ -87,8 +87,16 @@ SettingsStore& PlayerSettings::store() const { return engine().settings(); }
 int PlayerSettings::getInt(const char* key) const { return store().getInt(key); }
 void PlayerSettings::setInt(const char* key, int v) { store().setInt(key, v); }
 
+PlayerSettings::Transaction::Transaction() : m_open(lh::engine().settings().beginTransaction()) {}
+
+PlayerSettings::Transaction::~Transaction() {
+    if (m_open) lh::engine().settings().commitTransaction();
+}
+
 void PlayerSettings::init() {
     SettingsStore& s = store();
+    // The first start is one write: a kill half-way through leaves no half-made save.
+    Transaction whole;
     for (const FixedKey& k : kFixedKeys) {
         if (s.hasKey(k.key)) continue;
         if (k.key == kLastCyberBoxTime)
@@ -172,6 +180,7 @@ bool PlayerSettings::hasDog(Dog d) const {
 }
 
 void PlayerSettings::buyDog(Dog d) {
+    Transaction purchase;
     setDogsMask(static_cast<int>(static_cast<std::uint32_t>(dogsMask()) | bit(static_cast<int>(d))));
     setCurrentDog(d);
 }
@@ -207,6 +216,7 @@ bool PlayerSettings::hasDevice(std::string_view dogId, Device d, int index) cons
 }
 
 void PlayerSettings::buyDevice(std::string_view dogId, Device d, int index) {
+    Transaction purchase;
     const std::uint32_t mask = static_cast<std::uint32_t>(devicesMask(dogId, d)) | bit(index);
     setDevicesMask(dogId, d, static_cast<int>(mask));
     setDevice(dogId, d, index);

@@ -85,6 +85,19 @@ public:
     // Owns the device and wears it at once.
     void buyDevice(std::string_view dogId, Device d, int index);
 
+    // Makes the saved keys written while it lives one committed write: a purchase or a reward
+    // that changes several keys is on disk whole or not at all. Scopes nest.
+    class Transaction {
+    public:
+        Transaction();
+        ~Transaction();
+        Transaction(const Transaction&) = delete;
+        Transaction& operator=(const Transaction&) = delete;
+
+    private:
+        bool m_open = false;
+    };
+
     // Writes every missing first-start default, in the saved order; never overwrites.
     void init();
     // Removes the 20 fixed and 16 per-dog keys; the defaults come back at the next start.

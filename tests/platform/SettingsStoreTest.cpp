@@ -139,6 +139,60 @@ TEST(SettingsStoreTest, ReportedWriteSurvivesSigkill) {
     EXPECT_LE(text, last + 1);
 }
 
+// The keys of one purchase go to disk together: a child keeps paying and owning in one
+// transaction per step and is killed mid-loop; the save never holds one without the other.
+TEST(SettingsStoreTest, ATransactionIsOnDiskWholeOrNotAtAll) {
+    TempDir dir;
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::string message;
+        auto store = SettingsStore::open(dir.path, message);
+        if (!store) _exit(2);
+        for (int i = 1; i < 1000000; ++i) {
+            store->beginTransaction();
+            store->setInt("Settings.Coins", -i);
+            store->setInt("Shop.Bulldog.Helmet", i);
+            if (!store->commitTransaction()) _exit(3);
+        }
+        _exit(0);
+    }
+    usleep(150 * 1000);
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the child ended by itself with " << WEXITSTATUS(status);
+
+    std::string message;
+    auto store = SettingsStore::open(dir.path, message);
+    ASSERT_TRUE(store) << message;
+    EXPECT_GT(store->getInt("Shop.Bulldog.Helmet"), 0);
+    EXPECT_EQ(store->getInt("Settings.Coins"), -store->getInt("Shop.Bulldog.Helmet"));
+}
+
+TEST(SettingsStoreTest, NestedTransactionsWriteAtTheOutermostCommit) {
+    TempDir dir;
+    std::string message;
+    auto store = SettingsStore::open(dir.path, message);
+    ASSERT_TRUE(store) << message;
+    auto reader = [&] {
+        std::string m;
+        auto other = SettingsStore::open(dir.path, m);
+        return other ? other->getInt("Settings.Coins") : -1;
+    };
+    ASSERT_TRUE(store->beginTransaction());
+    ASSERT_TRUE(store->beginTransaction());
+    store->setInt("Settings.Coins", 7);
+    EXPECT_EQ(store->getInt("Settings.Coins"), 7) << "the writer reads its own open writes";
+    EXPECT_TRUE(store->commitTransaction());
+    EXPECT_TRUE(store->inTransaction());
+    store->setInt("Settings.Diamonds", 3);
+    EXPECT_TRUE(store->commitTransaction());
+    EXPECT_FALSE(store->inTransaction());
+    EXPECT_EQ(reader(), 7);
+    EXPECT_FALSE(store->commitTransaction()) << "a commit without a begin is refused";
+}
+
 void writeBytes(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 }
