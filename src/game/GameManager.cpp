@@ -209,7 +209,7 @@ void GameManager::startGame() {
 
     runNum += 1;
     setShown(objectSwipeDetecter, false);
-    state = State::Play;
+    enter(State::Play);
 
     if (AudioManager* audio = AudioManager::instance()) {
         audio->gameBackground();
@@ -227,11 +227,15 @@ void GameManager::startGame() {
         dog->resetAvailableSlowMoCount();
     }
 
-    // The road moves half a second before the player can steer.
-    startRoutine(ExecAfterTime(1.0f, [] {
+    // The road moves half a second before the player can steer. Both steps belong to this run:
+    // a player who has left it by then (pause, then home or restart) finds the menu still.
+    const int run = m_stateSerial;
+    startRoutine(ExecAfterTime(1.0f, [this, run] {
+        if (run != m_stateSerial) return;
         if (SwipeController* sc = SwipeController::instance()) sc->setEnabled(true);
     }));
-    startRoutine(ExecAfterTime(0.5f, [] {
+    startRoutine(ExecAfterTime(0.5f, [this, run] {
+        if (run != m_stateSerial) return;
         if (RoadGenerator* road = RoadGenerator::instance()) road->StartLevel();
     }));
 
@@ -260,10 +264,18 @@ void GameManager::restart() {
     m_isReturnRun = true;
     CanvasManager* cm = CanvasManager::instance();
     if (cm) setShown(cm->playButton, false);
+    const int ask = ++m_returnRunAsks;
     gotoMainMenu();
+    const int prelude = m_stateSerial;
     const float p = dogPresentTime();
-    startRoutine(ExecAfterTime(p, [this] { startGame(); }));
-    startRoutine(ExecAfterTime(p + 1.0f, [this] {
+    // The run begins only from the menu arrival that waits for it: a player taken elsewhere
+    // meanwhile is not sent into a run under another screen.
+    startRoutine(ExecAfterTime(p, [this, prelude] {
+        if (prelude == m_stateSerial) startGame();
+    }));
+    startRoutine(ExecAfterTime(p + 1.0f, [this, ask] {
+        // A later restart has hidden the play button for its own return run.
+        if (ask != m_returnRunAsks) return;
         if (CanvasManager* c = CanvasManager::instance()) setShown(c->playButton, true);
         m_isReturnRun = false;
     }));
@@ -323,7 +335,7 @@ void GameManager::gotoMainMenu() {
         if (state != State::Undefined) audio->click();
         if (state == State::Undefined || state == State::Play) audio->menu();
     }
-    state = State::MainMenu;
+    enter(State::MainMenu);
 
     PlayerSettings& ps = settings();
     if (runNum == 1 && ps.reviewCount() < 1 && ps.buyTutorialIsComplete() && !m_isReturnRun && ps.runCount() >= 2) {
@@ -440,7 +452,7 @@ void GameManager::gotoUpgradeStore() {
     PlayerSettings& ps = settings();
     if (!ps.buyTutorialIsComplete() && !buyTutorialBegun()) return;
 
-    state = State::UpgradeStore;
+    enter(State::UpgradeStore);
     setShown(objectSwipeDetecter, false);
     CanvasManager* cm = CanvasManager::instance();
     if (cm) {
@@ -482,7 +494,7 @@ void GameManager::gotoPetShop() {
     if (!ps.buyTutorialIsComplete() && !buyTutorialBegun()) return;
 
     setShown(objectSwipeDetecter, false);
-    state = State::PetShop;
+    enter(State::PetShop);
     cameraTrigger("pet_shop");
     CanvasManager* cm = CanvasManager::instance();
     if (cm) setShown(cm->countdownCanvas, false);
@@ -492,7 +504,7 @@ void GameManager::gotoPetShop() {
 
 void GameManager::gotoSettings() {
     if (state == State::Play || state == State::Settings) return;
-    state = State::Settings;
+    enter(State::Settings);
     setShown(objectSwipeDetecter, false);
     if (AudioManager* audio = AudioManager::instance()) audio->click();
     cameraTrigger("settings");
@@ -507,7 +519,7 @@ void GameManager::gotoSettings() {
 
 void GameManager::gotoCyberBox() {
     if (state == State::CyberBox) return;
-    state = State::CyberBox;
+    enter(State::CyberBox);
     setShown(objectSwipeDetecter, false);
     cameraTrigger("cyberbox");
     // cyberBox->isTutorial = !cyberboxTutorialIsComplete(); if set, cyberBox->setOpenIsAvailable()

@@ -108,6 +108,15 @@ protected:
     void update() override;
 
 private:
+    // Every change of state (a run begun, a screen entered) counts one up, so that a delayed
+    // step can tell whether the run or the screen that asked for it is still the one shown.
+    void enter(State s) {
+        state = s;
+        ++m_stateSerial;
+    }
+    int m_stateSerial = 0;
+    int m_returnRunAsks = 0;         // restarts so far: only the latest one ends its return run
+
     void dogTrigger(std::string_view trigger, bool huskiSuffix);
     void cameraTrigger(std::string_view trigger);
     void openQuitWindow();

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -103,6 +104,27 @@ protected:
                     return ran;
                 }
         return false;
+    }
+
+    // A finger's tap through the pointer: down in one frame, up in the next, at a point of the
+    // screen (pixels, y up), so that whatever lies there in those frames answers it.
+    void tapAt(Vec2 screen) {
+        m_engine->input().pointerDown(screen);
+        step();
+        m_engine->input().pointerUp(screen);
+        step();
+    }
+    // Where an active element's rectangle is centred on the screen, if it is shown.
+    std::optional<Vec2> placeOf(const std::string& name) {
+        GameObject* o = m_engine->ui().findElement(name);
+        return o ? m_engine->ui().elementScreenCentre(*o) : std::nullopt;
+    }
+    // A tap on the centre of a shown element; false when nothing shown has that name.
+    bool tap(const std::string& name) {
+        const std::optional<Vec2> at = placeOf(name);
+        if (!at) return false;
+        tapAt(*at);
+        return true;
     }
 
     std::vector<InfoWindow*> windows() {

@@ -671,5 +671,75 @@ TEST_F(GameFlow, DelayedCallbacksWaitInGameTime) {
     EXPECT_EQ(fired, 1);
 }
 
+// A new player's first runs played through the pointer: what a run leaves behind when the
+// player leaves it early, and which controls answer while a run is about to begin.
+class FirstRuns : public GameFlow {
+protected:
+    // Plays from the menu until the dog crashes and the end-of-run panel opens.
+    void playUntilTheCrash() {
+        ASSERT_TRUE(tap("playButton"));
+        for (int i = 0; i < 60 * 60 && !shown(cm().scoreCanvasObject); ++i) step();
+        ASSERT_TRUE(shown(cm().scoreCanvasObject)) << "the dog runs into the first wall it meets";
+    }
+    void collectAndWaitForTheWayOn() {
+        ASSERT_TRUE(tap("collectBtn"));
+        for (int i = 0; i < 60 * 10 && !shown(cm().homeBtn); ++i) step();
+        ASSERT_TRUE(shown(cm().homeBtn));
+    }
+    bool roadStill() { return RoadGenerator::instance()->speed == 0; }
+    bool steering() { return SwipeController::instance()->enabled(); }
+};
+
+class LeftEarly : public FirstRuns, public testing::WithParamInterface<const char*> {};
+
+TEST_P(LeftEarly, TheRunsDelayedStepsDoNotFollowThePlayerOut) {
+    startGame();
+    ASSERT_TRUE(tap("playButton"));
+    step(5);
+    ASSERT_TRUE(tap("pauseBtn"));
+    ASSERT_TRUE(tap(GetParam()));  // well inside the half second before the road moves
+    ASSERT_EQ(gm().state, State::MainMenu);
+    const float p = gm().customDog()->presentTime;
+    stepSeconds(p - 0.2f);
+    EXPECT_TRUE(roadStill()) << "the left run's road start stays behind";
+    EXPECT_FALSE(steering());
+    EXPECT_EQ(gm().state, State::MainMenu);
+}
+
+TEST_F(FirstRuns, HomeBeforeTheRoadMovesLeavesTheMenuStillForGood) {
+    startGame();
+    ASSERT_TRUE(tap("playButton"));
+    step(5);
+    ASSERT_TRUE(tap("pauseBtn"));
+    ASSERT_TRUE(tap("pauseHomeBtn"));
+    stepSeconds(15.0f);
+    EXPECT_EQ(gm().state, State::MainMenu);
+    EXPECT_TRUE(roadStill());
+    EXPECT_FALSE(steering());
+    EXPECT_EQ(saved().runCount(), 0) << "no run crashed in the menu";
+    EXPECT_FALSE(shown(cm().scoreCanvasObject));
+}
+
+INSTANTIATE_TEST_SUITE_P(PauseThen, LeftEarly, testing::Values("pauseHomeBtn", "pauseRestartBtn"));
+
+TEST_F(FirstRuns, AReturnRunWaitsForItsOwnMenuArrival) {
+    startGame();
+    ASSERT_TRUE(tap("playButton"));
+    stepSeconds(1.0f);
+    ASSERT_TRUE(tap("pauseBtn"));
+    ASSERT_TRUE(tap("pauseRestartBtn"));
+    // Anything that takes the player to another screen in the present time (a lesson, a
+    // window's action) ends the wait: the return run must not begin under that screen.
+    gm().gotoSettings();
+    stepSeconds(3.0f);
+    EXPECT_EQ(gm().state, State::Settings);
+    EXPECT_EQ(gm().runNum, 1);
+    EXPECT_TRUE(roadStill());
+    press("backBtn");
+    EXPECT_TRUE(shown(cm().playButton)) << "the menu is the player's again";
+    EXPECT_TRUE(tap("playButton"));
+    EXPECT_EQ(gm().state, State::Play);
+}
+
 }  // namespace
 }  // namespace lh
