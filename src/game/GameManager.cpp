@@ -168,7 +168,8 @@ void GameManager::update() {
     Input& in = engine().input();
     if (in.keyDown("p") && dog) dog->createShield();
     if (in.keyDown("escape")) {
-        if (state == State::MainMenu) openQuitWindow();
+        // The menu of a return run's present time is only the run's prelude.
+        if (state == State::MainMenu && !returnRunWaiting()) openQuitWindow();
         CanvasManager* cm = CanvasManager::instance();
         const bool backShown = cm && cm->backBtn && cm->backBtn->activeInHierarchy();
         if (backShown || state == State::UpgradeStore || state == State::PetShop) gotoMainMenu();
@@ -266,6 +267,7 @@ void GameManager::restart() {
     if (cm) setShown(cm->playButton, false);
     const int ask = ++m_returnRunAsks;
     gotoMainMenu();
+    m_returnPreludeSerial = m_stateSerial;
     const int prelude = m_stateSerial;
     const float p = dogPresentTime();
     // The run begins only from the menu arrival that waits for it: a player taken elsewhere

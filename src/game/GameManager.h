@@ -103,6 +103,10 @@ public:
 
     static const char* stateName(State s);
 
+    // A return run (restart) waits out the dog's present time in the main menu: the menu is
+    // on screen but is not the player's to use, and the run is about to begin.
+    bool returnRunWaiting() const { return m_isReturnRun && m_stateSerial == m_returnPreludeSerial; }
+
 protected:
     void start() override;
     void update() override;
@@ -115,6 +119,7 @@ private:
         ++m_stateSerial;
     }
     int m_stateSerial = 0;
+    int m_returnPreludeSerial = -1;  // the menu arrival of the latest restart
     int m_returnRunAsks = 0;         // restarts so far: only the latest one ends its return run
 
     void dogTrigger(std::string_view trigger, bool huskiSuffix);

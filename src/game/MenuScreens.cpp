@@ -14,7 +14,9 @@ void showWhen(GameObject* group, bool shown) {
 void MenuScreens::refresh() {
     GameManager* gm = GameManager::instance();
     const GameManager::State s = gm ? gm->state : GameManager::State::Undefined;
-    showWhen(mainMenuControls, s == GameManager::State::MainMenu);
+    // A return run's present time shows the menu, but its controls would lead away from the
+    // run that is about to begin.
+    showWhen(mainMenuControls, s == GameManager::State::MainMenu && !gm->returnRunWaiting());
     showWhen(upgradeStoreControls, s == GameManager::State::UpgradeStore);
     showWhen(petShopControls, s == GameManager::State::PetShop);
 }

@@ -741,5 +741,27 @@ TEST_F(FirstRuns, AReturnRunWaitsForItsOwnMenuArrival) {
     EXPECT_EQ(gm().state, State::Play);
 }
 
+TEST_F(FirstRuns, TheMenusControlsDoNotAnswerInAReturnRunsPresentTime) {
+    startGame();
+    // The settings button stands where the run's pause button will be.
+    const std::optional<Vec2> settingsPlace = placeOf("settingsButton");
+    ASSERT_TRUE(settingsPlace);
+    playUntilTheCrash();
+    collectAndWaitForTheWayOn();
+    ASSERT_TRUE(tap("returnBtn"));
+    ASSERT_EQ(gm().state, State::MainMenu);
+    step(10);
+    for (const char* control : {"settingsButton", "upgradeStoreButton", "petShopButton", "cyberBoxButton", "playButton"})
+        EXPECT_FALSE(placeOf(control)) << control << " shows while the return run is about to begin";
+    tapAt(*settingsPlace);
+    pressKey("escape");
+    EXPECT_TRUE(windows().empty()) << "no quit question over a run that is about to begin";
+    stepSeconds(gm().customDog()->presentTime);
+    EXPECT_EQ(gm().state, State::Play);
+    EXPECT_FALSE(shown(cm().settingsCanvasObject));
+    EXPECT_TRUE(tap("pauseBtn"));
+    EXPECT_TRUE(shown(cm().pausePanel));
+}
+
 }  // namespace
 }  // namespace lh
