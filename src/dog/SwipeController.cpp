@@ -69,6 +69,8 @@ void SwipeController::update() {
     if (in.keyDown("down") || in.keyDown("s")) keySwipe(D::Down);
     if (in.keyDown("space")) SendSwipe();
 
+    // No press, hold or release: no gesture, and no need to ask what is under the pointer.
+    if (!TouchBegan() && !TouchEnded() && !GetTouch()) return;
     if (engine().ui().isPointerOverElement()) return;
 
     if (TouchBegan()) {

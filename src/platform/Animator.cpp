@@ -193,7 +193,10 @@ void Animator::setController(std::shared_ptr<const AnimatorController> controlle
     m_layers.clear();
     if (m_controller) {
         m_layers.resize(m_controller->layers().size());
-        for (auto& l : m_layers) l.targets.reserve(16);
+        for (auto& l : m_layers) {
+            l.targets.reserve(16);
+            l.eulerMemo.reserve(16);
+        }
     }
     resetValues();
     restart();
@@ -322,6 +325,7 @@ void Animator::enter(std::size_t layer, int state) {
     run.loops = 0;
     run.entered = true;
     run.targets.clear();
+    run.eulerMemo.clear();
     const AnimatorState& s = m_controller->layers()[layer].states[static_cast<std::size_t>(state)];
     if (!s.clip) return;
     for (const auto& track : s.clip->tracks) {
@@ -334,6 +338,7 @@ void Animator::enter(std::size_t layer, int state) {
             path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
         }
         run.targets.emplace_back(o);
+        run.eulerMemo.emplace_back();
     }
 }
 
@@ -479,7 +484,7 @@ void Animator::step(float dt) {
 }
 
 void Animator::apply(std::size_t l) {
-    const LayerRun& run = m_layers[l];
+    LayerRun& run = m_layers[l];
     if (run.state < 0) return;
     const AnimatorState& st = m_controller->layers()[l].states[static_cast<std::size_t>(run.state)];
     const AnimationClip* clip = st.clip.get();
@@ -498,9 +503,13 @@ void Animator::apply(std::size_t l) {
             case AnimationClip::Property::Scale:
                 tr.setLocalScale(AnimationClip::sampleVec(track, t));
                 break;
-            case AnimationClip::Property::EulerRotation:
-                tr.setLocalRotation(eulerDeg(AnimationClip::sampleVec(track, t)));
+            case AnimationClip::Property::EulerRotation: {
+                const Vec3 e = AnimationClip::sampleVec(track, t);
+                auto& memo = run.eulerMemo[k];
+                if (!memo.set || !sameBits(e, memo.euler)) memo = {e, eulerDeg(e), true};
+                tr.setLocalRotation(memo.rotation);
                 break;
+            }
             case AnimationClip::Property::Rotation:
                 tr.setLocalRotation(AnimationClip::sampleQuat(track, t));
                 break;

@@ -10,6 +10,9 @@ Transform& Component::transform() const { return m_gameObject->transform(); }
 Scene& Component::scene() const { return m_gameObject->scene(); }
 Engine& Component::engine() const { return m_gameObject->scene().engine(); }
 
+void Component::update() { scene().dropUpdate(*this); }
+void Component::lateUpdate() { scene().dropLateUpdate(*this); }
+
 void Component::setEnabled(bool e) {
     if (e == m_enabled || m_destroyed) return;
     m_enabled = e;

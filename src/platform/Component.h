@@ -11,6 +11,7 @@
 //   onAnimationEvent(name) when a clip of an animator on this object passes an event
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 #include "platform/Handle.h"
@@ -51,8 +52,10 @@ protected:
     virtual void awake() {}
     virtual void onEnable() {}
     virtual void start() {}
-    virtual void update() {}
-    virtual void lateUpdate() {}
+    // The defaults take their component off the scene's per-frame lists: a component that
+    // does not override them costs nothing a frame.
+    virtual void update();
+    virtual void lateUpdate();
     virtual void onDisable() {}
     virtual void onDestroy() {}
 
@@ -66,6 +69,10 @@ private:
     bool m_started = false;
     bool m_pendingStart = false;
     bool m_destroyed = false;
+    // Places in the scene's lists (creation order; -1 when not, or no longer, on one).
+    std::int32_t m_index = -1;
+    std::int32_t m_updateIndex = -1;
+    std::int32_t m_lateUpdateIndex = -1;
 };
 
 }  // namespace lh

@@ -14,17 +14,45 @@ Transform* Transform::parent() const {
     return m_owner.parent() ? &m_owner.parent()->transform() : nullptr;
 }
 
+void Transform::forgetSubtree() {
+    m_valid = 0;
+    m_cachedBelow = false;
+    for (GameObject* c : m_owner.m_children)
+        if (c->m_transform.m_cachedBelow) c->m_transform.forgetSubtree();
+}
+
+void Transform::markCached() const {
+    for (const Transform* t = this; t && !t->m_cachedBelow; t = t->parent()) t->m_cachedBelow = true;
+}
+
 Mat4 Transform::localMatrix() const {
-    Mat4 m = glm::translate(Mat4(1.0f), m_localPosition);
-    m *= glm::mat4_cast(m_localRotation);
-    m = glm::scale(m, m_localScale);
-    return m;
+    if (!(m_valid & kLocal)) {
+        Mat4 m = glm::translate(Mat4(1.0f), m_localPosition);
+        m *= glm::mat4_cast(m_localRotation);
+        m_local = glm::scale(m, m_localScale);
+        m_valid |= kLocal;
+        markCached();
+    }
+    return m_local;
 }
 
 Mat4 Transform::localToWorldMatrix() const {
-    Mat4 m = localMatrix();
-    for (const GameObject* p = m_owner.parent(); p; p = p->parent()) m = p->transform().localMatrix() * m;
-    return m;
+    if (!(m_valid & kWorld)) {
+        const Transform* p = parent();
+        m_world = p ? p->localToWorldMatrix() * localMatrix() : localMatrix();
+        m_valid |= kWorld;
+        markCached();
+    }
+    return m_world;
+}
+
+Mat4 Transform::worldToLocalMatrix() const {
+    if (!(m_valid & kInverse)) {
+        m_inverse = glm::inverse(localToWorldMatrix());
+        m_valid |= kInverse;
+        markCached();
+    }
+    return m_inverse;
 }
 
 namespace {
@@ -34,42 +62,63 @@ bool uniform(const Vec3& s) { return s.x == s.y && s.y == s.z; }
 // With uniform scales all the way up, positions are composed from rotation, scale and offset
 // directly: no matrix inverse, so values put in come back out without rounding noise.
 Vec3 Transform::position() const {
-    const Transform* p = parent();
-    if (!p) return m_localPosition;
-    const Vec3 ps = p->lossyScale();
-    if (uniform(ps)) return p->position() + p->rotation() * (ps * m_localPosition);
-    return Vec3(p->localToWorldMatrix() * Vec4(m_localPosition, 1.0f));
+    if (!(m_valid & kPosition)) {
+        const Transform* p = parent();
+        if (!p) {
+            m_worldPosition = m_localPosition;
+        } else {
+            const Vec3 ps = p->lossyScale();
+            if (uniform(ps))
+                m_worldPosition = p->position() + p->rotation() * (ps * m_localPosition);
+            else
+                m_worldPosition = Vec3(p->localToWorldMatrix() * Vec4(m_localPosition, 1.0f));
+        }
+        m_valid |= kPosition;
+        markCached();
+    }
+    return m_worldPosition;
 }
 
 void Transform::setPosition(const Vec3& world) {
     const Transform* p = parent();
     if (!p) {
         m_localPosition = world;
+        changed();
         return;
     }
     const Vec3 ps = p->lossyScale();
     if (uniform(ps) && ps.x != 0.0f) {
         m_localPosition = glm::inverse(p->rotation()) * (world - p->position()) / ps.x;
-        return;
+    } else {
+        m_localPosition = Vec3(p->worldToLocalMatrix() * Vec4(world, 1.0f));
     }
-    m_localPosition = Vec3(glm::inverse(p->localToWorldMatrix()) * Vec4(world, 1.0f));
+    changed();
 }
 
 Quat Transform::rotation() const {
-    Quat q = m_localRotation;
-    for (const GameObject* p = m_owner.parent(); p; p = p->parent()) q = p->transform().m_localRotation * q;
-    return q;
+    if (!(m_valid & kRotation)) {
+        const Transform* p = parent();
+        m_worldRotation = p ? p->rotation() * m_localRotation : m_localRotation;
+        m_valid |= kRotation;
+        markCached();
+    }
+    return m_worldRotation;
 }
 
 void Transform::setRotation(const Quat& world) {
     const Transform* p = parent();
     m_localRotation = p ? glm::normalize(glm::inverse(p->rotation()) * world) : world;
+    changed();
 }
 
 Vec3 Transform::lossyScale() const {
-    Vec3 s = m_localScale;
-    for (const GameObject* p = m_owner.parent(); p; p = p->parent()) s *= p->transform().m_localScale;
-    return s;
+    if (!(m_valid & kScale)) {
+        const Transform* p = parent();
+        m_lossyScale = p ? m_localScale * p->lossyScale() : m_localScale;
+        m_valid |= kScale;
+        markCached();
+    }
+    return m_lossyScale;
 }
 
 Vec3 Transform::transformPoint(const Vec3& local) const {
@@ -77,11 +126,12 @@ Vec3 Transform::transformPoint(const Vec3& local) const {
 }
 
 Vec3 Transform::inverseTransformPoint(const Vec3& world) const {
-    return Vec3(glm::inverse(localToWorldMatrix()) * Vec4(world, 1.0f));
+    return Vec3(worldToLocalMatrix() * Vec4(world, 1.0f));
 }
 
 void Transform::rotateLocal(const Vec3& axis, float deg) {
     m_localRotation = glm::normalize(m_localRotation * glm::angleAxis(deg * kDeg2Rad, glm::normalize(axis)));
+    changed();
 }
 
 void Transform::setParent(Transform* newParent, bool worldPositionStays) {
@@ -105,12 +155,14 @@ void Transform::setParent(Transform* newParent, bool worldPositionStays) {
     }
     m_owner.m_parent = np;
     if (np) np->m_children.push_back(&m_owner);
+    changed();
     if (worldPositionStays) {
         setPosition(wp);
         setRotation(wr);
         Vec3 ps = np ? np->transform().lossyScale() : Vec3(1.0f);
         m_localScale = Vec3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y,
                             ps.z != 0 ? ws.z / ps.z : ws.z);
+        changed();
     }
     m_owner.refreshActiveInHierarchy(np ? np->activeInHierarchy() : true);
 }

@@ -4,6 +4,7 @@
 // the Scene; see Component.h for the order.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -20,6 +21,8 @@ class Scene;
 class ObjectTemplate;
 
 // Position, rotation and scale of an object relative to its parent, with world-space views.
+// World values are cached, each composed from the parent's cached value, and recomputed only
+// after this transform or one of its ancestors changed.
 class Transform {
 public:
     explicit Transform(GameObject& owner) : m_owner(owner) {}
@@ -28,13 +31,28 @@ public:
     Transform* parent() const;
 
     const Vec3& localPosition() const { return m_localPosition; }
-    void setLocalPosition(const Vec3& p) { m_localPosition = p; }
+    void setLocalPosition(const Vec3& p) {
+        if (sameBits(m_localPosition, p)) return;  // keeps the caches
+        m_localPosition = p;
+        changed();
+    }
     const Quat& localRotation() const { return m_localRotation; }
-    void setLocalRotation(const Quat& q) { m_localRotation = q; }
+    void setLocalRotation(const Quat& q) {
+        if (sameBits(m_localRotation, q)) return;  // keeps the caches
+        m_localRotation = q;
+        changed();
+    }
     const Vec3& localScale() const { return m_localScale; }
-    void setLocalScale(const Vec3& s) { m_localScale = s; }
+    void setLocalScale(const Vec3& s) {
+        if (sameBits(m_localScale, s)) return;  // keeps the caches
+        m_localScale = s;
+        changed();
+    }
     Vec3 localEulerAngles() const { return toEulerDeg(m_localRotation); }
-    void setLocalEulerAngles(const Vec3& e) { m_localRotation = eulerDeg(e); }
+    void setLocalEulerAngles(const Vec3& e) {
+        m_localRotation = eulerDeg(e);
+        changed();
+    }
 
     Vec3 position() const;
     void setPosition(const Vec3& world);
@@ -46,6 +64,7 @@ public:
 
     Mat4 localMatrix() const;
     Mat4 localToWorldMatrix() const;
+    Mat4 worldToLocalMatrix() const;
     Vec3 transformPoint(const Vec3& local) const;
     Vec3 inverseTransformPoint(const Vec3& world) const;
 
@@ -63,10 +82,37 @@ public:
     void setParent(Transform* parent, bool worldPositionStays = true);
 
 private:
+    friend class GameObject;
+    friend class Scene;
+    enum : unsigned char {
+        kLocal = 1,
+        kPosition = 2,
+        kRotation = 4,
+        kScale = 8,
+        kWorld = 16,
+        kInverse = 32,
+    };
+    // This transform's local values or its parent changed: its caches and those of its
+    // subtree go.
+    void changed() {
+        if (m_cachedBelow) forgetSubtree();
+    }
+    void forgetSubtree();
+    // Some cache in this subtree is valid now: later changes above must reach it.
+    void markCached() const;
+
     GameObject& m_owner;
     Vec3 m_localPosition{0, 0, 0};
     Quat m_localRotation{1, 0, 0, 0};
     Vec3 m_localScale{1, 1, 1};
+    mutable unsigned char m_valid = 0;      // which of the caches below hold
+    mutable bool m_cachedBelow = false;     // this or some descendant holds a cache
+    mutable Vec3 m_worldPosition{0.0f};
+    mutable Quat m_worldRotation{1, 0, 0, 0};
+    mutable Vec3 m_lossyScale{1.0f};
+    mutable Mat4 m_local{1.0f};
+    mutable Mat4 m_world{1.0f};
+    mutable Mat4 m_inverse{1.0f};
 };
 
 class GameObject final : public Object {
@@ -160,6 +206,7 @@ private:
     std::vector<GameObject*> m_children;
     std::vector<std::unique_ptr<Component>> m_components;
     const ObjectTemplate* m_template = nullptr;
+    std::int32_t m_index = -1;  // place in the scene's object list
 };
 
 }  // namespace lh

@@ -2,6 +2,8 @@
 // (degrees in, degrees out). World frame: +x right, +y up, +z down the road.
 #pragma once
 
+#include <cstring>
+
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/gtx/quaternion.hpp>
@@ -50,6 +52,13 @@ Vec3 moveTowards(const Vec3& from, const Vec3& to, float maxStep);
 
 // Turns `from` towards `to` by at most `maxDeg` degrees, never past it.
 Quat rotateTowards(const Quat& from, const Quat& to, float maxDeg);
+
+// The same bits (so -0 differs from +0, and a NaN equals itself): for caches that must give
+// back exactly what a fresh computation would.
+template <class T>
+inline bool sameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
 
 // Exact component-wise equality, as the game's "differs from" tests use.
 inline bool sameVec(const Vec3& a, const Vec3& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }

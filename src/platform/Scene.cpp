@@ -7,9 +7,47 @@
 
 namespace lh {
 
+namespace {
+
+void setBit(std::vector<std::uint64_t>& bits, std::int32_t index, bool on) {
+    if (index < 0) return;
+    const auto i = static_cast<std::size_t>(index);
+    const std::uint64_t bit = std::uint64_t{1} << (i % 64);
+    if (on)
+        bits[i / 64] |= bit;
+    else
+        bits[i / 64] &= ~bit;
+}
+
+void growBits(std::vector<std::uint64_t>& bits, std::size_t entries) {
+    if (bits.size() * 64 < entries) bits.resize((entries + 63) / 64, 0);
+}
+
+// Calls `call` on each entry below the list's size at the start whose bit is set, in list
+// order. The word is read again after every call, so a component that a call switches on or
+// off further down the list is seen as the plain loop over all entries would see it.
+template <class Call>
+void forEachDue(const std::vector<Component*>& list, const std::vector<std::uint64_t>& bits, Call call) {
+    const std::size_t n = list.size();
+    for (std::size_t w = 0; w * 64 < n; ++w) {
+        std::uint64_t word = bits[w];
+        while (word) {
+            const auto b = static_cast<unsigned>(__builtin_ctzll(word));
+            const std::size_t i = w * 64 + b;
+            if (i >= n) break;
+            call(list[i]);
+            word = b == 63 ? 0 : bits[w] & (~std::uint64_t{0} << (b + 1));
+        }
+    }
+}
+
+}  // namespace
+
 Scene::Scene(Engine& engine) : m_engine(engine) {
     m_objects.reserve(4096);
     m_components.reserve(8192);
+    m_updaters.reserve(8192);
+    m_lateUpdaters.reserve(8192);
     m_pendingStart.reserve(1024);
     m_destroyQueue.reserve(256);
     m_delayed.reserve(256);
@@ -36,6 +74,7 @@ GameObject* Scene::createObject(std::string name, GameObject* parent, bool activ
         parent->m_children.push_back(obj);
     }
     obj->m_activeInHierarchy = active && (!parent || parent->m_activeInHierarchy);
+    obj->m_index = static_cast<std::int32_t>(m_objects.size());
     m_objects.push_back(obj);
     ++m_liveObjects;
     if (m_buildDepth > 0) m_builtDuringBuild.emplace_back(obj);
@@ -127,11 +166,21 @@ void Scene::destroyTree(GameObject* obj) {
     if (!m_tearingDown) {
         for (GameObject* o : tree) {
             for (auto& c : o->m_components) {
-                auto it = std::find(m_components.begin(), m_components.end(), c.get());
-                if (it != m_components.end()) *it = nullptr;
+                setBit(m_updateBits, c->m_updateIndex, false);
+                setBit(m_lateUpdateBits, c->m_lateUpdateIndex, false);
+                if (c->m_index >= 0) m_components[static_cast<std::size_t>(c->m_index)] = nullptr;
+                if (c->m_updateIndex >= 0) {
+                    m_updaters[static_cast<std::size_t>(c->m_updateIndex)] = nullptr;
+                    ++m_listGaps;
+                }
+                if (c->m_lateUpdateIndex >= 0) {
+                    m_lateUpdaters[static_cast<std::size_t>(c->m_lateUpdateIndex)] = nullptr;
+                    ++m_listGaps;
+                }
+                c->m_index = c->m_updateIndex = c->m_lateUpdateIndex = -1;
             }
-            auto it = std::find(m_objects.begin(), m_objects.end(), o);
-            if (it != m_objects.end()) *it = nullptr;
+            if (o->m_index >= 0) m_objects[static_cast<std::size_t>(o->m_index)] = nullptr;
+            o->m_index = -1;
         }
         m_needsCompaction = true;
     }
@@ -161,26 +210,78 @@ void Scene::runStarts() {
         c->m_pendingStart = false;
         if (c->m_live && !c->m_started) {
             c->m_started = true;
+            refreshDue(*c);
             c->start();
         }
     }
     m_pendingStart.clear();
 }
 
+
 void Scene::runUpdates() {
-    const std::size_t n = m_components.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        Component* c = m_components[i];
+    forEachDue(m_updaters, m_updateBits, [](Component* c) {
         if (c && c->m_live && c->m_started) c->update();
-    }
+    });
 }
 
 void Scene::runLateUpdates() {
-    const std::size_t n = m_components.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        Component* c = m_components[i];
+    forEachDue(m_lateUpdaters, m_lateUpdateBits, [](Component* c) {
         if (c && c->m_live && c->m_started) c->lateUpdate();
+    });
+}
+
+void Scene::refreshDue(Component& c) {
+    const bool due = c.m_live && c.m_started && !c.m_destroyed;
+    setBit(m_updateBits, c.m_updateIndex, due);
+    setBit(m_lateUpdateBits, c.m_lateUpdateIndex, due);
+}
+
+void Scene::dropUpdate(Component& c) {
+    if (c.m_updateIndex < 0) return;
+    setBit(m_updateBits, c.m_updateIndex, false);
+    m_updaters[static_cast<std::size_t>(c.m_updateIndex)] = nullptr;
+    c.m_updateIndex = -1;
+    ++m_listGaps;
+    m_needsCompaction = true;
+}
+
+void Scene::dropLateUpdate(Component& c) {
+    if (c.m_lateUpdateIndex < 0) return;
+    setBit(m_lateUpdateBits, c.m_lateUpdateIndex, false);
+    m_lateUpdaters[static_cast<std::size_t>(c.m_lateUpdateIndex)] = nullptr;
+    c.m_lateUpdateIndex = -1;
+    ++m_listGaps;
+    m_needsCompaction = true;
+}
+
+namespace {
+// Closes the gaps of a list in place, keeping the order, and tells each entry its new place.
+template <class T, class Index>
+void closeGaps(std::vector<T*>& list, Index index) {
+    std::size_t w = 0;
+    for (std::size_t r = 0; r < list.size(); ++r) {
+        T* e = list[r];
+        if (!e) continue;
+        index(*e) = static_cast<std::int32_t>(w);
+        list[w++] = e;
     }
+    list.resize(w);
+}
+}  // namespace
+
+void Scene::compact() {
+    closeGaps(m_objects, [](GameObject& o) -> std::int32_t& { return o.m_index; });
+    closeGaps(m_components, [](Component& c) -> std::int32_t& { return c.m_index; });
+    m_needsCompaction = false;
+    // The frame lists skip their gaps cheaply; closing them costs a pass over every
+    // component, so it waits until gaps are a good part of the list.
+    if (m_listGaps < 64 + m_updaters.size() / 8) return;
+    m_listGaps = 0;
+    closeGaps(m_updaters, [](Component& c) -> std::int32_t& { return c.m_updateIndex; });
+    closeGaps(m_lateUpdaters, [](Component& c) -> std::int32_t& { return c.m_lateUpdateIndex; });
+    std::fill(m_updateBits.begin(), m_updateBits.end(), 0);
+    std::fill(m_lateUpdateBits.begin(), m_lateUpdateBits.end(), 0);
+    for (Component* c : m_components) refreshDue(*c);
 }
 
 void Scene::flushDestroyed(double gameTime) {
@@ -196,11 +297,7 @@ void Scene::flushDestroyed(double gameTime) {
     for (std::size_t i = 0; i < m_destroyQueue.size(); ++i)
         if (GameObject* o = m_destroyQueue[i].get()) destroyImmediate(o);
     m_destroyQueue.clear();
-    if (m_needsCompaction) {
-        m_objects.erase(std::remove(m_objects.begin(), m_objects.end(), nullptr), m_objects.end());
-        m_components.erase(std::remove(m_components.begin(), m_components.end(), nullptr), m_components.end());
-        m_needsCompaction = false;
-    }
+    if (m_needsCompaction) compact();
 }
 
 void Scene::onActivated(GameObject& obj) {
@@ -220,11 +317,21 @@ void Scene::onDeactivated(GameObject& obj) {
     for (std::size_t i = 0; i < obj.m_components.size(); ++i) disableComponent(*obj.m_components[i]);
 }
 
-void Scene::registerComponent(Component& c) { m_components.push_back(&c); }
+void Scene::registerComponent(Component& c) {
+    c.m_index = static_cast<std::int32_t>(m_components.size());
+    m_components.push_back(&c);
+    c.m_updateIndex = static_cast<std::int32_t>(m_updaters.size());
+    m_updaters.push_back(&c);
+    c.m_lateUpdateIndex = static_cast<std::int32_t>(m_lateUpdaters.size());
+    m_lateUpdaters.push_back(&c);
+    growBits(m_updateBits, m_updaters.size());
+    growBits(m_lateUpdateBits, m_lateUpdaters.size());
+}
 
 void Scene::enableComponent(Component& c) {
     if (c.m_live || c.m_destroyed) return;
     c.m_live = true;
+    refreshDue(c);
     if (!c.m_started && !c.m_pendingStart) {
         c.m_pendingStart = true;
         m_pendingStart.emplace_back(&c);
@@ -235,6 +342,7 @@ void Scene::enableComponent(Component& c) {
 void Scene::disableComponent(Component& c) {
     if (!c.m_live) return;
     c.m_live = false;
+    refreshDue(c);
     m_engine.routines().stopAllOf(&c);
     m_engine.onComponentDisabled(c);
     c.onDisable();

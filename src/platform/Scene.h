@@ -3,6 +3,7 @@
 // game time). Objects created while a frame iterates get their first update in the next frame.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -80,14 +81,26 @@ public:
     void registerComponent(Component& c);
     void enableComponent(Component& c);
     void disableComponent(Component& c);
+    // A component whose update (late update) is the do-nothing default leaves that list.
+    void dropUpdate(Component& c);
+    void dropLateUpdate(Component& c);
 
 private:
     void destroyTree(GameObject* obj);
     void wakeTree(GameObject& obj);
+    void compact();
+    void refreshDue(Component& c);
 
     Engine& m_engine;
     std::vector<GameObject*> m_objects;      // creation order; null where destroyed
     std::vector<Component*> m_components;    // creation order; null where destroyed
+    std::vector<Component*> m_updaters;      // the same, less those whose update does nothing
+    std::vector<Component*> m_lateUpdaters;  // the same for the late update
+    // One bit per entry of the two lists: live and started, so due its frame call. The frame
+    // loops skip the many pooled, switched-off components 64 at a time.
+    std::vector<std::uint64_t> m_updateBits;
+    std::vector<std::uint64_t> m_lateUpdateBits;
+    std::size_t m_listGaps = 0;  // null entries in the two frame lists
     std::vector<Weak<Component>> m_pendingStart;
     std::vector<Weak<GameObject>> m_destroyQueue;
     struct Delayed {

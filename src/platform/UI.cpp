@@ -443,9 +443,23 @@ EventSystem::Hit EventSystem::hitTestWorld(const Vec2& canvasPoint) const {
 
 GameObject* EventSystem::hitTest(const Vec2& canvasPoint) const { return hitTestWorld(canvasPoint).object; }
 
+void EventSystem::resolveHit() const {
+    m_hitPending = false;
+    const Hit hit = hitTestWorld(m_pendingPoint);
+    m_underPointer = hit.object;
+    m_overElement = hit.object != nullptr;
+}
+
 void EventSystem::processPointer() {
     const Input& in = m_engine.input();
     Vec2 cp = screenToCanvas(in.pointerPosition());
+    if (!in.pointerPressed() && !in.pointerHeld() && !in.pointerReleased()) {
+        m_captured = false;
+        m_pendingPoint = cp;
+        m_hitPending = true;
+        return;
+    }
+    m_hitPending = false;
     Hit hit = hitTestWorld(cp);
     // The pointer on the plane of the pressed element's canvas, hit or not: a slider dragged
     // past its ends keeps following it.

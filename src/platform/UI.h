@@ -295,9 +295,15 @@ public:
 
     // The primary pointer is over an active element that takes input (a button, a slider, an
     // image with raycastTarget) on a live screen canvas, as of this frame's pointer.
-    bool isPointerOverElement() const { return m_overElement; }
+    bool isPointerOverElement() const {
+        if (m_hitPending) resolveHit();
+        return m_overElement;
+    }
     // The topmost such element under the pointer this frame, or null.
-    GameObject* elementUnderPointer() const { return m_underPointer.get(); }
+    GameObject* elementUnderPointer() const {
+        if (m_hitPending) resolveHit();
+        return m_underPointer.get();
+    }
     // A press that began over an element is held (or was released this frame).
     bool pointerCaptured() const { return m_captured; }
 
@@ -329,12 +335,17 @@ private:
     Hit hitTestWorld(const Vec2& canvasPoint) const;
     static GameObject* hitTree(GameObject& obj, const Vec3& world);
     static Selectable* selectableFor(GameObject* obj);
+    // The hit test of a frame in which the pointer neither went down, nor was held, nor went
+    // up: nothing acts on it, so it waits until someone asks.
+    void resolveHit() const;
 
     Engine& m_engine;
     mutable std::vector<Canvas*> m_sorted;
-    Weak<GameObject> m_underPointer;
+    mutable Weak<GameObject> m_underPointer;
     Weak<Selectable> m_pressTarget;
-    bool m_overElement = false;
+    mutable Vec2 m_pendingPoint{0};
+    mutable bool m_hitPending = false;
+    mutable bool m_overElement = false;
     bool m_captured = false;
 };
 

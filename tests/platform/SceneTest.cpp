@@ -153,6 +153,83 @@ TEST_F(SceneTest, SetParentKeepsOrKeepsNotWorldPlacement) {
     EXPECT_NEAR(b->transform().position().x, 9.0f, 1e-5f);
 }
 
+// World values are cached; every change anywhere up the chain must reach the whole subtree,
+// including caches made before the change and values asked for only below it.
+TEST_F(SceneTest, CachedWorldValuesFollowEveryChangeUpTheChain) {
+    GameObject* root = scene.createObject("root");
+    GameObject* mid = scene.createObject("mid", root);
+    GameObject* leaf = scene.createObject("leaf", mid);
+    leaf->transform().setLocalPosition(Vec3(1, 0, 0));
+    Transform& t = leaf->transform();
+    auto expectAt = [&](const Vec3& p, const char* step) {
+        SCOPED_TRACE(step);
+        EXPECT_NEAR(t.position().x, p.x, 1e-5f);
+        EXPECT_NEAR(t.position().y, p.y, 1e-5f);
+        EXPECT_NEAR(t.position().z, p.z, 1e-5f);
+        const Vec3 m = t.transformPoint(Vec3(0));
+        EXPECT_NEAR(m.x, p.x, 1e-5f);
+        EXPECT_NEAR(m.z, p.z, 1e-5f);
+    };
+    expectAt(Vec3(1, 0, 0), "fresh");
+    root->transform().setPosition(Vec3(0, 0, 5));
+    expectAt(Vec3(1, 0, 5), "root moved");
+    mid->transform().setLocalRotation(yawDeg(90));
+    expectAt(Vec3(0, 0, 4), "middle turned");
+    root->transform().setLocalScale(Vec3(2));
+    expectAt(Vec3(0, 0, 3), "root scaled");
+    EXPECT_NEAR(t.lossyScale().x, 2.0f, 1e-6f);
+    // Only the root's matrix was asked for since; the leaf's caches still go with the next move.
+    (void)root->transform().localToWorldMatrix();
+    root->transform().translate(Vec3(0, 0, -8));
+    expectAt(Vec3(0, 0, -5), "root moved after only it was asked");
+    GameObject* other = scene.createObject("other");
+    other->transform().setPosition(Vec3(100, 0, 0));
+    mid->transform().setParent(&other->transform(), false);
+    expectAt(Vec3(100, 0, -1), "middle re-parented");
+    EXPECT_NEAR(t.inverseTransformPoint(Vec3(100, 0, -1)).x, 0.0f, 1e-5f);
+}
+
+// The frame lists skip components whose update is the default and switched-off ones, yet a
+// component switched on again by an earlier one in the same frame still gets its update then,
+// as a plain walk over every component would give it; more than 64 components cross a word.
+TEST_F(SceneTest, FrameCallsReachEveryLiveComponentInCreationOrder) {
+    struct Counter : Component {
+        int updates = 0, lateUpdates = 0;
+        void update() override { ++updates; }
+        void lateUpdate() override { ++lateUpdates; }
+    };
+    struct Waker : Component {
+        GameObject* target = nullptr;
+        void update() override {
+            if (target) target->setActive(true);
+        }
+    };
+    std::vector<Counter*> counters;
+    auto* waker = scene.createObject("waker")->addComponent<Waker>();
+    for (int i = 0; i < 150; ++i) {
+        GameObject* o = scene.createObject("c" + std::to_string(i));
+        o->addComponent<Component>();  // update and late update both the default
+        counters.push_back(o->addComponent<Counter>());
+    }
+    frame();
+    for (Counter* c : counters) ASSERT_EQ(c->updates, 1);
+    GameObject* sleeper = &counters[130]->gameObject();
+    sleeper->setActive(false);
+    frame();
+    EXPECT_EQ(counters[130]->updates, 1);
+    EXPECT_EQ(counters[129]->updates, 2);
+    waker->target = sleeper;
+    frame();  // the waker, earlier in creation order, wakes the sleeper before its turn
+    EXPECT_EQ(counters[130]->updates, 2);
+    EXPECT_EQ(counters[130]->lateUpdates, 2);
+    EXPECT_EQ(counters[0]->lateUpdates, 3);
+    for (int i = 0; i < 100; ++i) scene.destroy(&counters[static_cast<std::size_t>(i)]->gameObject());
+    frame();
+    frame();
+    EXPECT_EQ(counters[149]->updates, 5);
+    EXPECT_EQ(counters[149]->lateUpdates, 5);
+}
+
 struct Manager : Singletone<Manager> {};
 
 TEST_F(SceneTest, SingletoneInstanceIsSetOnFirstActivation) {
