@@ -155,6 +155,10 @@ StateView StateView::read(Engine& engine) {
             if (offered(panel->rewardedBtn)) v.panel.video = "double";
             else if (offered(panel->rewardedBtnToContinue)) v.panel.video = "continue";
             v.panel.collected = panel->collected();
+            // The panel's own buttons, with whether each can act yet.
+            addElement(v.ui, "collectBtn", panel->collectBtn);
+            addElement(v.ui, "rewardedBtn", panel->rewardedBtn);
+            addElement(v.ui, "rewardedBtnToContinue", panel->rewardedBtnToContinue);
         }
     }
     return v;

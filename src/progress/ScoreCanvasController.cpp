@@ -21,6 +21,18 @@ void setShown(GameObject* o, bool shown) {
 void setShown(Component* c, bool shown) {
     if (c) c->gameObject().setActive(shown);
 }
+
+// An offer that cannot act yet looks it: the button takes its disabled tint and its caption
+// fades with it, so the player reads the order in which the panel's buttons work.
+constexpr float kClosedCaptionAlpha = 0.4f;
+
+void setOfferOpen(GameObject* offer, bool open) {
+    Button* b = offer ? offer->getComponent<Button>() : nullptr;
+    if (!b || b->interactable() == open) return;
+    b->setInteractable(open);
+    for (GameObject* child : offer->children())
+        if (Text* caption = child->getComponent<Text>()) caption->setAlpha(open ? 1.0f : kClosedCaptionAlpha);
+}
 }  // namespace
 
 void ScoreCanvasController::onEnable() {
@@ -31,8 +43,15 @@ void ScoreCanvasController::setCollected(bool collected) {
     m_collected = collected;
     // One collection per panel: a second press would take in nothing and leave nothing to double.
     setShown(collectBtn, !collected);
-    if (Button* b = rewardedBtn ? rewardedBtn->getComponent<Button>() : nullptr)
-        b->setInteractable(collected);
+    refreshOffers();
+}
+
+void ScoreCanvasController::update() { refreshOffers(); }
+
+void ScoreCanvasController::refreshOffers() {
+    setOfferOpen(rewardedBtn, m_collected);
+    CanvasManager* cm = CanvasManager::instance();
+    setOfferOpen(rewardedBtnToContinue, cm && cm->homeBtn && cm->homeBtn->activeInHierarchy());
 }
 
 void ScoreCanvasController::setScore(int value) {

@@ -2,7 +2,8 @@
 // wallet with a coin shower, and carries the two rewarded-video offers (double the collected
 // coins; continue the run). Filled and opened by the game manager after a crash. Lifecycle:
 // onEnable() readies a freshly opened panel: not yet collected, the collect control shown and
-// the doubling offer closed until there is an amount to double.
+// both offers closed; update() opens each offer, in look and in deed, once it can act: the
+// doubling once there is an amount to double, the continue once the home button shows.
 #pragma once
 
 #include "platform/Component.h"
@@ -42,8 +43,10 @@ public:
 
 protected:
     void onEnable() override;
+    void update() override;
 
 private:
+    void refreshOffers();
     void collectionDone();
     void setCollected(bool collected);
     bool m_collected = false;

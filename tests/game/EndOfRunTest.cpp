@@ -149,6 +149,7 @@ protected:
         in.pointerUp(c);
         step();
     }
+    using GameFixture::tap;  // a tap on a named control, beside the tap on the road below
     void swipeLeft() { swipe(Vec2(-1, 0)); }
     void swipeRight() { swipe(Vec2(1, 0)); }
 
@@ -399,6 +400,53 @@ TEST_F(EndOfRunTest, CoinsOfAContinuedRunCanBeDoubledByAVideo) {
     EXPECT_FALSE(shown(panel().rewardedBtn));
     EXPECT_EQ(events("ShowAdsToX2"), 1);
     EXPECT_EQ(events("ShowAdsToContonueRun"), 1);
+}
+
+// What a player sees of an offer: open, the button takes a tap and it and its caption read
+// fully; closed, it takes none and both are faded.
+bool looksOpen(GameObject* offer) {
+    const Button* b = offer->getComponent<Button>();
+    const Text* caption = offer->getComponentInChildren<Text>();
+    return b->interactable() && b->currentTint().a == 1 && caption->color().a == 1;
+}
+bool looksClosed(GameObject* offer) {
+    const Button* b = offer->getComponent<Button>();
+    const Text* caption = offer->getComponentInChildren<Text>();
+    return !b->interactable() && b->currentTint().a < 1 && caption->color().a < 1;
+}
+
+TEST_F(EndOfRunTest, EachOfferLooksAndIsClosedUntilItCanAct) {
+    presetInts.push_back({"Settings.Coins", 100});
+    startRun();
+    crashInto(Type::Wall);
+    engine().ads().setNextOutcome(AdsService::Outcome::Finished);
+    EXPECT_TRUE(looksClosed(panel().rewardedBtnToContinue)) << "continue waits for the coins";
+    ASSERT_TRUE(tap("rewardedBtnToContinue"));
+    stepSeconds(1.0f);
+    EXPECT_EQ(events("ShowAdsToContonueRun"), 0);
+    EXPECT_TRUE(shown(cm().scoreCanvasObject));
+
+    ASSERT_TRUE(tap("collectBtn"));
+    EXPECT_TRUE(looksClosed(panel().rewardedBtnToContinue)) << "and then for the way on";
+    stepSeconds(2.5f);
+    ASSERT_TRUE(shown(cm().homeBtn));
+    EXPECT_TRUE(looksOpen(panel().rewardedBtnToContinue));
+    ASSERT_TRUE(tap("rewardedBtnToContinue"));
+    stepSeconds(6.0f);  // the continue shield wears off
+    ASSERT_TRUE(live());
+
+    ScoreManager::instance->setCurCoins(4);
+    crashInto(Type::Wall);
+    EXPECT_TRUE(looksClosed(panel().rewardedBtn)) << "nothing to double before the coins are in";
+    ASSERT_TRUE(tap("rewardedBtn"));
+    stepSeconds(1.0f);
+    EXPECT_EQ(events("ShowAdsToX2"), 0);
+    ASSERT_TRUE(tap("collectBtn"));
+    EXPECT_TRUE(looksOpen(panel().rewardedBtn)) << "the doubling opens with the collection";
+    stepSeconds(2.5f);
+    ASSERT_TRUE(tap("rewardedBtn"));
+    stepSeconds(3.0f);
+    EXPECT_EQ(saved().coins(), 108);
 }
 
 struct RecordCase {

@@ -139,9 +139,10 @@ TEST_F(ScoreCanvasTest, ContinueOnlyWhileTheHomeButtonShows) {
     ASSERT_FALSE(shown(panel().rewardedBtn));
     videoEnds(AdsService::Outcome::Finished);
 
-    ASSERT_TRUE(press("rewardedBtnToContinue"));
+    EXPECT_FALSE(press("rewardedBtnToContinue")) << "the offer is closed before the coins are in";
+    panel().showRewardedToContinue();
     stepSeconds(2.0f);
-    EXPECT_TRUE(shown(cm().scoreCanvasObject)) << "no offer before the coins are in";
+    EXPECT_TRUE(shown(cm().scoreCanvasObject));
     EXPECT_FALSE(gm().m_isContinueRun);
 
     ASSERT_TRUE(press("collectBtn"));
