@@ -71,6 +71,9 @@ void InfoWindow::show(const InfoWindowStruct& iws) {
 }
 
 void InfoWindow::redBtnPress() {
+    // A closing window has given its answer: a second tap while it shrinks away (a quick
+    // double tap) must not count or pay it twice.
+    if (m_closing) return;
     // Called through a copy: the callback may close the window and so replace the record.
     if (m_iws.m_redCallback) {
         Callback cb = m_iws.m_redCallback;
@@ -79,6 +82,7 @@ void InfoWindow::redBtnPress() {
 }
 
 void InfoWindow::greenBtnPress() {
+    if (m_closing) return;
     if (m_iws.m_greenCallback) {
         Callback cb = m_iws.m_greenCallback;
         cb();

@@ -1,7 +1,8 @@
 // The game's one modal window: a title, a picture, a body text, an optional reward line and one
 // or two buttons, described by an InfoWindowStruct. A fresh copy of the window template shows
-// each message: it animates in on show(), calls the record's callbacks on presses, and animates
-// out and destroys itself on closeWindow(). No lifecycle calls of its own.
+// each message: it animates in on show(), calls the record's callbacks on presses (none once it
+// is closing), and animates out and destroys itself on closeWindow(). No lifecycle calls of its
+// own.
 #pragma once
 
 #include <cstdint>

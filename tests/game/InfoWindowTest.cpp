@@ -110,5 +110,46 @@ TEST_F(InfoWindowFlow, TheIconSheetHoldsSixPicturesInWindowOrder) {
     for (int i = 0; i < 6; ++i) EXPECT_EQ(icons[i]->index, i);
 }
 
+// A quick double tap on an answer: the second tap lands while the window shrinks away.
+class DoubleTap : public GameFixture {
+protected:
+    void doubleTap(const char* button) {
+        stepSeconds(0.5f);  // the window is fully open
+        const std::optional<Vec2> at = placeOf(button);
+        ASSERT_TRUE(at);
+        tapAt(*at);
+        ASSERT_TRUE(topWindow() && topWindow()->closing());
+        tapAt(*at);
+        stepSeconds(0.5f);
+        EXPECT_TRUE(windows().empty());
+    }
+};
+
+TEST_F(DoubleTap, LaterOnTheRatePromptCountsOnce) {
+    presetInts = {{"Settings.ReviewCount", 1}, {"Settings.StartAppCount", 4}, {"Tutorial.BuyTutorialIsComplete", 1}};
+    startGame();
+    stepSeconds(0.2f);
+    ASSERT_EQ(windows().size(), 1u);
+    ASSERT_EQ(topWindow()->m_redBtnText->text(), "LATER");
+    doubleTap("RedButton");
+    EXPECT_EQ(saved().reviewCount(), 2) << "the next start asks again, with DON'T SHOW AGAIN";
+}
+
+TEST_F(DoubleTap, AClaimedAchievementPaysOnce) {
+    startGame();
+    InfoWindowStruct a;
+    a.m_titleStr = "GOOD BOY";
+    a.m_type = InfoWindowStruct::Type::TwoBtns;
+    a.m_redBtnStr = "CLAIM";
+    a.m_greenBtnStr = "WATCH AD\nX2";
+    int paid = 0;
+    a.m_redCallback = [&paid] { paid += 500; };
+    a.m_greenCallback = [&paid] { paid += 1000; };
+    gm().achivments->push_back(a);
+    gm().showAchivments();
+    doubleTap("RedButton");
+    EXPECT_EQ(paid, 500);
+}
+
 }  // namespace
 }  // namespace lh
