@@ -1,5 +1,6 @@
 #include "content/Session.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -12,6 +13,7 @@
 #include "platform/Analytics.h"
 #include "platform/App.h"
 #include "platform/Audio.h"
+#include "platform/DataDirLock.h"
 #include "platform/Engine.h"
 #include "platform/SettingsStore.h"
 
@@ -22,21 +24,33 @@ namespace {
 namespace fs = std::filesystem;
 
 // Creating a file is the only honest test that a folder takes writes (permissions, read-only
-// mounts, quotas all show up here and nowhere else).
+// mounts, quotas all show up here and nowhere else). The test file is made new (O_EXCL), never
+// through a symbolic link someone left under its name, and removed again.
 std::optional<std::string> checkDataDir(const std::string& dir) {
     if (dir.empty())
-        return std::string("no data folder: neither XDG_DATA_HOME nor HOME is set (use --data-dir DIR)");
+        return std::string("no data folder: neither XDG_DATA_HOME nor HOME is set to an absolute path (use --data-dir DIR)");
     std::error_code ec;
     fs::create_directories(dir, ec);
     if (ec) return "cannot create the data folder " + dir + ": " + ec.message();
     if (!fs::is_directory(dir, ec)) return "the data folder " + dir + " is not a folder";
-    const std::string probe = dir + "/.write-test-" + std::to_string(::getpid());
-    std::FILE* f = std::fopen(probe.c_str(), "wb");
-    if (!f) return "cannot write to the data folder " + dir + ": " + std::strerror(errno);
-    const bool written = std::fputs("ok", f) >= 0;
-    const bool closed = std::fclose(f) == 0;
-    std::remove(probe.c_str());
-    if (!written || !closed) return "cannot write to the data folder " + dir + ": " + std::strerror(errno);
+    const std::string base = dir + "/.write-test-" + std::to_string(::getpid());
+    std::string probe;
+    int fd = -1;
+    for (int n = 0; n < 100 && fd < 0; ++n) {
+        probe = n == 0 ? base : base + "-" + std::to_string(n);
+        fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd < 0 && errno != EEXIST) break;
+    }
+    if (fd < 0)
+        return "cannot write to the data folder " + dir + ": " + std::strerror(errno) +
+               " (the save in it is left as it is)";
+    const bool written = ::write(fd, "ok", 2) == 2;
+    const int writeErr = errno;
+    const bool closed = ::close(fd) == 0;
+    ::unlink(probe.c_str());
+    if (!written || !closed)
+        return "cannot write to the data folder " + dir + ": " + std::strerror(written ? errno : writeErr) +
+               " (the save in it is left as it is)";
     return std::nullopt;
 }
 
@@ -49,22 +63,36 @@ GameSession::GameSession(SessionConfig config) : m_config(std::move(config)) {
     m_engine = std::make_unique<Engine>(ec);
 }
 
-GameSession::~GameSession() = default;
+GameSession::~GameSession() {
+    // Changes the save could not take during play get one last try; what still fails is said.
+    if (!m_engine || !m_started) return;
+    SettingsStore& store = m_engine->settings();
+    if (store.retryNow()) return;
+    std::string keys;
+    for (const std::string& k : store.unsavedKeys()) keys += (keys.empty() ? "" : ", ") + k;
+    std::fprintf(stderr, "lanehound: these changes could not be saved (%s): %s\n", store.lastError().c_str(),
+                 keys.c_str());
+}
 
 std::optional<std::string> GameSession::start() {
     Engine& e = *m_engine;
     m_dataDir = m_config.dataDir.empty() ? SettingsStore::defaultDataDir() : m_config.dataDir;
     if (auto err = checkDataDir(m_dataDir)) return err;
 
+    // One copy of the game per data folder: a second one would overwrite the first one's saves.
     std::string message;
-    auto store = SettingsStore::open(m_dataDir, message);
-    if (!store) return message.empty() ? "cannot open the save in " + m_dataDir : message;
-    if (!message.empty()) {
-        // A recovered save is worth telling the player about even in a window.
-        std::fprintf(stderr, "lanehound: %s\n", message.c_str());
-        e.log().write(message);
+    m_lock = DataDirLock::acquire(m_dataDir, message);
+    if (!m_lock) return message;
+
+    SettingsStore::OpenResult opened = SettingsStore::openDir(m_dataDir);
+    if (!opened.store) return opened.message.empty() ? "cannot open the save in " + m_dataDir : opened.message;
+    if (!opened.message.empty()) {
+        // A recovered or unwritable save is worth telling the player about even in a window.
+        std::fprintf(stderr, "lanehound: %s\n", opened.message.c_str());
+        e.log().write(opened.message);
     }
-    e.setSettingsStore(std::move(store));
+    e.setSettingsStore(std::move(opened.store));
+    m_started = true;
 
     const std::string analyticsPath = m_dataDir + "/analytics.jsonl";
     if (!e.analytics().setOutputPath(analyticsPath)) {

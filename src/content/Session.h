@@ -14,6 +14,7 @@
 
 namespace lh {
 
+class DataDirLock;
 class Engine;
 
 struct SessionConfig {
@@ -34,8 +35,9 @@ public:
     GameSession(const GameSession&) = delete;
     GameSession& operator=(const GameSession&) = delete;
 
-    // Creates and checks the data folder, opens the save there (a broken one is moved aside and
-    // reported on stderr and in the debug log), points analytics at <data dir>/analytics.jsonl,
+    // Creates and checks the data folder, takes its lock (one running copy per folder), opens the
+    // save there (a damaged one is moved aside, one that cannot be written is played from memory;
+    // both reported on stderr and in the debug log), points analytics at <data dir>/analytics.jsonl,
     // sets the clock and the seed, then builds the scene. Returns a message on failure; the
     // program should then exit non-zero without running a frame.
     std::optional<std::string> start();
@@ -54,7 +56,9 @@ public:
 private:
     SessionConfig m_config;
     std::string m_dataDir;
+    std::unique_ptr<DataDirLock> m_lock;  // held while the session lives
     std::unique_ptr<Engine> m_engine;
+    bool m_started = false;  // the save is open
 };
 
 }  // namespace lh

@@ -19,6 +19,7 @@
 #include "platform/GameObject.h"
 #include "platform/Input.h"
 #include "platform/Resources.h"
+#include "platform/Saturate.h"
 #include "platform/Scene.h"
 #include "platform/Template.h"
 #include "platform/UI.h"
@@ -347,7 +348,7 @@ void GameManager::gotoMainMenu() {
 
     if (engine().time().realtimeSinceStartup() < 30.0f && !isFirstTime) {
         isFirstTime = true;
-        ps.setStartAppCount(ps.startAppCount() + 1);
+        ps.setStartAppCount(addSaturated(ps.startAppCount(), 1));
         showRatePleaseWindow();
     }
 
@@ -609,7 +610,7 @@ void GameManager::showScorePanelAfterTime(float time) {
 
 void GameManager::showScorePanel(bool isContinueRun) {
     PlayerSettings& ps = settings();
-    ps.setRunCount(ps.runCount() + 1);
+    ps.setRunCount(addSaturated(ps.runCount(), 1));
     ScoreManager* sm = ScoreManager::instance;
     const int score = sm ? sm->m_curScore : 0;
     const int coins = sm ? sm->m_curCoins : 0;
@@ -691,7 +692,7 @@ void GameManager::showRatePleaseWindow() {
         };
         iws.m_redCallback = [w] {
             if (w) w->closeWindow();
-            settings().setReviewCount(settings().reviewCount() + 1);
+            settings().setReviewCount(addSaturated(settings().reviewCount(), 1));
         };
         window->show(iws);
     }));

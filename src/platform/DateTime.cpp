@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <ctime>
+#include <limits>
 
 #include "platform/Engine.h"
 
@@ -213,6 +214,25 @@ DateTime DateTime::fromBinary(std::int64_t data) {
         return DateTime(ticks, Kind::Utc).toLocalTime();
     }
     return DateTime(ticks, (bits & kKindUtc) ? Kind::Utc : Kind::Unspecified);
+}
+
+std::optional<std::int64_t> DateTime::parseBinaryText(std::string_view text) {
+    const bool negative = !text.empty() && text.front() == '-';
+    if (negative) text.remove_prefix(1);
+    if (text.empty() || text.size() > 19) return std::nullopt;
+    // Accumulated as a negative number, whose range holds the one value more (INT64_MIN).
+    std::int64_t v = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
+        const int digit = c - '0';
+        if (v < (std::numeric_limits<std::int64_t>::min() + digit) / 10) return std::nullopt;
+        v = v * 10 - digit;
+    }
+    if (!negative) {
+        if (v == std::numeric_limits<std::int64_t>::min()) return std::nullopt;
+        v = -v;
+    }
+    return v;
 }
 
 std::optional<DateTime> DateTime::parseIsoLocal(std::string_view s) {

@@ -95,6 +95,9 @@ public:
     std::int64_t toBinary() const;
     // A local value comes back as local time under the offset in force at that instant.
     static DateTime fromBinary(std::int64_t data);
+    // The binary form as the save keeps it: an optional '-' and 1 to 19 digits that fit in 64
+    // bits, nothing else (no blanks, no '+'); nullopt otherwise.
+    static std::optional<std::int64_t> parseBinaryText(std::string_view text);
 
     // "YYYY-MM-DDTHH:MM[:SS[.fff]]" (a space may stand for the T) or "YYYY-MM-DD": a local time.
     // nullopt for anything else, including a zone suffix.

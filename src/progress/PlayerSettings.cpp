@@ -1,11 +1,16 @@
 #include "progress/PlayerSettings.h"
 
-#include <cerrno>
-#include <cstdlib>
+#include <cstdio>
+#include <limits>
+#include <optional>
 
+#include "game/GameManager.h"
+#include "game/InfoWindow.h"
 #include "platform/DateTime.h"
 #include "platform/Engine.h"
+#include "platform/Resources.h"
 #include "platform/SettingsStore.h"
+#include "platform/Time.h"
 
 namespace lh {
 
@@ -46,6 +51,15 @@ constexpr FixedKey kFixedKeys[] = {
     {kTutorialCyberbox, 0}, {kTutorialBuy, 0},   {kTutorialShoot, 0},    {kFashionista, 0},
 };
 
+// A saved text as a log line may quote it: control bytes shown as '?', cut after 40 bytes.
+std::string printable(const std::string& text) {
+    std::string out = text.substr(0, 40);
+    for (char& c : out)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+    if (text.size() > 40) out += "...";
+    return out;
+}
+
 }  // namespace
 
 const char* PlayerSettings::dogName(Dog d) {
@@ -83,20 +97,120 @@ void PlayerSettings::awake() {
     init();
 }
 
+void PlayerSettings::update() {
+    store().pump(engine().time().realtimeSinceStartup());
+    reportSaveProblem();
+}
+
+std::string PlayerSettings::notSavedText(const std::string& reason) {
+    return "Your progress cannot be saved right now (" + reason +
+           "). The game keeps it and saves it as soon as it can.";
+}
+
+void PlayerSettings::reportSaveProblem() {
+    SettingsStore& s = store();
+    if (s.recoveries() > m_reportedRecoveries) {
+        m_reportedRecoveries = s.recoveries();
+        if (!s.hasUnsavedChanges()) engine().log().write("Progress saved again");
+    }
+    if (s.failureEpisodes() <= m_reportedEpisodes) return;
+    // A save that could not be written from the start was already printed and logged by the
+    // start-up, naming the file; the window is still owed.
+    const bool toldAtStart = m_reportedEpisodes == 0 && s.degradedAtOpen();
+    m_reportedEpisodes = s.failureEpisodes();
+    if (!toldAtStart) {
+        const std::string line =
+            "Cannot save: " + s.lastError() + "; progress is kept in memory and saved when possible";
+        engine().log().write(line);
+        std::fprintf(stderr, "lanehound: %s\n", line.c_str());
+    }
+    InfoWindow* window = GameManager::newInfoWindow();
+    if (!window) return;
+    InfoWindowStruct iws;
+    iws.m_titleStr = kNotSavedTitle;
+    iws.m_textStr = notSavedText(s.lastError());
+    iws.m_sprite = engine().resources().sprite("Images/icons", 2);  // the warning sign
+    iws.m_type = InfoWindowStruct::Type::OneBtn;
+    iws.m_okBtnStr = "OK";
+    iws.m_fontSize = 36;
+    Weak<InfoWindow> w(window);
+    iws.m_redCallback = [w] {
+        if (w) w->closeWindow();
+    };
+    window->show(iws);
+}
+
 SettingsStore& PlayerSettings::store() const { return engine().settings(); }
 int PlayerSettings::getInt(const char* key) const { return store().getInt(key); }
-void PlayerSettings::setInt(const char* key, int v) { store().setInt(key, v); }
+bool PlayerSettings::setInt(const char* key, int v) { return store().setInt(key, v); }
 
-PlayerSettings::Transaction::Transaction() : m_open(lh::engine().settings().beginTransaction()) {}
+PlayerSettings::Transaction::Transaction() { lh::engine().settings().beginTransaction(); }
 
-PlayerSettings::Transaction::~Transaction() {
-    if (m_open) lh::engine().settings().commitTransaction();
+PlayerSettings::Transaction::~Transaction() { commit(); }
+
+bool PlayerSettings::Transaction::commit() {
+    if (!m_open) return false;
+    m_open = false;
+    return lh::engine().settings().commitTransaction();
+}
+
+void PlayerSettings::repairInt(const std::string& key, std::int64_t min, std::int64_t max, OutOfRange mode,
+                               int unreadable) {
+    SettingsStore& s = store();
+    if (!s.hasKey(key)) return;
+    std::int64_t value = 0;
+    std::string problem;
+    const bool wasText = s.isString(key);
+    if (wasText) {
+        // A number kept as text (a hand-edited save) keeps its value; other text cannot be read.
+        const std::string text = s.getString(key);
+        const std::optional<std::int64_t> parsed = DateTime::parseBinaryText(text);
+        value = parsed ? *parsed : unreadable;
+        problem = "the text \"" + printable(text) + "\" where a number belongs";
+    } else {
+        value = s.getInt64(key);
+        if (value >= min && value <= max) return;
+        problem = std::to_string(value);
+    }
+    std::int64_t fixed = value;
+    if (value < min || value > max) {
+        if (mode == OutOfRange::Replace)
+            fixed = unreadable;
+        else if (mode == OutOfRange::Low32)
+            fixed = static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(value)));
+        else
+            fixed = value < min ? min : max;
+        if (!wasText) problem += ", outside " + std::to_string(min) + " to " + std::to_string(max);
+    }
+    s.setInt(key, fixed);
+    engine().log().write(key + " held " + problem + "; set it to " + std::to_string(fixed));
 }
 
 void PlayerSettings::init() {
     SettingsStore& s = store();
     // The first start is one write: a kill half-way through leaves no half-made save.
     Transaction whole;
+    constexpr std::int64_t kIntMin = std::numeric_limits<int>::min();
+    constexpr std::int64_t kIntMax = std::numeric_limits<int>::max();
+    // Counters and wallets are never negative; switches and masks take any int.
+    for (const char* key : {kBestScore, kCoins, kDiamonds, kPliers, kScrewdriver, kWrench, kReviewCount,
+                            kRunCount, kStartAppCount})
+        repairInt(key, 0, kIntMax, OutOfRange::Clamp, 0);
+    for (const char* key : {kSoundOn, kMusicOn, kTutorialMovement, kTutorialCrossroad, kTutorialCyberbox, kTutorialBuy,
+                            kTutorialShoot, kFashionista})
+        repairInt(key, kIntMin, kIntMax, OutOfRange::Clamp, 0);
+    repairInt(kDogs, kIntMin, kIntMax, OutOfRange::Low32, 1);
+    // A dog or a worn device outside its list is the one always owned: Bulldog, or none.
+    repairInt(kCurrentDog, 0, kDogCount - 1, OutOfRange::Replace, 0);
+    for (int i = 0; i < kDogCount; ++i) {
+        const char* dog = dogName(static_cast<Dog>(i));
+        for (int slot = 0; slot < kDeviceCount; ++slot) {
+            repairInt(deviceKey("Custom", dog, static_cast<Device>(slot)), -1, 31, OutOfRange::Replace, -1);
+            repairInt(deviceKey("Shop", dog, static_cast<Device>(slot)), kIntMin, kIntMax, OutOfRange::Low32, 0);
+        }
+    }
+    if (s.hasKey(kLastCyberBoxTime)) lastCyberBoxTime();  // replaces a bad date, with its log line
+
     for (const FixedKey& k : kFixedKeys) {
         if (s.hasKey(k.key)) continue;
         if (k.key == kLastCyberBoxTime)
@@ -119,6 +233,7 @@ void PlayerSettings::init() {
 
 void PlayerSettings::deleteAll() {
     SettingsStore& s = store();
+    Transaction whole;
     for (const FixedKey& k : kFixedKeys) s.deleteKey(k.key);
     for (int i = 0; i < kDogCount; ++i) {
         const char* dog = dogName(static_cast<Dog>(i));
@@ -130,96 +245,111 @@ void PlayerSettings::deleteAll() {
 }
 
 int PlayerSettings::bestScore() const { return getInt(kBestScore); }
-void PlayerSettings::setBestScore(int v) { setInt(kBestScore, v); }
+bool PlayerSettings::setBestScore(int v) { return setInt(kBestScore, v); }
 int PlayerSettings::coins() const { return getInt(kCoins); }
-void PlayerSettings::setCoins(int v) { setInt(kCoins, v); }
+bool PlayerSettings::setCoins(int v) { return setInt(kCoins, v); }
 int PlayerSettings::diamonds() const { return getInt(kDiamonds); }
-void PlayerSettings::setDiamonds(int v) { setInt(kDiamonds, v); }
+bool PlayerSettings::setDiamonds(int v) { return setInt(kDiamonds, v); }
 int PlayerSettings::pliers() const { return getInt(kPliers); }
-void PlayerSettings::setPliers(int v) { setInt(kPliers, v); }
+bool PlayerSettings::setPliers(int v) { return setInt(kPliers, v); }
 int PlayerSettings::screwdriver() const { return getInt(kScrewdriver); }
-void PlayerSettings::setScrewdriver(int v) { setInt(kScrewdriver, v); }
+bool PlayerSettings::setScrewdriver(int v) { return setInt(kScrewdriver, v); }
 int PlayerSettings::wrench() const { return getInt(kWrench); }
-void PlayerSettings::setWrench(int v) { setInt(kWrench, v); }
+bool PlayerSettings::setWrench(int v) { return setInt(kWrench, v); }
 
 std::int64_t PlayerSettings::lastCyberBoxTime() const {
-    // A missing or unreadable value (only possible between deleteAll and the next start) reads
-    // as now, so that the readers, which expect a date, see a box opened just now rather than
-    // one opened at the start of the calendar.
-    const std::string text = store().getString(kLastCyberBoxTime);
-    if (!text.empty()) {
-        errno = 0;
-        char* end = nullptr;
-        long long v = std::strtoll(text.c_str(), &end, 10);
-        if (errno == 0 && end && *end == '\0') return static_cast<std::int64_t>(v);
-    }
-    return engine().clock().now().toBinary();
+    const DateTime now = engine().clock().now();
+    SettingsStore& s = store();
+    // Missing only between deleteAll and the next start: read as now, and left missing.
+    if (!s.hasKey(kLastCyberBoxTime)) return now.toBinary();
+    const bool keptAsNumber = s.isInt(kLastCyberBoxTime);
+    const std::string text =
+        keptAsNumber ? std::to_string(s.getInt64(kLastCyberBoxTime)) : s.getString(kLastCyberBoxTime);
+    const std::optional<std::int64_t> stored = DateTime::parseBinaryText(text);
+    std::int64_t replacement = now.toBinary();
+    const char* problem = nullptr;
+    if (!stored)
+        problem = "could not be read as a date";
+    else if (DateTime::fromBinary(*stored).toUniversalTime() > now.toUniversalTime())
+        problem = "lies after now (the clock was set back)";
+    else if (keptAsNumber)
+        problem = "was kept as a number", replacement = *stored;
+    else
+        return *stored;
+    // Written back, so that a countdown from it runs and ends rather than restarting at each read.
+    s.setString(kLastCyberBoxTime, std::to_string(replacement));
+    engine().log().write(std::string(kLastCyberBoxTime) + " \"" + printable(text) + "\" " + problem +
+                         "; set it to " + std::to_string(replacement) + " (" +
+                         DateTime::fromBinary(replacement).toIsoString() + ")");
+    return replacement;
 }
 
-void PlayerSettings::setLastCyberBoxTime(std::int64_t binaryDate) {
-    store().setString(kLastCyberBoxTime, std::to_string(binaryDate));
+bool PlayerSettings::setLastCyberBoxTime(std::int64_t binaryDate) {
+    return store().setString(kLastCyberBoxTime, std::to_string(binaryDate));
 }
 
 bool PlayerSettings::soundOn() const { return getInt(kSoundOn) != 0; }
-void PlayerSettings::setSoundOn(int v) { setInt(kSoundOn, v); }
+bool PlayerSettings::setSoundOn(int v) { return setInt(kSoundOn, v); }
 bool PlayerSettings::musicOn() const { return getInt(kMusicOn) != 0; }
-void PlayerSettings::setMusicOn(int v) { setInt(kMusicOn, v); }
+bool PlayerSettings::setMusicOn(int v) { return setInt(kMusicOn, v); }
 int PlayerSettings::reviewCount() const { return getInt(kReviewCount); }
-void PlayerSettings::setReviewCount(int v) { setInt(kReviewCount, v); }
+bool PlayerSettings::setReviewCount(int v) { return setInt(kReviewCount, v); }
 int PlayerSettings::runCount() const { return getInt(kRunCount); }
-void PlayerSettings::setRunCount(int v) { setInt(kRunCount, v); }
+bool PlayerSettings::setRunCount(int v) { return setInt(kRunCount, v); }
 int PlayerSettings::startAppCount() const { return getInt(kStartAppCount); }
-void PlayerSettings::setStartAppCount(int v) { setInt(kStartAppCount, v); }
+bool PlayerSettings::setStartAppCount(int v) { return setInt(kStartAppCount, v); }
 PlayerSettings::Dog PlayerSettings::currentDog() const { return static_cast<Dog>(getInt(kCurrentDog)); }
-void PlayerSettings::setCurrentDog(Dog d) { setInt(kCurrentDog, static_cast<int>(d)); }
+bool PlayerSettings::setCurrentDog(Dog d) { return setInt(kCurrentDog, static_cast<int>(d)); }
 int PlayerSettings::dogsMask() const { return getInt(kDogs); }
-void PlayerSettings::setDogsMask(int v) { setInt(kDogs, v); }
+bool PlayerSettings::setDogsMask(int v) { return setInt(kDogs, v); }
 
 bool PlayerSettings::hasDog(Dog d) const {
     return (static_cast<std::uint32_t>(dogsMask()) & bit(static_cast<int>(d))) != 0;
 }
 
-void PlayerSettings::buyDog(Dog d) {
+bool PlayerSettings::buyDog(Dog d) {
     Transaction purchase;
     setDogsMask(static_cast<int>(static_cast<std::uint32_t>(dogsMask()) | bit(static_cast<int>(d))));
     setCurrentDog(d);
+    return purchase.commit();
 }
 
 bool PlayerSettings::tutorialMovementIsComplete() const { return getInt(kTutorialMovement) != 0; }
-void PlayerSettings::setTutorialMovementIsComplete(int v) { setInt(kTutorialMovement, v); }
+bool PlayerSettings::setTutorialMovementIsComplete(int v) { return setInt(kTutorialMovement, v); }
 bool PlayerSettings::crossroadMovementIsComplete() const { return getInt(kTutorialCrossroad) != 0; }
-void PlayerSettings::setCrossroadMovementIsComplete(int v) { setInt(kTutorialCrossroad, v); }
+bool PlayerSettings::setCrossroadMovementIsComplete(int v) { return setInt(kTutorialCrossroad, v); }
 bool PlayerSettings::cyberboxTutorialIsComplete() const { return getInt(kTutorialCyberbox) != 0; }
-void PlayerSettings::setCyberboxTutorialIsComplete(int v) { setInt(kTutorialCyberbox, v); }
+bool PlayerSettings::setCyberboxTutorialIsComplete(int v) { return setInt(kTutorialCyberbox, v); }
 bool PlayerSettings::buyTutorialIsComplete() const { return getInt(kTutorialBuy) != 0; }
-void PlayerSettings::setBuyTutorialIsComplete(int v) { setInt(kTutorialBuy, v); }
+bool PlayerSettings::setBuyTutorialIsComplete(int v) { return setInt(kTutorialBuy, v); }
 bool PlayerSettings::shootTutorialIsComplete() const { return getInt(kTutorialShoot) != 0; }
-void PlayerSettings::setShootTutorialIsComplete(int v) { setInt(kTutorialShoot, v); }
+bool PlayerSettings::setShootTutorialIsComplete(int v) { return setInt(kTutorialShoot, v); }
 bool PlayerSettings::achivmentsFashionista() const { return getInt(kFashionista) != 0; }
-void PlayerSettings::setAchivmentsFashionista(int v) { setInt(kFashionista, v); }
+bool PlayerSettings::setAchivmentsFashionista(int v) { return setInt(kFashionista, v); }
 
 int PlayerSettings::device(std::string_view dogId, Device d) const {
     return store().getInt(deviceKey("Custom", dogId, d));
 }
-void PlayerSettings::setDevice(std::string_view dogId, Device d, int value) {
-    store().setInt(deviceKey("Custom", dogId, d), value);
+bool PlayerSettings::setDevice(std::string_view dogId, Device d, int value) {
+    return store().setInt(deviceKey("Custom", dogId, d), value);
 }
 int PlayerSettings::devicesMask(std::string_view dogId, Device d) const {
     return store().getInt(deviceKey("Shop", dogId, d));
 }
-void PlayerSettings::setDevicesMask(std::string_view dogId, Device d, int value) {
-    store().setInt(deviceKey("Shop", dogId, d), value);
+bool PlayerSettings::setDevicesMask(std::string_view dogId, Device d, int value) {
+    return store().setInt(deviceKey("Shop", dogId, d), value);
 }
 
 bool PlayerSettings::hasDevice(std::string_view dogId, Device d, int index) const {
     return (static_cast<std::uint32_t>(devicesMask(dogId, d)) & bit(index)) != 0;
 }
 
-void PlayerSettings::buyDevice(std::string_view dogId, Device d, int index) {
+bool PlayerSettings::buyDevice(std::string_view dogId, Device d, int index) {
     Transaction purchase;
     const std::uint32_t mask = static_cast<std::uint32_t>(devicesMask(dogId, d)) | bit(index);
     setDevicesMask(dogId, d, static_cast<int>(mask));
     setDevice(dogId, d, index);
+    return purchase.commit();
 }
 
 }  // namespace lh

@@ -1,7 +1,10 @@
 // The player's saved data: every persistent value of the game (wallet, best score, switches,
 // counters, tutorial flags, dogs and devices owned and worn, the last cyber-box opening) behind
 // one accessor each, read from and written to the settings store at once with no cached copy.
-// Lifecycle: awake() registers the instance and writes the first-start defaults (init()).
+// Every setter answers whether the value is on disk; a write the save cannot take is kept in
+// memory by the store, retried each frame, logged and shown once in an info window.
+// Lifecycle: awake() registers the instance, checks the saved values and writes the first-start
+// defaults (init()); update() retries unsaved changes and reports a new save problem.
 #pragma once
 
 #include <cstdint>
@@ -31,74 +34,81 @@ public:
     bool testMode = false;
 
     int bestScore() const;
-    void setBestScore(int v);
+    bool setBestScore(int v);
     int coins() const;
-    void setCoins(int v);
+    bool setCoins(int v);
     int diamonds() const;
-    void setDiamonds(int v);
+    bool setDiamonds(int v);
     int pliers() const;
-    void setPliers(int v);
+    bool setPliers(int v);
     int screwdriver() const;
-    void setScrewdriver(int v);
+    bool setScrewdriver(int v);
     int wrench() const;
-    void setWrench(int v);
-    // The binary date form (ticks in bits 0-61, kind in 62-63) as stored in decimal.
+    bool setWrench(int v);
+    // The binary date form (ticks in bits 0-61, kind in 62-63) as stored in decimal. Never later
+    // than now: a stored date that cannot be read, or one after now (the clock was set back, or
+    // the save comes from a clock far ahead), is replaced by now and written back with a log line,
+    // so that a countdown from it always ends within the hour.
     std::int64_t lastCyberBoxTime() const;
-    void setLastCyberBoxTime(std::int64_t binaryDate);
+    bool setLastCyberBoxTime(std::int64_t binaryDate);
     bool soundOn() const;
-    void setSoundOn(int v);
+    bool setSoundOn(int v);
     bool musicOn() const;
-    void setMusicOn(int v);
+    bool setMusicOn(int v);
     int reviewCount() const;
-    void setReviewCount(int v);
+    bool setReviewCount(int v);
     int runCount() const;
-    void setRunCount(int v);
+    bool setRunCount(int v);
     int startAppCount() const;
-    void setStartAppCount(int v);
+    bool setStartAppCount(int v);
     Dog currentDog() const;
-    void setCurrentDog(Dog d);
+    bool setCurrentDog(Dog d);
     int dogsMask() const;
-    void setDogsMask(int v);
+    bool setDogsMask(int v);
     bool hasDog(Dog d) const;
-    void buyDog(Dog d);
+    bool buyDog(Dog d);
 
     bool tutorialMovementIsComplete() const;
-    void setTutorialMovementIsComplete(int v);
+    bool setTutorialMovementIsComplete(int v);
     bool crossroadMovementIsComplete() const;
-    void setCrossroadMovementIsComplete(int v);
+    bool setCrossroadMovementIsComplete(int v);
     bool cyberboxTutorialIsComplete() const;
-    void setCyberboxTutorialIsComplete(int v);
+    bool setCyberboxTutorialIsComplete(int v);
     bool buyTutorialIsComplete() const;
-    void setBuyTutorialIsComplete(int v);
+    bool setBuyTutorialIsComplete(int v);
     bool shootTutorialIsComplete() const;
-    void setShootTutorialIsComplete(int v);
+    bool setShootTutorialIsComplete(int v);
     bool achivmentsFashionista() const;
-    void setAchivmentsFashionista(int v);
+    bool setAchivmentsFashionista(int v);
 
     // Worn device index of a dog's slot, -1 for none ("Custom.<dog>.<slot>").
     int device(std::string_view dogId, Device d) const;
-    void setDevice(std::string_view dogId, Device d, int value);
+    bool setDevice(std::string_view dogId, Device d, int value);
     // Owned devices of a dog's slot as a bit mask ("Shop.<dog>.<slot>").
     int devicesMask(std::string_view dogId, Device d) const;
-    void setDevicesMask(std::string_view dogId, Device d, int value);
+    bool setDevicesMask(std::string_view dogId, Device d, int value);
     bool hasDevice(std::string_view dogId, Device d, int index) const;
     // Owns the device and wears it at once.
-    void buyDevice(std::string_view dogId, Device d, int index);
+    bool buyDevice(std::string_view dogId, Device d, int index);
 
     // Makes the saved keys written while it lives one committed write: a purchase or a reward
-    // that changes several keys is on disk whole or not at all. Scopes nest.
+    // that changes several keys is on disk whole or not at all. Scopes nest. commit() ends the
+    // scope early and answers whether it reached the disk (the destructor commits otherwise).
     class Transaction {
     public:
         Transaction();
         ~Transaction();
         Transaction(const Transaction&) = delete;
         Transaction& operator=(const Transaction&) = delete;
+        bool commit();
 
     private:
-        bool m_open = false;
+        bool m_open = true;
     };
 
-    // Writes every missing first-start default, in the saved order; never overwrites.
+    // Checks every saved value of a known key (a text where a number belongs, a number outside
+    // its range: repaired, written back and logged), then writes every missing first-start
+    // default, in the saved order; never overwrites a sound value.
     void init();
     // Removes the 20 fixed and 16 per-dog keys; the defaults come back at the next start.
     void deleteAll();
@@ -107,13 +117,27 @@ public:
     static std::uint32_t bit(int n) { return 1u << (static_cast<unsigned>(n) & 31u); }
     static std::string deviceKey(std::string_view prefix, std::string_view dogId, Device d);
 
+    // The title and text of the window that tells the player their progress is not saved.
+    static constexpr const char* kNotSavedTitle = "NOT SAVED";
+    static std::string notSavedText(const std::string& reason);
+
 protected:
     void awake() override;
+    void update() override;
 
 private:
     SettingsStore& store() const;
     int getInt(const char* key) const;
-    void setInt(const char* key, int v);
+    bool setInt(const char* key, int v);
+    // What a stored integer outside its range becomes: the nearest end (a count stops at its
+    // end), a fixed value (an index means nothing outside its list), or its low 32 bits (a mask
+    // only tells bits 0-31 apart). Text that is no number becomes `unreadable`.
+    enum class OutOfRange { Clamp, Replace, Low32 };
+    void repairInt(const std::string& key, std::int64_t min, std::int64_t max, OutOfRange mode, int unreadable);
+    void reportSaveProblem();
+
+    int m_reportedEpisodes = 0;  // save problems already told
+    int m_reportedRecoveries = 0;
 };
 
 }  // namespace lh

@@ -5,6 +5,7 @@
 #include "game/CanvasManager.h"
 #include "game/GameManager.h"
 #include "platform/GameObject.h"
+#include "platform/Saturate.h"
 #include "platform/UI.h"
 #include "progress/AnimCoinCreator.h"
 #include "progress/MainCanvasController.h"
@@ -72,7 +73,7 @@ void ScoreCanvasController::startCollectCoin() {
     const int runCoins = sm->m_curCoins;
     prevValue = runCoins;
     setCollected(true);
-    sm->setCoinsAnim(sm->coins() + runCoins);
+    sm->setCoinsAnim(addSaturated(sm->coins(), runCoins));
     Weak<ScoreCanvasController> self(this);
     sm->setCurCoinsAnim(0, [self] {
         if (ScoreCanvasController* s = self.get()) s->collectionDone();

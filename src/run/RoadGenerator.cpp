@@ -122,7 +122,9 @@ void RoadGenerator::update() {
 
     recycleFront();
 
-    if (ScoreManager* sm = ScoreManager::instance) sm->setCurScore(static_cast<int>(steps));
+    // A float beyond the int range has no int value; a score that long stops at the end.
+    if (ScoreManager* sm = ScoreManager::instance)
+        sm->setCurScore(steps >= 2147483647.0f ? 2147483647 : static_cast<int>(steps));
 }
 
 void RoadGenerator::recycleFront() {

@@ -528,6 +528,18 @@ TEST_F(GameFlow, TheScorePanelSavesTheRunAndJudgesTheRecord) {
     }
 }
 
+// Counters at the top of their range stay there: the start of the app and the end of a run
+// add one to a count that cannot grow (a wrapped count, or undefined arithmetic, otherwise).
+TEST_F(GameFlow, CountersAtTheirMaximumStayThere) {
+    presetInts = {{"Settings.RunCount", 2147483647}, {"Settings.StartAppCount", 2147483647}};
+    startGame();
+    EXPECT_EQ(saved().startAppCount(), 2147483647);
+    press("playButton");
+    crash(10);
+    gm().showScorePanel(false);
+    EXPECT_EQ(saved().runCount(), 2147483647);
+}
+
 TEST_F(GameFlow, ANewBestIsPresentedInTheMenuAndOnlyThenFreesPlay) {
     buyTutorialDone();
     startGame();

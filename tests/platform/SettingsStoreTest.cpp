@@ -1,6 +1,7 @@
-// The settings store: values by key, what a write survives (a killed process), and how a broken
-// save file is moved aside for a fresh one.
+// The settings store: values by key, what a write survives (a killed process), how a damaged
+// save file is moved aside for a fresh one, and how a save that cannot be written is kept.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,6 +12,7 @@
 #include <fstream>
 #include <functional>
 
+#include "FaultVfs.h"
 #include "platform/SettingsStore.h"
 
 namespace lh {
@@ -85,12 +87,18 @@ TEST(SettingsStoreTest, ValuesPersistAcrossLaunches) {
         EXPECT_EQ(message, "");
         store->setInt("Settings.BestScore", 420);
         store->setString("Custom.Name", "Huski");
+        store->setInt("Big", 5'000'000'000LL);
+        store->setInt("Small", -5'000'000'000LL);
     }
     auto store = SettingsStore::open(dir.path + "/nested/data", message);
     ASSERT_TRUE(store) << message;
     EXPECT_EQ(message, "");
     EXPECT_EQ(store->getInt("Settings.BestScore"), 420);
     EXPECT_EQ(store->getString("Custom.Name"), "Huski");
+    // Integers are kept in 64 bits; the int reading of one beyond the int range is its nearest end.
+    EXPECT_EQ(store->getInt64("Big"), 5'000'000'000LL);
+    EXPECT_EQ(store->getInt("Big"), 2147483647);
+    EXPECT_EQ(store->getInt("Small"), -2147483647 - 1);
     EXPECT_TRUE(store->checkIntegrity());
 }
 
@@ -208,7 +216,6 @@ TEST(SettingsStoreTest, BrokenSaveFilesAreMovedAsideForAFreshStore) {
         std::function<void(const std::string& path)> breakIt;
     };
     const Case cases[] = {
-        {"empty", [](const std::string& p) { fs::resize_file(p, 0); }},
         {"truncated", [](const std::string& p) { fs::resize_file(p, fs::file_size(p) / 2 + 100); }},
         {"zeroed first page",
          [](const std::string& p) {
@@ -279,6 +286,293 @@ TEST(SettingsStoreTest, SecondBreakInTheSameSecondKeepsTheFirstBrokenFile) {
     EXPECT_EQ(dir.brokenFiles().size(), 2u);
 }
 
+TEST(SettingsStoreTest, AnEmptyFileLeftByAStartCutShortIsAFreshSaveWithNoMessage) {
+    TempDir dir;
+    writeBytes(dir.path + "/save.db", "");
+    SettingsStore::OpenResult r = SettingsStore::openDir(dir.path);
+    ASSERT_TRUE(r.store) << r.message;
+    EXPECT_EQ(r.outcome, SettingsStore::OpenResult::Outcome::Created);
+    EXPECT_EQ(r.message, "");
+    EXPECT_TRUE(dir.brokenFiles().empty());
+    EXPECT_TRUE(r.store->setInt("Settings.Coins", 3));
+}
+
+// The first start makes the new save under another name and renames it into place, so a kill
+// at any moment of it leaves no save or a sound one, never one the next start calls damaged.
+TEST(SettingsStoreTest, AFirstStartKilledAtAnyMomentLeavesNoDamagedSave) {
+    std::srand(7);
+    int killedMidway = 0;
+    for (int i = 0; i < 150; ++i) {
+        TempDir dir;
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            std::string message;
+            auto store = SettingsStore::open(dir.path, message);
+            if (!store) _exit(2);
+            store->beginTransaction();
+            for (int k = 0; k < 36; ++k) store->setInt("Key." + std::to_string(k), k);
+            _exit(store->commitTransaction() ? 0 : 3);
+        }
+        usleep(static_cast<useconds_t>(std::rand() % 4000));
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+        if (WIFSIGNALED(status)) ++killedMidway;
+        SettingsStore::OpenResult r = SettingsStore::openDir(dir.path);
+        ASSERT_TRUE(r.store) << r.message;
+        EXPECT_EQ(r.message, "") << "kill " << i;
+        EXPECT_TRUE(dir.brokenFiles().empty()) << "kill " << i;
+        const std::size_t keys = r.store->keys().size();
+        EXPECT_TRUE(keys == 0 || keys == 36) << keys << " keys after kill " << i;
+    }
+    EXPECT_GT(killedMidway, 50) << "the kills should mostly land before the child is done";
+}
+
+// Runs SQL on a save file as another program would.
+void runSql(const std::string& path, const std::string& sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    char* err = nullptr;
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err), SQLITE_OK) << (err ? err : "");
+    sqlite3_free(err);
+    sqlite3_close(db);
+}
+
+constexpr const char* kGameTable = "CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID;";
+constexpr const char* kTwoValues = "INSERT INTO settings VALUES('Settings.Coins', 300), ('Settings.Name', 'Huski');";
+
+// A table the game did not make is damaged: moved aside with a message naming what is wrong,
+// never a crash and never a refusal to start; what it held that can be read comes along.
+TEST(SettingsStoreTest, ATableOfAnotherShapeIsMovedAsideAndItsValuesCarriedOver) {
+    struct Case {
+        const char* name;
+        std::string sql;
+        const char* says;
+        bool carried;
+    };
+    const Case cases[] = {
+        {"no primary key", std::string("CREATE TABLE settings(key TEXT, value);") + kTwoValues, "no primary key", true},
+        {"a NULL key",
+         std::string("CREATE TABLE settings(key TEXT PRIMARY KEY, value); INSERT INTO settings VALUES(NULL, 5);") +
+             kTwoValues,
+         "1 row has no key", true},
+        {"a view",
+         "CREATE TABLE other(k, v); INSERT INTO other VALUES('Settings.Coins', 300);"
+         "CREATE VIEW settings AS SELECT k AS key, v AS value FROM other;",
+         "is a view", false},
+        {"values of the wrong type",
+         std::string(kGameTable) + kTwoValues +
+             "INSERT INTO settings VALUES('Settings.Real', 2.5), ('Settings.Blob', x'00ff'), ('Settings.Null', NULL);",
+         "3 values are neither an integer nor text", true},
+        {"an extra constraint",
+         std::string("CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, value "
+                     "CHECK(typeof(value) <> 'integer' OR value < 1000)) WITHOUT ROWID;") +
+             kTwoValues,
+         "not the game's", true},
+        {"a trigger",
+         std::string(kGameTable) + kTwoValues +
+             "CREATE TRIGGER no BEFORE UPDATE ON settings BEGIN SELECT RAISE(ABORT, 'no'); END;",
+         "triggers", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        runSql(dir.path + "/save.db", c.sql);
+        SettingsStore::OpenResult r = SettingsStore::openDir(dir.path);
+        ASSERT_TRUE(r.store) << r.message;
+        EXPECT_EQ(r.outcome, SettingsStore::OpenResult::Outcome::Recovered);
+        EXPECT_NE(r.message.find("moved it to " + dir.path + "/save.db.broken-"), std::string::npos) << r.message;
+        EXPECT_NE(r.message.find(c.says), std::string::npos) << r.message;
+        EXPECT_EQ(dir.brokenFiles().size(), 1u);
+        if (c.carried) {
+            EXPECT_EQ(r.store->getInt("Settings.Coins"), 300);
+            EXPECT_EQ(r.store->getString("Settings.Name"), "Huski");
+            EXPECT_EQ(r.store->keys().size(), 2u);
+        } else {
+            EXPECT_TRUE(r.store->keys().empty());
+        }
+        // The fresh save takes a value its old table refused, and opens cleanly next time.
+        EXPECT_TRUE(r.store->setInt("Settings.Coins", 5000));
+        r.store.reset();
+        r = SettingsStore::openDir(dir.path);
+        ASSERT_TRUE(r.store) << r.message;
+        EXPECT_EQ(r.outcome, SettingsStore::OpenResult::Outcome::Opened) << r.message;
+        EXPECT_EQ(r.store->getInt("Settings.Coins"), 5000);
+    }
+}
+
+TEST(SettingsStoreTest, ADatabaseWithoutTheTableGetsItAndKeepsTheRest) {
+    TempDir dir;
+    runSql(dir.path + "/save.db", "CREATE TABLE notes(text); INSERT INTO notes VALUES('mine');");
+    SettingsStore::OpenResult r = SettingsStore::openDir(dir.path);
+    ASSERT_TRUE(r.store) << r.message;
+    EXPECT_EQ(r.outcome, SettingsStore::OpenResult::Outcome::Opened);
+    EXPECT_TRUE(dir.brokenFiles().empty());
+    EXPECT_TRUE(r.store->setInt("Settings.Coins", 1));
+}
+
+struct FaultVfsScope {
+    FaultVfsScope() { test::FaultVfs::install(); }
+    ~FaultVfsScope() { test::FaultVfs::remove(); }
+};
+
+// A full disk is no damage: the save stays, the game goes on with what it holds, each change
+// it could not write is kept (a purchase still whole) and written once the disk has room.
+TEST(SettingsStoreTest, AFullDiskKeepsChangesInMemoryUntilTheyCanBeWritten) {
+    TempDir dir;
+    FaultVfsScope vfs;
+    {
+        auto store = SettingsStore::open(dir.path, *std::make_unique<std::string>());
+        ASSERT_TRUE(store);
+        ASSERT_TRUE(store->setInt("Settings.Coins", 100));
+        test::FaultVfs::full = true;
+        EXPECT_FALSE(store->setInt("Settings.Coins", 150)) << "a write that did not happen says so";
+        EXPECT_EQ(store->getInt("Settings.Coins"), 150) << "the game goes on with the value it set";
+        EXPECT_EQ(store->failureEpisodes(), 1);
+        EXPECT_NE(store->lastError().find("disk is full"), std::string::npos) << store->lastError();
+        store->beginTransaction();
+        store->setInt("Settings.Coins", 50);
+        store->setInt("Shop.Bulldog.Helmet", 1);
+        EXPECT_FALSE(store->commitTransaction());
+        EXPECT_EQ(store->unsavedKeys(), (std::vector<std::string>{"Settings.Coins", "Shop.Bulldog.Helmet"}));
+        EXPECT_FALSE(store->retryNow());
+        EXPECT_EQ(store->failureEpisodes(), 1) << "one problem until something is saved again";
+
+        test::FaultVfs::full = false;
+        EXPECT_TRUE(store->retryNow());
+        EXPECT_FALSE(store->hasUnsavedChanges());
+        EXPECT_EQ(store->recoveries(), 1);
+        EXPECT_TRUE(store->setInt("Settings.Diamonds", 4));
+    }
+    SettingsStore::OpenResult r = SettingsStore::openDir(dir.path);
+    ASSERT_TRUE(r.store) << r.message;
+    EXPECT_EQ(r.message, "");
+    EXPECT_TRUE(dir.brokenFiles().empty());
+    EXPECT_EQ(r.store->getInt("Settings.Coins"), 50);
+    EXPECT_EQ(r.store->getInt("Shop.Bulldog.Helmet"), 1);
+    EXPECT_EQ(r.store->getInt("Settings.Diamonds"), 4);
+}
+
+// Forks a child that drops root's rights (as root, permissions would not apply) and runs
+// `body`; the child's failures come back as text.
+std::string asPlayer(const std::function<std::string()>& body) {
+    int fds[2];
+    if (pipe(fds) != 0) return "no pipe";
+    pid_t child = fork();
+    if (child == 0) {
+        close(fds[0]);
+        std::string error;
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) error = "cannot drop root";
+        if (error.empty()) error = body();
+        if (!error.empty() && write(fds[1], error.data(), error.size()) < 0) _exit(2);
+        _exit(error.empty() ? 0 : 1);
+    }
+    close(fds[1]);
+    std::string out;
+    char buf[512];
+    ssize_t n;
+    while ((n = read(fds[0], buf, sizeof buf)) > 0) out.append(buf, static_cast<std::size_t>(n));
+    close(fds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (out.empty() && (!WIFEXITED(status) || WEXITSTATUS(status) != 0)) out = "the child failed";
+    return out;
+}
+
+// A save that cannot be written (a read-only file, a read-only folder) is read, played from
+// memory and left where it is, byte for byte.
+TEST(SettingsStoreTest, ASaveThatCannotBeWrittenIsPlayedFromMemoryAndLeftAsItIs) {
+    for (bool readOnlyFolder : {false, true}) {
+        SCOPED_TRACE(readOnlyFolder ? "read-only folder" : "read-only file");
+        TempDir dir;
+        {
+            auto store = SettingsStore::open(dir.path, *std::make_unique<std::string>());
+            ASSERT_TRUE(store);
+            store->setInt("Settings.Coins", 777);
+        }
+        const std::string path = dir.path + "/save.db";
+        const std::string before = readBytes(path);
+        chmod(path.c_str(), 0444);
+        chmod(dir.path.c_str(), readOnlyFolder ? 0555 : 0777);
+        const std::string error = asPlayer([&]() -> std::string {
+            SettingsStore::OpenResult r = SettingsStore::openDir(dir.path);
+            if (!r.store) return "no store: " + r.message;
+            if (r.outcome != SettingsStore::OpenResult::Outcome::Degraded) return "not degraded: " + r.message;
+            if (r.message.find("cannot be written") == std::string::npos) return "message: " + r.message;
+            if (r.store->getInt("Settings.Coins") != 777) return "the progress was not read";
+            if (r.store->setInt("Settings.Coins", 800)) return "a write claimed success";
+            if (r.store->getInt("Settings.Coins") != 800) return "the change is not kept in memory";
+            if (r.store->failureEpisodes() != 1) return "the problem is not counted";
+            return "";
+        });
+        EXPECT_EQ(error, "");
+        chmod(dir.path.c_str(), 0755);
+        EXPECT_TRUE(dir.brokenFiles().empty());
+        EXPECT_EQ(readBytes(path), before) << "the save must stay as it was";
+    }
+}
+
+// Another program holding the save: a write lock leaves it readable, so the game plays from
+// memory and writes once the lock is gone; a lock that keeps even readers out stops the start.
+TEST(SettingsStoreTest, ASaveLockedByAnotherProgramIsNeverMovedAside) {
+    for (bool exclusive : {false, true}) {
+        SCOPED_TRACE(exclusive ? "exclusive lock" : "write lock");
+        TempDir dir;
+        const std::string path = dir.path + "/save.db";
+        {
+            auto store = SettingsStore::open(dir.path, *std::make_unique<std::string>());
+            ASSERT_TRUE(store);
+            store->setInt("Settings.Coins", 321);
+        }
+        int toChild[2], fromChild[2];
+        ASSERT_EQ(pipe(toChild), 0);
+        ASSERT_EQ(pipe(fromChild), 0);
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            sqlite3* db = nullptr;
+            sqlite3_open(path.c_str(), &db);
+            const char* sql = exclusive ? "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; "
+                                          "UPDATE settings SET value = value WHERE key = 'x';"
+                                        : "BEGIN IMMEDIATE;";
+            char ready = sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK ? 'y' : 'n';
+            if (write(fromChild[1], &ready, 1) != 1) _exit(2);
+            char go;
+            if (read(toChild[0], &go, 1) != 1) _exit(3);
+            sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+            sqlite3_close(db);
+            _exit(0);
+        }
+        char ready = 0;
+        ASSERT_EQ(read(fromChild[0], &ready, 1), 1);
+        ASSERT_EQ(ready, 'y');
+        SettingsStore::OpenResult r = SettingsStore::openDir(dir.path);
+        if (exclusive) {
+            EXPECT_FALSE(r.store);
+            EXPECT_NE(r.message.find("locked by another program"), std::string::npos) << r.message;
+        } else {
+            ASSERT_TRUE(r.store) << r.message;
+            EXPECT_EQ(r.store->getInt("Settings.Coins"), 321);
+            EXPECT_FALSE(r.store->setInt("Settings.Coins", 400));
+            EXPECT_NE(r.store->lastError().find("locked"), std::string::npos) << r.store->lastError();
+        }
+        const char go = 'g';
+        ASSERT_EQ(write(toChild[1], &go, 1), 1);
+        int status = 0;
+        waitpid(child, &status, 0);
+        if (!exclusive) {
+            EXPECT_TRUE(r.store->retryNow()) << r.store->lastError();
+            r.store.reset();
+            r = SettingsStore::openDir(dir.path);
+            ASSERT_TRUE(r.store) << r.message;
+            EXPECT_EQ(r.store->getInt("Settings.Coins"), 400);
+        }
+        EXPECT_TRUE(dir.brokenFiles().empty());
+        for (int fd : {toChild[0], toChild[1], fromChild[0], fromChild[1]}) close(fd);
+    }
+}
+
 TEST(SettingsStoreTest, DataDirectoryThatCannotBeCreatedIsAnError) {
     TempDir dir;
     writeBytes(dir.path + "/file", "x");
@@ -305,6 +599,12 @@ TEST(SettingsStoreTest, DefaultDataDirFollowsXdgThenHome) {
     EXPECT_EQ(SettingsStore::defaultDataDir(), "/home/player/.local/share/lanehound");
     setenv("XDG_DATA_HOME", "relative/dir", 1);  // not absolute: ignored, as XDG says
     EXPECT_EQ(SettingsStore::defaultDataDir(), "/home/player/.local/share/lanehound");
+    // Without either there is no place for the save: never the current folder.
+    unsetenv("XDG_DATA_HOME");
+    unsetenv("HOME");
+    EXPECT_EQ(SettingsStore::defaultDataDir(), "");
+    setenv("HOME", "relative", 1);
+    EXPECT_EQ(SettingsStore::defaultDataDir(), "");
 
     if (oldXdg)
         setenv("XDG_DATA_HOME", savedXdg.c_str(), 1);

@@ -152,6 +152,7 @@ TEST_F(PlayerSettingsTest, BooleansAreAnyNonZeroValue) {
 }
 
 TEST_F(PlayerSettingsTest, CyberBoxDateRoundTrip) {
+    eng.clock().pin(*DateTime::fromParts(2027, 1, 1, 0, 0, 0, 0, DateTime::Kind::Local));
     PlayerSettings* ps = start();
     const DateTime opened = *DateTime::fromParts(2026, 7, 1, 9, 30, 15, 250, DateTime::Kind::Local);
     ps->setLastCyberBoxTime(opened.toBinary());
@@ -185,6 +186,7 @@ struct ZoneScope {
 };
 
 TEST_F(PlayerSettingsTest, CyberBoxDateKeepsItsInstantAcrossZones) {
+    eng.clock().pin(*DateTime::fromParts(2027, 1, 1, 0, 0, 0, 0, DateTime::Kind::Local));
     PlayerSettings* ps = start();
     std::int64_t utcTicks = 0;
     {
@@ -199,14 +201,84 @@ TEST_F(PlayerSettingsTest, CyberBoxDateKeepsItsInstantAcrossZones) {
     EXPECT_EQ(back.hour(), 12);  // 18:00 in Berlin is 12:00 in New York in January
 }
 
-TEST_F(PlayerSettingsTest, UnreadableCyberBoxDateReadsAsNow) {
-    eng.clock().pin(*DateTime::fromParts(2026, 1, 2, 3, 4, 5, 0, DateTime::Kind::Local));
-    PlayerSettings* ps = start();
-    for (const char* bad : {"", "not a date", "12abc", "99999999999999999999999"}) {
-        store().setString("Settings.LastCyberBoxTime", bad);
-        EXPECT_EQ(ps->lastCyberBoxTime(), eng.clock().now().toBinary()) << bad;
-    }
+bool logged(Engine& e, const std::string& what) {
+    for (const std::string& line : e.log().lines())
+        if (line.find(what) != std::string::npos) return true;
+    return false;
 }
 
+// A date that cannot be read, or one after now (the clock was set back an hour, a day, or the
+// save comes from a year ahead), becomes now, is written back and logged: a countdown from it
+// always ends within the hour. A sound date in the past stays as it is.
+TEST_F(PlayerSettingsTest, ACyberBoxDateUnreadableOrAfterNowBecomesNowAndIsWrittenBack) {
+    const DateTime now = *DateTime::fromParts(2026, 1, 2, 3, 4, 5, 0, DateTime::Kind::Local);
+    eng.clock().pin(now);
+    PlayerSettings* ps = start();
+    const std::string later[] = {std::to_string((now + TimeSpan::fromHours(1)).toBinary()),
+                                 std::to_string((now + TimeSpan::fromDays(1)).toBinary()),
+                                 std::to_string((now + TimeSpan::fromDays(365)).toBinary())};
+    for (const std::string& bad : {std::string(""), std::string("not a date"), std::string("12abc"),
+                                   std::string("99999999999999999999999"), std::string(" -5"), std::string("+5"),
+                                   std::string("-\x1b[2J"), later[0], later[1], later[2]}) {
+        SCOPED_TRACE(bad);
+        eng.log().clear();
+        store().setString("Settings.LastCyberBoxTime", bad);
+        EXPECT_EQ(ps->lastCyberBoxTime(), now.toBinary());
+        EXPECT_EQ(store().getString("Settings.LastCyberBoxTime"), std::to_string(now.toBinary()));
+        EXPECT_TRUE(logged(eng, "Settings.LastCyberBoxTime")) << "the repair is logged";
+        EXPECT_FALSE(logged(eng, "\x1b")) << "a log line never carries the control bytes it quotes";
+    }
+    const std::string past = std::to_string((now - TimeSpan::fromMinutes(10)).toBinary());
+    eng.log().clear();
+    store().setString("Settings.LastCyberBoxTime", past);
+    EXPECT_EQ(std::to_string(ps->lastCyberBoxTime()), past);
+    EXPECT_TRUE(eng.log().lines().empty());
+    // A date kept as a number keeps its value and becomes text again.
+    store().setInt("Settings.LastCyberBoxTime", std::stoll(past));
+    EXPECT_EQ(std::to_string(ps->lastCyberBoxTime()), past);
+    EXPECT_EQ(store().getString("Settings.LastCyberBoxTime"), past);
+}
+
+// Stored integers are read in 64 bits and checked at the start: a value outside its key's
+// range or text where a number belongs is repaired, written back and logged once.
+TEST_F(PlayerSettingsTest, SavedValuesOutOfRangeOrOfTheWrongKindAreRepairedAtTheStart) {
+    struct Case {
+        const char* key;
+        std::int64_t stored;
+        const char* storedText;  // set instead of `stored` when not null
+        std::int64_t repaired;
+    };
+    constexpr std::int64_t kMax = 2147483647;
+    const Case cases[] = {
+        {"Settings.Coins", 5'000'000'000LL, nullptr, kMax},         // counts stop at their end
+        {"Settings.Diamonds", -3, nullptr, 0},                       // a wallet is never negative
+        {"Settings.RunCount", 0, "41", 41},                          // a number kept as text
+        {"Settings.BestScore", 0, "lots", 0},                        // text that is no number
+        {"Settings.StartAppCount", -5'000'000'000LL, nullptr, 0},
+        {"Custom.CurrentDog", 7, nullptr, 0},                        // no such dog: Bulldog
+        {"Custom.Corgi.Helmet", 99, nullptr, -1},                    // no such device: none worn
+        {"Custom.Huski.RoboHands", -7, nullptr, -1},
+        {"Shop.Dogs", (1LL << 40) | 5, nullptr, 5},                  // a mask keeps its 32 bits
+        {"Settings.SoundOn", 1LL << 33, nullptr, kMax},              // still on
+    };
+    for (const Case& c : cases) {
+        if (c.storedText)
+            store().setString(c.key, c.storedText);
+        else
+            store().setInt(c.key, c.stored);
+    }
+    store().setInt("Settings.Pliers", 12);  // sound values are left alone
+    start();
+    for (const Case& c : cases) {
+        EXPECT_TRUE(store().isInt(c.key)) << c.key;
+        EXPECT_EQ(store().getInt64(c.key), c.repaired) << c.key;
+        EXPECT_TRUE(logged(eng, c.key)) << c.key;
+    }
+    EXPECT_EQ(store().getInt("Settings.Pliers"), 12);
+    EXPECT_FALSE(logged(eng, "Settings.Pliers"));
+    const std::size_t lines = eng.log().lines().size();
+    start();  // repaired once: the next start finds nothing to say
+    EXPECT_EQ(eng.log().lines().size(), lines);
+}
 }  // namespace
 }  // namespace lh

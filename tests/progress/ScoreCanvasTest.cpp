@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 
+#include "FaultVfs.h"
 #include "game/GameFixture.h"
 #include "platform/Ads.h"
 #include "platform/Random.h"
@@ -64,6 +67,52 @@ TEST_F(ScoreCanvasTest, CollectingMovesTheRunCoinsIntoTheWalletWithAShower) {
     EXPECT_FALSE(shown(cm().curCoinsValue));
     EXPECT_TRUE(shown(cm().homeBtn)) << "the way on appears once the coins are in";
     EXPECT_EQ(panel().prevValue, 37);
+}
+
+TEST_F(ScoreCanvasTest, AWalletAtTheTopOfItsRangeStaysThereAfterACollection) {
+    presetInts = {{"Settings.Coins", 2147483647}};
+    startGame();
+    openPanel(25, false);
+    ASSERT_TRUE(press("collectBtn"));
+    stepSeconds(3.0f);
+    EXPECT_EQ(saved().coins(), 2147483647);
+    EXPECT_EQ(cm().coinsValue->text(), "2147483647");
+}
+
+// A disk that fills during play: the collected coins still show and count, the player is told
+// once that they are not saved (and why), and they reach the save when the disk has room again.
+TEST_F(ScoreCanvasTest, CollectingOnAFullDiskShowsTheCoinsSaysSoOnceAndSavesThemLater) {
+    char tmpl[] = "/tmp/lh-fulldisk-XXXXXX";
+    const std::string dir = mkdtemp(tmpl);
+    test::FaultVfs::install();
+    std::string message;
+    engine().setSettingsStore(SettingsStore::open(dir, message));
+    presetInts = {{"Settings.Coins", 100}};
+    startGame();
+    openPanel(37, false);
+
+    test::FaultVfs::full = true;
+    ASSERT_TRUE(press("collectBtn"));
+    stepSeconds(3.0f);
+    EXPECT_EQ(saved().coins(), 137);
+    EXPECT_EQ(cm().coinsValue->text(), "137");
+    ASSERT_EQ(windows().size(), 1u) << "one window for the problem, however many writes fail";
+    InfoWindow* w = topWindow();
+    EXPECT_EQ(w->m_titleText->text(), PlayerSettings::kNotSavedTitle);
+    EXPECT_NE(w->m_text->text().find("the disk is full"), std::string::npos) << w->m_text->text();
+    bool logged = false;
+    for (const std::string& line : engine().log().lines()) logged |= line.find("Cannot save: the disk is full") == 0;
+    EXPECT_TRUE(logged);
+    EXPECT_TRUE(answer("OkButton"));
+
+    test::FaultVfs::full = false;
+    stepSeconds(2.5f);  // the next retry
+    EXPECT_FALSE(engine().settings().hasUnsavedChanges());
+    EXPECT_EQ(engine().log().lines().back(), "Progress saved again");
+    auto reread = SettingsStore::open(dir, message);
+    EXPECT_EQ(reread->getInt("Settings.Coins"), 137);
+    test::FaultVfs::remove();
+    std::filesystem::remove_all(dir);
 }
 
 TEST_F(ScoreCanvasTest, CollectingNothingStillShowersAndThenHidesTheRunCounter) {
