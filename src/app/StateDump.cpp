@@ -44,6 +44,22 @@ void writeRun(Json& j, const StateView& v) {
                       {"coins", v.panel.coins},
                       {"video", v.panel.video},
                       {"collected", v.panel.collected}};
+    j["store"] = Json{{"slot", v.store.slot},
+                      {"device", v.store.device},
+                      {"owned", v.store.owned},
+                      {"locked", v.store.locked},
+                      {"buyable", v.store.buyable},
+                      {"price", v.store.price},
+                      {"buyButton", v.store.buyButton},
+                      {"lockPanel", v.store.lockPanel},
+                      {"lockView", v.store.lockView},
+                      {"toolPanel", Json{{"open", v.store.toolPanel},
+                                         {"buttons", Json{{"pliers", v.store.pliersButton},
+                                                          {"screwdriver", v.store.screwButton},
+                                                          {"wrench", v.store.wrenchButton}}}}}};
+    j["petShop"] = Json{{"dog", v.petShop.dog},         {"price", v.petShop.price},
+                        {"currency", v.petShop.currency}, {"owned", v.petShop.owned},
+                        {"buyable", v.petShop.buyable},   {"lock", v.petShop.lock}};
     Json segments = Json::array(), sets = Json::array(), bombs = Json::array();
     for (const auto& r : v.world.segments) segments.push_back(Json{{"name", r.name}, {"z", r.z}});
     for (const auto& w : v.world.sets) sets.push_back(Json{{"name", w.name}, {"z", w.z}});

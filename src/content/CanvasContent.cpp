@@ -13,7 +13,6 @@
 #include "platform/Resources.h"
 #include "platform/Scene.h"
 #include "platform/UI.h"
-#include "widgets/ProgressBarCircle.h"
 
 namespace lh {
 
@@ -48,19 +47,6 @@ Slider* slider(Scene& s, const char* name, GameObject* parent, Vec2 at, Color fi
     sl->setFillImage(f);
     sl->setValueWithoutNotify(0);
     return sl;
-}
-
-ProgressBarCircle* toolCircle(Scene& s, const char* name, GameObject* parent, Vec2 at, Color color) {
-    Image* img = image(s, name, parent, Vec2(110, 110), at, color);
-    img->fillMethod = Image::FillMethod::Radial360;
-    img->fillOrigin = 2;
-    img->raycastTarget = false;
-    const std::string valueName = std::string(name) + "Value";
-    Text* value = label(s, valueName.c_str(), &img->gameObject(), Vec2(110, 110), Vec2(0), "0", 36);
-    auto* bar = img->gameObject().addComponent<ProgressBarCircle>();
-    bar->bar = img;
-    bar->text = value;
-    return bar;
 }
 
 // The info window: a backdrop that keeps presses off what lies below, and the panel that
@@ -198,29 +184,10 @@ void CanvasContent::build(Scene& s, CanvasManager& cm, MenuScreens& screens) {
     }, 28);
     cm.countdownCanvas = &label(s, "countdownCanvas", root, Vec2(360, 60), Vec2(230, -490), "", 30)->gameObject();
 
-    // The upgrade store's controls.
+    // The upgrade store's screen controls (its buy button; the store itself is a set in the
+    // scene, see StoreContent), shown only in the store.
     GameObject* store = group(s, "upgradeStoreControls", root, false);
     screens.upgradeStoreControls = store;
-    cm.upgradeStoreBackBtn = &button(s, "upgradeStoreBackBtn", store, Vec2(150, 80), Vec2(kLeft + 95, kTop - 60), "BACK",
-                                     kButtonColor, [] {
-                                         if (GameManager* g = gm()) g->gotoMainMenu();
-                                     }, 34)->gameObject();
-    cm.upgradeStoreHeadBtn =
-        &button(s, "upgradeStoreHeadBtn", store, Vec2(160, 90), Vec2(-200, -330), "HEAD", kButtonColor, {}, 30)->gameObject();
-    cm.upgradeStoreLegBtn =
-        &button(s, "upgradeStoreLegBtn", store, Vec2(160, 90), Vec2(0, -330), "LEGS", kButtonColor, {}, 30)->gameObject();
-    cm.prevDeviceArrow = &button(s, "prevDeviceArrow", store, Vec2(90, 120), Vec2(kLeft + 70, 0), "<", kButtonColor, {}, 60)->gameObject();
-    cm.nextDeviceArrow = &button(s, "nextDeviceArrow", store, Vec2(90, 120), Vec2(kRight - 70, 0), ">", kButtonColor, {}, 60)->gameObject();
-    cm.pliersPregressBar = toolCircle(s, "pliersPregressBar", store, Vec2(-200, 420), kRedColor);
-    cm.screwPregressBar = toolCircle(s, "screwPregressBar", store, Vec2(0, 420), kGreenColor);
-    cm.wrenchPregressBar = toolCircle(s, "wrenchPregressBar", store, Vec2(200, 420), kDiamondColor);
-
-    // The tool purchase panel (opened from the store), hidden until then.
-    GameObject* toolPanel = group(s, "toolBuyPanel", root, false);
-    image(s, "toolBuyPanelBack", toolPanel, Vec2(600, 500), Vec2(0, 0), kPanelColor);
-    cm.pliersValueBuyPanel = label(s, "pliersValueBuyPanel", toolPanel, Vec2(160, 60), Vec2(-180, 60), "0", 44);
-    cm.screwValueBuyPanel = label(s, "screwValueBuyPanel", toolPanel, Vec2(160, 60), Vec2(0, 60), "0", 44);
-    cm.wrenchValueBuyPanel = label(s, "wrenchValueBuyPanel", toolPanel, Vec2(160, 60), Vec2(180, 60), "0", 44);
 
     // The pet shop's controls.
     GameObject* shop = group(s, "petShopControls", root, false);

@@ -8,6 +8,7 @@
 #include "content/MenuContent.h"
 #include "content/RunContent.h"
 #include "content/PanelContent.h"
+#include "content/StoreContent.h"
 #include "dog/MoveController.h"
 #include "dog/SwipeController.h"
 #include "game/CanvasManager.h"
@@ -37,6 +38,7 @@ struct SceneContent {
     MenuContent menu;
     RunContent run;
     PanelContent panels;
+    StoreContent store;
 };
 
 class SceneContentHolder final : public Component {
@@ -85,6 +87,7 @@ bool buildGameScene(Engine& engine, const std::string& dataDir, std::string& err
     auto* game = gameObj->addComponent<GameManager>();
     content->menu.build(s, *canvasManager, *game);
     content->panels.build(s, *canvasManager, *game);
+    content->store.build(s, *canvasManager, *game, *screens);
     content->run.buildWorld(s);
 
     content->dogs.buildTemplates();

@@ -107,6 +107,12 @@ Image* boardImage(Scene& s, const char* name, GameObject* parent, Vec2 size, Vec
 
 }  // namespace
 
+std::optional<MenuContent::CameraView> MenuContent::cameraView(std::string_view trigger) {
+    for (const View& v : kViews)
+        if (trigger == v.trigger) return CameraView{v.position, v.target};
+    return std::nullopt;
+}
+
 std::shared_ptr<AnimatorController> MenuContent::makeCameraController() {
     auto ctrl = std::make_shared<AnimatorController>("Camera");
     for (const View& v : kViews) ctrl->addTrigger(v.trigger);

@@ -5,6 +5,10 @@
 #pragma once
 
 #include <memory>
+#include <optional>
+#include <string_view>
+
+#include "platform/Math.h"
 
 namespace lh {
 
@@ -19,6 +23,14 @@ public:
 
     // The camera's views, one per trigger; the camera flies to a view when its trigger is set.
     static std::shared_ptr<AnimatorController> makeCameraController();
+
+    // Where the camera stands for a screen trigger and the point it looks at, so that a screen's
+    // set can be laid out in its view.
+    struct CameraView {
+        Vec3 position;
+        Vec3 target;
+    };
+    static std::optional<CameraView> cameraView(std::string_view trigger);
 
 private:
     std::shared_ptr<AnimatorController> m_cameraController;

@@ -1,5 +1,9 @@
 #include "content/StateView.h"
 
+#include "devices/CustomDog.h"
+#include "devices/PetShopController.h"
+#include "devices/ToolBuyPanelController.h"
+#include "devices/UpgradeStoreController.h"
 #include "dog/DogController.h"
 #include "dog/SwipeController.h"
 #include "game/CanvasManager.h"
@@ -10,6 +14,7 @@
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
 #include "platform/UI.h"
+#include "progress/PlayerSettings.h"
 #include "progress/ScoreCanvasController.h"
 #include "progress/ScoreManager.h"
 #include "run/BombController.h"
@@ -76,6 +81,42 @@ void readUi(const CanvasManager& cm, std::vector<StateView::Element>& ui) {
     addElement(ui, "bestScoreValueText", cm.bestScoreValueText);
     addElement(ui, "bestScoreValueImg", cm.bestScoreValueImg);
     addElement(ui, "dogNamePanelText", objectOf(cm.dogNamePanelText));
+}
+
+bool shownObj(const GameObject* o) { return o && o->activeInHierarchy(); }
+bool interactable(const Selectable* s) { return s && s->interactable(); }
+
+void readStore(const CanvasManager& cm, StateView::Store& out) {
+    if (const UpgradeStoreController* st = cm.upgradeStoreController) {
+        out.slot = PlayerSettings::deviceName(st->slot());
+        out.device = st->previewIndex();
+        out.owned = st->previewOwned();
+        out.locked = st->previewLocked();
+        out.buyable = out.device >= 0 && !out.owned && !out.locked;
+        if (const GameManager* gm = GameManager::instance())
+            if (const CustomDog* dog = gm->customDog()) out.price = dog->price(st->slot());
+        out.buyButton = shownObj(st->buyBtn);
+        out.lockPanel = shownObj(st->lockPanel);
+        if (out.lockPanel)
+            out.lockView = shownObj(st->plScWrCards) ? "cards" : (shownObj(st->coinsCards) ? "coins" : "none");
+    }
+    if (const ToolBuyPanelController* tp = cm.toolBuyPanel) {
+        out.toolPanel = tp->gameObject().activeInHierarchy();
+        out.pliersButton = interactable(tp->pliersButton);
+        out.screwButton = interactable(tp->screwButton);
+        out.wrenchButton = interactable(tp->wrenchButton);
+    }
+}
+
+void readPetShop(const CanvasManager& cm, StateView::PetShop& out) {
+    const PetShopController* ps = cm.petShopController;
+    if (!ps) return;
+    if (const auto dog = ps->shownDog()) out.dog = PlayerSettings::dogName(*dog);
+    out.price = ps->price();
+    out.currency = PlayerSettings::moneyTypeName(ps->currency());
+    out.owned = ps->owned();
+    out.buyable = !out.owned && ps->affordable();
+    out.lock = shownObj(ps->lockIcon);
 }
 
 }  // namespace
@@ -147,6 +188,8 @@ StateView StateView::read(Engine& engine) {
 
     if (CanvasManager* cm = CanvasManager::instance()) {
         readUi(*cm, v.ui);
+        readStore(*cm, v.store);
+        readPetShop(*cm, v.petShop);
         if (const ScoreCanvasController* panel = cm->scoreCanvas) {
             v.panel.shown = panel->gameObject().activeInHierarchy();
             if (panel->score) v.panel.score = panel->score->text();

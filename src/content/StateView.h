@@ -66,6 +66,32 @@ struct StateView {
         bool interactable = false;
     };
 
+    // The upgrade store: the slot on show, the device previewed in it and what can be done.
+    struct Store {
+        std::string slot = "Helmet";
+        int device = -1;  // index in the slot's catalogue, -1 for none
+        bool owned = true;   // the empty slot counts as owned
+        bool locked = false;  // a tool card or coins short
+        bool buyable = false;
+        int price = 0;  // coins
+        bool buyButton = false;  // the buy button shows
+        bool lockPanel = false;
+        std::string lockView = "none";  // "cards" (a tool card short), "coins" or "none"
+        bool toolPanel = false;         // the tool purchase panel is open
+        bool pliersButton = false;      // its buy buttons are interactable
+        bool screwButton = false;
+        bool wrenchButton = false;
+    };
+    // The pet shop's dog on show and its buy button.
+    struct PetShop {
+        std::string dog;
+        int price = 0;
+        std::string currency = "Coins";
+        bool owned = false;
+        bool buyable = false;  // not owned and the wallet covers it
+        bool lock = false;     // the lock, price and currency show
+    };
+
     bool hasGame = false;  // false before the scene has a game manager
     std::string state;     // GameManager::State by member name
     int score = 0;
@@ -76,6 +102,8 @@ struct StateView {
     TimeControl timeControl;
     bool swipeEnabled = false;  // the recogniser is on: the dog can be steered
     Panel panel;
+    Store store;
+    PetShop petShop;
     std::vector<Window> windows;   // bottom to top
     std::vector<Element> ui;       // the canvas manager's elements, in its declaration order
 

@@ -37,6 +37,7 @@ void CustomDog::onDestroy() {
     // The template copies stay at the origin outside the dog; the models go with the dog.
     removeDeviceObject(Device::Helmet);
     removeDeviceObject(Device::RoboLegs);
+    removeDeviceObject(Device::RoboHands);
 }
 
 DeviceController* CustomDog::record(Device d) const {
@@ -94,6 +95,14 @@ bool CustomDog::curDevice(Device d, bool anim) { return setDevice(d, currentInde
 void CustomDog::setBoughtDevices(bool anim) {
     PlayerSettings* ps = PlayerSettings::instance();
     for (Device d : {Device::Helmet, Device::RoboLegs}) setDevice(d, ps ? ps->device(nameId, d) : -1, anim);
+    // Bought hands come back like the other slots, and a hands preview goes: otherwise hands
+    // paid for vanish with the next dog copy, and unowned ones previewed in the store would run
+    // with the dog. The slot has no first-start default and its missing key reads 0, so only an
+    // owned index counts as worn; nothing is written while the slot stays empty.
+    const int worn = ps ? ps->device(nameId, Device::RoboHands) : -1;
+    const int hands = worn >= 0 && hasDevice(Device::RoboHands, worn) ? worn : -1;
+    const int h = idx(Device::RoboHands);
+    if (hands != currentIndexDevice[h] || (hands >= 0 && !deviceObject[h])) setDevice(Device::RoboHands, hands, anim);
 }
 
 void CustomDog::buyCurrentDevice(Device d, bool anim) {

@@ -3,7 +3,7 @@
 // skinned body, records purchases, and lets a worn helmet or legs absorb hits in a run.
 // Lifecycle: awake() builds the slot lists and shows the worn devices; onEnable() starts the
 // neon flashes begun in awake(); update() watches key T;
-// onDestroy() removes the helmet and legs copies that live outside the dog.
+// onDestroy() removes the device copies that live outside the dog.
 #pragma once
 
 #include <array>

@@ -4,6 +4,9 @@
 #include <string>
 
 #include "devices/CustomDog.h"
+#include "devices/PetShopController.h"
+#include "devices/ToolBuyPanelController.h"
+#include "devices/UpgradeStoreController.h"
 #include "dog/CameraController.h"
 #include "dog/DogController.h"
 #include "dog/SwipeController.h"
@@ -172,6 +175,12 @@ void GameManager::update() {
         // The menu of a return run's present time is only the run's prelude.
         if (state == State::MainMenu && !returnRunWaiting()) openQuitWindow();
         CanvasManager* cm = CanvasManager::instance();
+        // In the store the back key first closes the tool panel it has open over it.
+        if (state == State::UpgradeStore && cm && cm->toolBuyPanel &&
+            cm->toolBuyPanel->gameObject().activeInHierarchy()) {
+            cm->toolBuyPanel->close();
+            return;
+        }
         const bool backShown = cm && cm->backBtn && cm->backBtn->activeInHierarchy();
         if (backShown || state == State::UpgradeStore || state == State::PetShop) gotoMainMenu();
     }
@@ -487,7 +496,7 @@ void GameManager::gotoUpgradeStore() {
         Transform* body = dogBody();
         rotor->dog = body ? &body->gameObject() : nullptr;
     }
-    // upgradeStoreController->reset()
+    if (upgradeStoreController) upgradeStoreController->reset();
     if (cm) setShown(cm->countdownCanvas, false);
 }
 
@@ -502,7 +511,7 @@ void GameManager::gotoPetShop() {
     CanvasManager* cm = CanvasManager::instance();
     if (cm) setShown(cm->countdownCanvas, false);
     createDogInPetShop(static_cast<int>(ps.currentDog()), "present_pose");
-    // cm->petShopController->updateBuyButton()
+    if (cm && cm->petShopController) cm->petShopController->updateBuyButton();
 }
 
 void GameManager::gotoSettings() {
@@ -563,7 +572,7 @@ void GameManager::nextDog() {
     if (index >= PlayerSettings::kDogCount) index = 0;
     if (settings().hasDog(static_cast<Dog>(index))) settings().setCurrentDog(static_cast<Dog>(index));
     createDogInPetShop(index, "present_pose");
-    // CanvasManager::instance()->petShopController->updateBuyButton()
+    if (CanvasManager* cm = CanvasManager::instance(); cm && cm->petShopController) cm->petShopController->updateBuyButton();
 }
 
 void GameManager::prevDog() {
@@ -571,7 +580,7 @@ void GameManager::prevDog() {
     if (index < 0) index = PlayerSettings::kDogCount - 1;
     if (settings().hasDog(static_cast<Dog>(index))) settings().setCurrentDog(static_cast<Dog>(index));
     createDogInPetShop(index, "present_pose");
-    // CanvasManager::instance()->petShopController->updateBuyButton()
+    if (CanvasManager* cm = CanvasManager::instance(); cm && cm->petShopController) cm->petShopController->updateBuyButton();
 }
 
 void GameManager::createDogInPetShop(int index, std::string_view anim) {

@@ -13,6 +13,7 @@
 #include "platform/Input.h"
 #include "platform/Render.h"
 #include "platform/Scene.h"
+#include "platform/SettingsStore.h"
 #include "progress/PlayerSettings.h"
 #include "services/AnalyticsManager.h"
 
@@ -266,6 +267,29 @@ TEST_F(CustomDogTest, DestroyingTheDogRemovesTheOutsideCopies) {
     eng.tick(0.016f);
     eng.tick(0.016f);
     EXPECT_FALSE(helmet);
+}
+
+TEST_F(CustomDogTest, HandsComeBackWhenBoughtAndGoWhenOnlyPreviewed) {
+    CustomDog* dog = makeDog();
+    // The slot's keys do not exist yet (its missing worn key reads 0): nothing shows, nothing
+    // is written.
+    EXPECT_EQ(dog->currIndexDevice(Device::RoboHands), -1);
+    EXPECT_FALSE(eng.settings().hasKey("Custom.Corgi.RoboHands"));
+    dog->nextDevice(Device::RoboHands, false);
+    ASSERT_EQ(dog->fireValueFull(), 3) << "the preview counts while it shows";
+    dog->setBoughtDevices(false);
+    EXPECT_EQ(dog->currIndexDevice(Device::RoboHands), -1) << "an unowned preview does not run with the dog";
+    EXPECT_EQ(dog->fireValueFull(), 0);
+
+    dog->nextDevice(Device::RoboHands, false);
+    dog->buyCurrentDevice(Device::RoboHands, false);
+    Weak<GameObject> hands = dog->deviceObject[2];
+    eng.scene().destroy(&dog->gameObject());
+    eng.tick(0.016f);
+    EXPECT_FALSE(hands) << "the copy outside the dog goes with it";
+    CustomDog* next = makeDog();
+    EXPECT_EQ(next->currIndexDevice(Device::RoboHands), 0) << "bought hands are on the next copy too";
+    EXPECT_EQ(next->fireValueFull(), 3);
 }
 
 TEST_F(CustomDogTest, KeyTShowsTheFullBody) {

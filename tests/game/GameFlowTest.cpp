@@ -269,7 +269,7 @@ TEST_F(GameFlow, TheUpgradeStorePutsTheDogOnItsPodiumForTheRotor) {
     EXPECT_TRUE(facing(*gm().dogBody(), -70));
     ASSERT_NE(gm().rotor, nullptr);
     EXPECT_EQ(gm().rotor->dog, &gm().dogBody()->gameObject());
-    press("upgradeStoreBackBtn");
+    gm().gotoMainMenu();  // the store's back sign (tests/devices/StoreTest.cpp taps it)
     EXPECT_EQ(gm().rotor->dog, nullptr);
     EXPECT_TRUE(near(gm().dogBody()->position(), Vec3(-1, 0, 5)));
 }

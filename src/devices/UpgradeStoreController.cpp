@@ -1,0 +1,280 @@
+#include "devices/UpgradeStoreController.h"
+
+#include "devices/CustomDog.h"
+#include "devices/ToolBuyPanelController.h"
+#include "dog/CameraController.h"
+#include "game/CanvasManager.h"
+#include "game/GameManager.h"
+#include "game/InfoWindow.h"
+#include "platform/Animator.h"
+#include "platform/Camera.h"
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Input.h"
+#include "platform/Physics.h"
+#include "platform/Resources.h"
+#include "platform/UI.h"
+#include "progress/ScoreManager.h"
+
+namespace lh {
+
+namespace {
+
+constexpr float kStatFull = 6.0f;  // a stat total of 6 fills its bar
+constexpr float kLockPulseScale = 1.3f;
+constexpr float kLockPulseSeconds = 0.5f;
+constexpr int kFashionistaReward = 500;  // coins; a watched video doubles it
+constexpr int kFashionistaIcon = 4;      // the fashion picture of "Images/icons"
+
+void setShown(GameObject* obj, bool shown) {
+    if (obj && obj->activeSelf() != shown) obj->setActive(shown);
+}
+void setShown(Component* c, bool shown) {
+    if (c) setShown(&c->gameObject(), shown);
+}
+void setText(Text* t, const std::string& s) {
+    if (t) t->setText(s);
+}
+void setSlider(Slider* s, float v) {
+    if (s) s->setValue(v);
+}
+
+// Coins credited by the achievement window, counted up on the wallet label.
+void creditCoins(int amount) {
+    if (ScoreManager* sm = ScoreManager::instance) sm->setCoinsAnim(sm->coins() + amount);
+    // flight: TutorialManager::instance()->claimCoins()
+}
+
+}  // namespace
+
+std::string UpgradeStoreController::intToSignStr(int value) {
+    return (value >= 0 ? "+" : "") + std::to_string(value);
+}
+
+CustomDog* UpgradeStoreController::dog() const {
+    GameManager* gm = GameManager::instance();
+    return gm ? gm->customDog() : nullptr;
+}
+
+void UpgradeStoreController::awake() {
+    GameManager* gm = GameManager::instance();
+    if (!cam && gm && gm->cam) cam = gm->cam->gameObject().getComponent<Camera>();
+    reset();
+    updateScreens();
+}
+
+// --- taps ------------------------------------------------------------------------------
+
+void UpgradeStoreController::update() {
+    Input& in = engine().input();
+    if (!in.pointerReleased()) return;
+    CanvasManager* cm = CanvasManager::instance();
+    if (cm && cm->toolBuyPanel && cm->toolBuyPanel->gameObject().activeInHierarchy()) return;
+    // The set stands in the scene on every screen; only the store's own taps count.
+    GameManager* gm = GameManager::instance();
+    if (!gm || gm->state != GameManager::State::UpgradeStore) return;
+    // A press that began on an interface element (the buy button, the store button that
+    // brought the player here) belongs to the interface, not to the set behind it.
+    if (engine().ui().pointerCaptured()) return;
+    Camera* c = cam ? cam : Camera::main();
+    if (!c) return;
+    auto hit = c->raycastScreenPoint(in.pointerPosition());
+    if (!hit || !hit->collider) return;
+    actOn(hit->collider->gameObject().name());
+}
+
+void UpgradeStoreController::actOn(std::string_view name) {
+    if (name == kSelectTv1) {
+        select(1);
+    } else if (name == kSelectTv2) {
+        select(2);
+    } else if (name == kSelectTv3) {
+        select(3);
+    } else if (name == kArrowRight) {
+        CustomDog* d = dog();
+        setBuyShown(d && !d->nextDevice(slot(), false));
+        updateScreens();
+        // lesson: while the buy lesson runs, TutorialManager::instance()->nextDeviceClickFinish()
+    } else if (name == kArrowLeft) {
+        CustomDog* d = dog();
+        setBuyShown(d && !d->prevDevice(slot(), false));
+        updateScreens();
+    } else if (name == kBack || name == kBack2) {
+        if (GameManager* gm = GameManager::instance()) gm->gotoMainMenu();
+        // The main menu may have put another dog copy in place; the previews go with the current one.
+        if (CustomDog* d = dog()) d->setBoughtDevices(false);
+    } else if (name == kToolHitbox) {
+        CanvasManager* cm = CanvasManager::instance();
+        if (cm && cm->toolBuyPanel) cm->toolBuyPanel->show();
+    }
+}
+
+void UpgradeStoreController::setSelected(GameObject* screen, bool selected) {
+    if (!screen) return;
+    if (Animator* a = screen->getComponent<Animator>()) a->setBool("select", selected);
+}
+
+void UpgradeStoreController::select(int index) {
+    // The hands screen is driven like the other two, so the slot on show is always lit.
+    setSelected(btn1, index == 1);
+    setSelected(btn2, index == 2);
+    setSelected(btn3, index == 3);
+    btnIndex = index;
+    if (CustomDog* d = dog()) d->setBoughtDevices(false);
+    setBuyShown(false);
+    updateScreens();
+}
+
+void UpgradeStoreController::reset() {
+    setSelected(btn1, true);
+    setSelected(btn2, false);
+    setSelected(btn3, false);
+    btnIndex = 1;
+    setBuyShown(false);
+    updateScreens();
+}
+
+void UpgradeStoreController::setBuyShown(bool shown) {
+    setShown(buyBtn, shown);
+}
+
+// --- screens -----------------------------------------------------------------------------
+
+int UpgradeStoreController::previewIndex() const {
+    CustomDog* d = dog();
+    return d ? d->currIndexDevice(slot()) : -1;
+}
+
+bool UpgradeStoreController::previewOwned() const {
+    CustomDog* d = dog();
+    return !d || d->hasDevice(slot(), d->currIndexDevice(slot()));
+}
+
+bool UpgradeStoreController::previewToolsShort() const {
+    CustomDog* d = dog();
+    PlayerSettings* ps = PlayerSettings::instance();
+    if (!d || !ps) return false;
+    const Device s = slot();
+    return ps->pliers() < d->pliers(s) || ps->screwdriver() < d->screwdriver(s) ||
+           ps->wrench() < d->wrench(s);
+}
+
+bool UpgradeStoreController::previewLocked() const {
+    CustomDog* d = dog();
+    PlayerSettings* ps = PlayerSettings::instance();
+    if (!d || !ps || d->currIndexDevice(slot()) == -1 || previewOwned()) return false;
+    return previewToolsShort() || ps->coins() < d->price(slot());
+}
+
+void UpgradeStoreController::updateScreens() {
+    updatePriceScreen();
+    updateStatScreen();
+    updateLockScreen();
+}
+
+void UpgradeStoreController::updateBuyButton() {
+    CustomDog* d = dog();
+    setBuyShown(d && !d->curDevice(slot(), false));
+}
+
+void UpgradeStoreController::updatePriceScreen() {
+    CustomDog* d = dog();
+    const Device s = slot();
+    const bool owned = previewOwned();
+    setShown(priceIcon, !owned);
+    setShown(priceValue, !owned);
+    setShown(checkmarkIcon, owned);
+    if (!owned && d) setText(priceValue, std::to_string(d->price(s)));
+    setText(priceFireValue, intToSignStr(d ? d->fireValue(s) : 0));
+    setText(priceSpeedValue, intToSignStr(d ? d->slowMoValue(s) : 0));
+    setText(priceArmorValue, intToSignStr(d ? d->armorValue(s) : 0));
+}
+
+void UpgradeStoreController::updateStatScreen() {
+    CustomDog* d = dog();
+    // The totals include the previewed device: the bars show the dog as it would be with it.
+    setSlider(fireSlider, d ? static_cast<float>(d->fireValueFull()) / kStatFull : 0.0f);
+    setSlider(speedSlider, d ? static_cast<float>(d->slowMoValueFull()) / kStatFull : 0.0f);
+    setSlider(armorSlider, d ? static_cast<float>(d->armorValueFull()) / kStatFull : 0.0f);
+}
+
+void UpgradeStoreController::updateLockScreen() {
+    lockButtonTween.kill();
+    if (lockIcon) lockIcon->transform().setLocalScale(Vec3(1));
+    CustomDog* d = dog();
+    if (!d || d->currIndexDevice(slot()) == -1) {
+        setShown(lockPanel, false);
+        return;
+    }
+    const Device s = slot();
+    setText(pliersNeededText, std::to_string(d->pliers(s)));
+    setText(screwNeededText, std::to_string(d->screwdriver(s)));
+    setText(wrenchNeededText, std::to_string(d->wrench(s)));
+    setText(coinsNeededText, std::to_string(d->price(s)));
+    const bool locked = previewLocked();
+    setShown(lockPanel, locked);
+    if (!locked) return;
+    setBuyShown(false);
+    if (lockIcon)
+        lockButtonTween = engine()
+                              .tweens()
+                              .scale(lockIcon, kLockPulseScale, kLockPulseSeconds)
+                              .setLoops(-1, LoopType::Yoyo)
+                              .setOwner(this);
+    const bool toolsShort = previewToolsShort();
+    setShown(coinsCards, !toolsShort);
+    setShown(plScWrCards, toolsShort);
+}
+
+// --- buying ------------------------------------------------------------------------------
+
+void UpgradeStoreController::buyDevice() {
+    CustomDog* d = dog();
+    PlayerSettings* ps = PlayerSettings::instance();
+    ScoreManager* sm = ScoreManager::instance;
+    if (!d || !ps || !sm) return;
+    const Device s = slot();
+    if (ps->coins() < d->price(s) || ps->pliers() < d->pliers(s) || ps->screwdriver() < d->screwdriver(s) ||
+        ps->wrench() < d->wrench(s))
+        return;
+    // Nothing to buy on the empty slot, and an owned device is never paid for twice (a second
+    // press, or a caller that does not look at the button).
+    if (d->currIndexDevice(s) == -1 || previewOwned()) return;
+
+    {
+        // The coins, the ownership, the worn index and the achievement flag are on disk
+        // together or not at all.
+        PlayerSettings::Transaction purchase;
+        if (ps->buyTutorialIsComplete() && !ps->achivmentsFashionista()) {
+            queueFashionista();
+            ps->setAchivmentsFashionista(1);
+        }
+        sm->setCoinsAnim(ps->coins() - d->price(s));
+        d->buyCurrentDevice(s, true);
+    }
+    setBuyShown(false);
+    // The price board turns to the checkmark at once rather than at the next tap.
+    updateScreens();
+    // lesson: TutorialManager::instance()->buyDeviceTutorialFinish()
+}
+
+void UpgradeStoreController::queueFashionista() {
+    GameManager* gm = GameManager::instance();
+    if (!gm || !gm->achivments) return;
+    InfoWindowStruct iws;
+    iws.m_titleStr = "GOOD BOY";
+    iws.m_textStr = "FASHIONISTA";
+    // The reward of the achievement is coins and only coins: the lessons keep their own flags.
+    iws.m_redCallback = [] { creditCoins(kFashionistaReward); };
+    iws.m_greenCallback = [] { creditCoins(2 * kFashionistaReward); };
+    iws.m_sprite = engine().resources().sprite("Images/icons", kFashionistaIcon);
+    iws.m_greenBtnStr = "WATCH AD\nX2";
+    iws.m_redBtnStr = "CLAIM";
+    iws.m_type = InfoWindowStruct::Type::TwoBtns;
+    iws.m_rewardedValue = kFashionistaReward;
+    iws.m_rewardedType = InfoWindowStruct::RewardedType::Coins;
+    iws.m_fontSize = 0;
+    gm->achivments->push_back(std::move(iws));
+}
+
+}  // namespace lh
