@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Makes the pictures of docs/SCREENSHOTS.md: each input script here played in a real window
-# (Xvfb when no display is set) with `--script FILE --screenshot FILE.png`. The pet shop needs a
-# player past the lessons, so its save gets the lesson flags first.
+# (Xvfb when no display is set) with `--script FILE --screenshot FILE.png`. The shops need a
+# player past the lessons, so their saves get the lesson flags and a wallet first.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 # LANEHOUND names a binary already built (any build type) and skips the release build.
@@ -15,14 +15,17 @@ fi
 start_xvfb_if_needed
 work="$(mktemp -d)"
 trap '[ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null; rm -rf "$work"' EXIT
-for name in menu run end-of-run info-window pet-shop; do
+for name in menu run end-of-run info-window pet-shop upgrade-store tool-panel; do
   data="$work/$name"
-  if [ "$name" = pet-shop ]; then
+  case "$name" in pet-shop|upgrade-store|tool-panel)
     "$bin" --headless --data-dir "$data" --frames 2 >/dev/null
     for key in MovementIsComplete CrossroadIsComplete CyberboxIsComplete BuyTutorialIsComplete ShootTutorialIsComplete; do
       sqlite3 "$data/save.db" "INSERT OR REPLACE INTO settings(key, value) VALUES('Tutorial.$key', 1);"
     done
-  fi
+    for kv in Coins=3000 Diamonds=15 Pliers=2; do
+      sqlite3 "$data/save.db" "INSERT OR REPLACE INTO settings(key, value) VALUES('Settings.${kv%%=*}', ${kv#*=});"
+    done
+  esac
   "$bin" --data-dir "$data" --seed 7 --script "docs/screenshots/$name.txt" \
     --screenshot "docs/screenshots/$name.png" 2>/dev/null
   echo "docs/screenshots/$name.png"
