@@ -117,6 +117,20 @@ TEST_F(Store, EveryObjectOfTheSetIsWhereATapFindsIt) {
     EXPECT_EQ(cm().upgradeStoreBackBtn->name(), "backBtn");
 }
 
+TEST_F(Store, ClickBackBtnIsTheStoresSignInTheStoreAndTheCanvasButtonOnTheSettingsScreen) {
+    wallet(0, 5);
+    enterStore();
+    ASSERT_TRUE(tap("backBtn"));
+    EXPECT_EQ(gm().state, State::MainMenu) << "the sign, through the store's ray";
+    step();
+    ASSERT_TRUE(press("settingsButton"));
+    const auto at = ScriptPlayer::clickPoint(engine(), "backBtn");
+    ASSERT_TRUE(at);
+    EXPECT_EQ(engine().ui().hitTest(engine().ui().screenToCanvas(*at)), cm().backBtn);
+    ASSERT_TRUE(tap("backBtn"));
+    EXPECT_EQ(gm().state, State::MainMenu);
+}
+
 TEST_F(Store, EnteringShowsTheHelmetSlotWithWhatTheDogWears) {
     struct Case {
         const char* what;
