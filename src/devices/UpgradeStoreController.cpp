@@ -35,6 +35,9 @@ void setShown(Component* c, bool shown) {
 void setText(Text* t, const std::string& s) {
     if (t) t->setText(s);
 }
+void markNeed(Text* t, bool short_) {
+    if (t) t->setColor(short_ ? UpgradeStoreController::kShortColor : UpgradeStoreController::kMetColor);
+}
 void setSlider(Slider* s, float v) {
     if (s) s->setValue(v);
 }
@@ -211,6 +214,13 @@ void UpgradeStoreController::updateLockScreen() {
     setText(screwNeededText, std::to_string(d->screwdriver(s)));
     setText(wrenchNeededText, std::to_string(d->wrench(s)));
     setText(coinsNeededText, std::to_string(d->price(s)));
+    if (PlayerSettings* ps = PlayerSettings::instance()) {
+        // What is still short reads in the warning colour, what the player has in the dim one.
+        markNeed(pliersNeededText, ps->pliers() < d->pliers(s));
+        markNeed(screwNeededText, ps->screwdriver() < d->screwdriver(s));
+        markNeed(wrenchNeededText, ps->wrench() < d->wrench(s));
+        markNeed(coinsNeededText, ps->coins() < d->price(s));
+    }
     const bool locked = previewLocked();
     setShown(lockPanel, locked);
     if (!locked) return;

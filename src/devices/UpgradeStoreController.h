@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "platform/Component.h"
+#include "platform/Math.h"
 #include "platform/Tween.h"
 #include "progress/PlayerSettings.h"
 
@@ -50,6 +51,10 @@ public:
     Tween lockButtonTween;              // the lock icon's pulse; at most one runs
     GameObject* plScWrCards = nullptr;  // the lock panel's view when a tool card is short
     GameObject* coinsCards = nullptr;   // its view when only coins are short
+
+    // The lock panel's requirement numbers: one still short, and one the player has.
+    static constexpr Color kShortColor{1.0f, 0.42f, 0.38f, 1};
+    static constexpr Color kMetColor{0.62f, 0.66f, 0.78f, 1};
 
     // The names of the hit objects a tap acts on.
     static constexpr const char* kSelectTv1 = "SelectTvBtn1";

@@ -230,6 +230,13 @@ TEST_F(Store, TheLockPanelSaysWhatIsShort) {
             EXPECT_EQ(store().pliersNeededText->text(), "2");
             EXPECT_EQ(store().screwNeededText->text(), "1");
             EXPECT_EQ(store().coinsNeededText->text(), std::to_string(kVisorPrice));
+            // What is short stands out from what is in hand.
+            const auto mark = [](bool isShort) {
+                return isShort ? UpgradeStoreController::kShortColor : UpgradeStoreController::kMetColor;
+            };
+            EXPECT_EQ(store().pliersNeededText->color(), mark(c.pliers < 2));
+            EXPECT_EQ(store().screwNeededText->color(), mark(c.screwdriver < 1));
+            EXPECT_EQ(store().coinsNeededText->color(), mark(c.coins < kVisorPrice));
             // The lock pulses, one pulse however often the screen refreshes.
             EXPECT_TRUE(store().lockButtonTween.isActive());
             store().updateScreens();
