@@ -34,6 +34,24 @@ Clip clip(const char* name, float length, bool loop) {
     return std::make_shared<AnimationClip>(name, length, loop);
 }
 
+// A transform keeps whatever the last clip to move it wrote, so a clip that leaves one of the
+// bone's channels alone would show it as the clip before left it: the crash's tilt in the menu
+// and in every later run, the store's squat on the street. Each clip of the dog holds the
+// channels it does not move at the rest pose.
+void holdRestPose(AnimationClip& c) {
+    using P = AnimationClip::Property;
+    bool position = false, rotation = false, scale = false;
+    for (const AnimationClip::Track& t : c.tracks) {
+        if (t.path != kBone) continue;
+        position |= t.property == P::Position;
+        rotation |= t.property == P::Rotation || t.property == P::EulerRotation;
+        scale |= t.property == P::Scale;
+    }
+    if (!position) c.positionTrack(kBone, {{0, Vec3(0)}});
+    if (!rotation) c.eulerTrack(kBone, {{0, Vec3(0)}});
+    if (!scale) c.scaleTrack(kBone, {{0, Vec3(1)}});
+}
+
 // Adds a trigger's transition from each listed state (or from any state when the list is empty).
 void on(AnimatorController& c, const char* trigger, int to, std::vector<int> from = {}, bool self = false) {
     if (from.empty()) {
@@ -104,6 +122,8 @@ std::shared_ptr<AnimatorController> makeDogController() {
     boom->positionTrack(kBone, {{0, Vec3(0)}, {0.3f, Vec3(0, 1.2f, 0)}, {0.8f, Vec3(0, 0.2f, 0)}});
     Clip broke = clip("dog_rig|run_destroy", 0.35f, false);
     broke->eulerTrack(kBone, {{0, Vec3(0)}, {0.12f, Vec3(-15, 0, 0)}, {0.35f, Vec3(0)}});
+
+    for (const Clip& each : {present, pose, store, pet, run, jump, down, boom, broke}) holdRestPose(*each);
 
     const int sPresent = c->addState("dog_rig_present", present);
     const int sPose = c->addState("dog_rig_present_pose", pose);

@@ -347,6 +347,7 @@ void GameManager::gotoMainMenu() {
         if (state != State::Undefined) audio->click();
         if (state == State::Undefined || state == State::Play) audio->menu();
     }
+    const bool fromRun = state == State::Play;
     enter(State::MainMenu);
 
     PlayerSettings& ps = settings();
@@ -381,7 +382,9 @@ void GameManager::gotoMainMenu() {
     if (achivments && !achivments->empty()) showAchivments();
 
     if (dog) dog->trackPos = DogController::TrackPos::Center;
-    if (Transform* body = dogBody(); body && !sameVec(body->position(), kMenuDogPlace)) {
+    // A run that ended in its middle lane leaves the body on its menu place, but in its crash
+    // pose: it stands up again all the same.
+    if (Transform* body = dogBody(); body && (fromRun || !sameVec(body->position(), kMenuDogPlace))) {
         if (dog) dog->setPosition(Vec3(0));
         body->setPosition(kMenuDogPlace);
         body->setRotation(yawDeg(0));

@@ -775,5 +775,51 @@ TEST_F(FirstRuns, TheMenusControlsDoNotAnswerInAReturnRunsPresentTime) {
     EXPECT_TRUE(shown(cm().pausePanel));
 }
 
+// The dog's rig stands as it does before any crash: no tilt, no squash, feet near the ground.
+bool standing(const GameManager& game) {
+    GameObject* bone = game.petShopDog.get()->findDescendant("RootBone");
+    const Transform& t = bone->transform();
+    return std::abs(glm::dot(t.localRotation(), identityQuat())) > 0.9999f && near(t.localScale(), Vec3(1)) &&
+           std::abs(t.localPosition().x) < 1e-3f && t.localPosition().y < 0.4f;
+}
+
+class AfterACrash : public FirstRuns, public testing::WithParamInterface<const char*> {};
+
+TEST_P(AfterACrash, TheDogStandsInTheMenuAndInTheNextRun) {
+    presetInts = {{"Settings.BestScore", 100000}};  // no record to present
+    startGame();
+    ASSERT_TRUE(standing(gm()));
+    playUntilTheCrash();
+    ASSERT_FALSE(standing(gm())) << "the crash throws the dog over";
+    collectAndWaitForTheWayOn();
+    ASSERT_TRUE(tap(GetParam()));
+    stepSeconds(0.5f);
+    EXPECT_EQ(gm().state, State::MainMenu);
+    EXPECT_TRUE(standing(gm())) << "back in the menu";
+    if (std::string(GetParam()) == "homeBtn") {
+        ASSERT_TRUE(tap("playButton"));
+    }
+    stepSeconds(gm().customDog()->presentTime + 0.2f);
+    ASSERT_EQ(gm().state, State::Play);
+    for (int i = 0; i < 30; ++i) {
+        step();
+        ASSERT_TRUE(standing(gm())) << "running, frame " << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(HomeOrAgain, AfterACrash, testing::Values("homeBtn", "returnBtn"));
+
+TEST_F(FirstRuns, TheDogStandsUpAgainWhenItLeavesTheStore) {
+    buyTutorialDone();
+    startGame();
+    ASSERT_TRUE(tap("upgradeStoreButton"));
+    stepSeconds(1.5f);
+    ASSERT_FALSE(standing(gm())) << "the dog sits in the store";
+    pressKey("escape");
+    ASSERT_EQ(gm().state, State::MainMenu);
+    stepSeconds(0.5f);
+    EXPECT_TRUE(standing(gm()));
+}
+
 }  // namespace
 }  // namespace lh
