@@ -1,5 +1,6 @@
 #include "game/InfoWindow.h"
 
+#include <cstdio>
 #include <string>
 
 #include "platform/Engine.h"
@@ -29,7 +30,10 @@ void InfoWindow::show(const InfoWindowStruct& iws) {
     setLabel(m_redBtnText, iws.m_redBtnStr);
     setLabel(m_greenBtnText, iws.m_greenBtnStr);
     setLabel(m_okBtnText, iws.m_okBtnStr);
-    setLabel(m_coinValueText, "+" + std::to_string(iws.m_rewardedValue));
+    // Formatted in place: GCC 12 at -O3 warns falsely (-Wrestrict) on "+" + std::to_string().
+    char reward[16];
+    std::snprintf(reward, sizeof reward, "+%d", iws.m_rewardedValue);
+    setLabel(m_coinValueText, reward);
 
     m_iws = iws;
     if (m_iws.m_fontSize > 0 && m_text) m_text->fontSize = m_iws.m_fontSize;
