@@ -22,6 +22,7 @@
 #include "frontend/FrameRenderer.h"
 #include "frontend/FrameStats.h"
 #include "frontend/InputBridge.h"
+#include "frontend/WindowMode.h"
 #include "platform/Audio.h"
 #include "platform/Engine.h"
 
@@ -95,8 +96,8 @@ const char* openWindow(SdlWindow& sdl, const WindowOptions& opts) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (opts.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    // Fullscreen comes after the window is open (WindowMode), where a bare X server is handled.
+    const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     sdl.window = SDL_CreateWindow("Lanehound", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, opts.width,
                                   opts.height, flags);
     if (!sdl.window) return noDisplay;
@@ -154,6 +155,16 @@ int runWindowed(GameSession& session, const WindowOptions& opts, lh::Function<bo
     // The frontend shows rewarded videos itself and reports how they ended.
     renderer.enableVideoOverlay(engine);
 
+    WindowMode mode(sdl.window);
+    // A refused switch leaves the window as it is and says why.
+    auto switchMode = [&](bool fullscreen) {
+        std::string why;
+        if (mode.set(fullscreen, why)) return;
+        std::cerr << why << '\n';
+        engine.log().write(why);
+    };
+    if (opts.fullscreen) switchMode(true);
+
     EventMapper mapper;
     InputBridge bridge;
     CanvasScaler canvas;
@@ -190,7 +201,6 @@ int runWindowed(GameSession& session, const WindowOptions& opts, lh::Function<bo
 
     const Uint32 windowId = SDL_GetWindowID(sdl.window);
     bool running = true;
-    bool fullscreen = opts.fullscreen;
     bool scriptEnded = false;
     double last = nowSeconds();
     float frameSeconds = 1.0f / 60.0f;
@@ -211,8 +221,7 @@ int runWindowed(GameSession& session, const WindowOptions& opts, lh::Function<bo
                     applySize();
                     break;
                 case EventMapper::Action::ToggleFullscreen:
-                    fullscreen = !fullscreen;
-                    SDL_SetWindowFullscreen(sdl.window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+                    switchMode(!mode.fullscreen());
                     applySize();
                     break;
                 default:

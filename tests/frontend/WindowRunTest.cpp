@@ -1,5 +1,6 @@
 // A real window under the X server (Xvfb in the test command): a short run of the game
 // session drawn by the frontend and saved as a screenshot.
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 #include <stb/stb_image.h>
 
@@ -18,6 +19,10 @@
 #include "platform/Render.h"
 #include "platform/Scene.h"
 #include "platform/UI.h"
+
+// Last: Xlib's macros (None, Bool, Status) would clash with names in the headers above.
+#include <SDL2/SDL_syswm.h>
+#include <X11/Xlib.h>
 
 namespace lh {
 namespace {
@@ -215,6 +220,85 @@ TEST_F(WindowRun, AnUnwritableScreenshotIsAFailure) {
     const WindowOptions opts = smallWindow(200, 300, dir / "no-such-folder" / "shot.png");
     int frames = 0;
     EXPECT_NE(runWindowed(session, opts, [&frames](Engine&) { return ++frames <= 2; }), 0);
+}
+
+// The window's place and size as the X server has it, which is what the player sees (SDL's own
+// idea of it can differ); none off X11.
+std::optional<SDL_Rect> onTheServer(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return std::nullopt;
+    Display* d = info.info.x11.display;
+    XWindowAttributes a;
+    if (!XGetWindowAttributes(d, info.info.x11.window, &a)) return std::nullopt;
+    int x = 0, y = 0;
+    ::Window child = 0;
+    XTranslateCoordinates(d, info.info.x11.window, DefaultRootWindow(d), 0, 0, &x, &y, &child);
+    return SDL_Rect{x, y, a.width, a.height};
+}
+
+void pressF11() {
+    for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+        SDL_Event e{};
+        e.type = type;
+        e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.key.keysym.sym = SDLK_F11;
+        e.key.keysym.scancode = SDL_SCANCODE_F11;
+        SDL_PushEvent(&e);
+    }
+}
+
+TEST_F(WindowRun, F11CoversTheDisplayAndASecondF11PutsTheWindowBack) {
+    GameSession session(windowedConfig());
+    ASSERT_FALSE(session.start().has_value());
+    const WindowOptions opts = smallWindow(360, 640, dir / "f11.png");
+    struct Seen {
+        std::optional<SDL_Rect> window;
+        int engineW = 0, engineH = 0;
+    };
+    Seen windowed, full, back;
+    SDL_Rect display{0, 0, 0, 0};
+    int frames = 0;
+    auto look = [](Engine& e, Seen& seen) {
+        seen.window = onTheServer(SDL_GL_GetCurrentWindow());
+        seen.engineW = e.screenWidth();
+        seen.engineH = e.screenHeight();
+    };
+    ASSERT_EQ(runWindowed(session, opts,
+                          [&](Engine& e) {
+                              ++frames;
+                              if (frames == 10) {
+                                  look(e, windowed);
+                                  SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(SDL_GL_GetCurrentWindow()), &display);
+                                  pressF11();
+                              }
+                              if (frames == 40) {
+                                  look(e, full);
+                                  pressF11();
+                              }
+                              if (frames == 70) look(e, back);
+                              return frames < 75;
+                          }),
+              0);
+    if (!windowed.window) GTEST_SKIP() << "not an X11 display";
+    EXPECT_EQ(windowed.window->w, 360);
+    EXPECT_EQ(windowed.window->h, 640);
+    ASSERT_TRUE(full.window && back.window);
+    EXPECT_EQ(full.window->x, display.x);
+    EXPECT_EQ(full.window->y, display.y);
+    EXPECT_EQ(full.window->w, display.w) << "the window covers the display";
+    EXPECT_EQ(full.window->h, display.h);
+    EXPECT_EQ(full.engineW, full.window->w) << "the picture is drawn for the window it is shown in";
+    EXPECT_EQ(full.engineH, full.window->h);
+    EXPECT_EQ(back.window->w, 360) << "the second F11 gives the window back its size";
+    EXPECT_EQ(back.window->h, 640);
+    EXPECT_EQ(back.window->x, windowed.window->x) << "and its place";
+    EXPECT_EQ(back.window->y, windowed.window->y);
+    EXPECT_EQ(back.engineW, 360);
+    EXPECT_EQ(back.engineH, 640);
+    const Picture pic = load(opts.screenshotPath);
+    EXPECT_EQ(pic.w, 360);
+    EXPECT_EQ(pic.h, 640);
 }
 
 }  // namespace
