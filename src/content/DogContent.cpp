@@ -8,6 +8,7 @@
 #include "devices/CustomDog.h"
 #include "devices/DeviceController.h"
 #include "platform/GameObject.h"
+#include "platform/Physics.h"
 #include "platform/Render.h"
 #include "platform/Scene.h"
 
@@ -273,10 +274,47 @@ bool DogContent::load(const std::string& path, const std::string& displayName, s
     return parse(file, error);
 }
 
+namespace {
+
+// The dog's run clips; every figure is needed, in the order of the clips' keys.
+void readMoves(const DataFile& file, const DataFile::Node& n, DogRigContent::Moves& m) {
+    const DataFile::Node j = n.field("jump");
+    m.jumpSeconds = j.field("seconds").asFloat();
+    m.jumpRiseTo = j.field("riseTo").asFloat();
+    m.jumpFallFrom = j.field("fallFrom").asFloat();
+    m.jumpLift = j.field("lift").asFloat();
+    if (file.ok() && !(0 < m.jumpRiseTo && m.jumpRiseTo <= m.jumpFallFrom && m.jumpFallFrom < m.jumpSeconds))
+        file.fail(j.path(), "expected 0 < riseTo <= fallFrom < seconds");
+    if (file.ok() && !(m.jumpLift > 0)) file.fail(j.field("lift").path(), "must be above 0");
+    const DataFile::Node d = n.field("duck");
+    m.duckSeconds = d.field("seconds").asFloat();
+    m.duckDownTo = d.field("downTo").asFloat();
+    m.duckUpFrom = d.field("upFrom").asFloat();
+    m.duckSquat = d.field("squat").asFloat();
+    if (file.ok() && !(0 < m.duckDownTo && m.duckDownTo <= m.duckUpFrom && m.duckUpFrom < m.duckSeconds))
+        file.fail(d.path(), "expected 0 < downTo <= upFrom < seconds");
+    if (file.ok() && !(m.duckSquat > 0 && m.duckSquat < 1))
+        file.fail(d.field("squat").path(), "expected a share of the height between 0 and 1");
+    m.bob = n.field("bob").asFloat();
+    if (file.ok() && !(m.bob >= 0)) file.fail(n.field("bob").path(), "must not be negative");
+}
+
+void readVolume(const DataFile& file, const DataFile::Node& n, DogRigContent::Volume& v) {
+    v.width = n.field("width").asFloat();
+    v.height = n.field("height").asFloat();
+    v.length = n.field("length").asFloat();
+    v.z = n.field("z").asFloat();
+    if (file.ok() && !(v.width > 0 && v.height > 0 && v.length > 0))
+        file.fail(n.path(), "width, height and length must be above 0");
+}
+
+}  // namespace
+
 bool DogContent::parse(const DataFile& file, std::string& error) {
     m_dogs.clear();
     const DataFile::Node root = file.root();
     root.expectObject();
+    if (file.ok()) readMoves(file, root.field("moves"), m_moves);
     const DataFile::Node dogs = root.field("dogs");
     const std::size_t n = dogs.size();
     if (file.ok() && n < PlayerSettings::kDogCount)
@@ -300,6 +338,7 @@ bool DogContent::parse(const DataFile& file, std::string& error) {
             file.fail(dn.field("dogPriceType").path(), "expected \"Coins\" or \"Diamonds\"");
         r.presentTime = dn.field("presentTime").asFloat();
         if (file.ok() && !(r.presentTime >= 0)) file.fail(dn.field("presentTime").path(), "must not be negative");
+        if (file.ok()) readVolume(file, dn.field("volume"), r.volume);
         for (int s = 0; s < PlayerSettings::kDeviceCount && file.ok(); ++s) {
             const DataFile::Node list = dn.field(kSlotKeys[s]);
             const std::size_t count = list.size();
@@ -388,7 +427,11 @@ void DogContent::buildTemplates() {
         MeshRef full = dogMeshFor(dog, true);
         MeshRef noLegs = dogMeshFor(dog, false);
         auto* self = this;
-        m_dogTemplates.push_back(std::make_unique<ObjectTemplate>(rec.nameId, [self, di, full, noLegs](Scene& scene) {
+        const DogRigContent::Rig rig = this->rig(dog);
+        std::shared_ptr<const AnimatorController> dogCtrl = DogRigContent::makeDogController(rig);
+        std::shared_ptr<const AnimatorController> volumeCtrl = DogRigContent::makeVolumeController(rig);
+        m_dogTemplates.push_back(std::make_unique<ObjectTemplate>(
+            rec.nameId, [self, di, full, noLegs, rig, dogCtrl, volumeCtrl](Scene& scene) {
             const DogRecord& r = self->m_dogs[di];
             GameObject* root = scene.createObject(r.nameId);
             GameObject* movable = scene.createObject(kMovable, root);
@@ -413,10 +456,35 @@ void DogContent::buildTemplates() {
             CustomDog::TemplateList* lists[3] = {&cd->helmetPrefabs, &cd->legPrefabs, &cd->handPrefabs};
             for (int s = 0; s < 3; ++s)
                 for (const auto& t : self->m_deviceTemplates[di][s]) lists[s]->push_back(t.get());
-            DogRigContent::addRunParts(scene, *root);
+            DogRigContent::addRunParts(scene, *root, rig, dogCtrl, volumeCtrl);
             return root;
         }));
     }
+}
+
+MeshRef DogContent::modelMesh(PlayerSettings::Dog d) { return dogMeshFor(d, true); }
+
+DogRigContent::Rig DogContent::rig(PlayerSettings::Dog d) const {
+    DogRigContent::Rig r;
+    const std::size_t i = static_cast<std::size_t>(d);
+    r.nameId = i < m_dogs.size() ? m_dogs[i].nameId : PlayerSettings::dogName(d);
+    r.moves = m_moves;
+    if (i < m_dogs.size()) r.volume = m_dogs[i].volume;
+    // The model's footprint as a run turns the body: the run clips shift the model sideways
+    // so that the middle of what the player sees is on the lane (the body itself stands one
+    // unit left of it).
+    const Quat turn = yawDeg(DogRigContent::runAngle(r.nameId));
+    Vec3 lo(1e9f), hi(-1e9f);
+    const MeshRef mesh = modelMesh(d);
+    for (const Vec3& p : mesh->positions()) {
+        const Vec3 seen = turn * p;
+        lo = glm::min(lo, seen);
+        hi = glm::max(hi, seen);
+    }
+    const Vec3 seenCentre((lo.x + hi.x) * 0.5f, 0, (lo.z + hi.z) * 0.5f);
+    r.modelCentre = glm::conjugate(turn) * seenCentre;
+    r.modelOffset = glm::conjugate(turn) * Vec3(-DogRigContent::kBodyX - seenCentre.x, 0, 0);
+    return r;
 }
 
 const ObjectTemplate& DogContent::dogTemplate(PlayerSettings::Dog d) const {

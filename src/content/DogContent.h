@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "content/DogRigContent.h"
+#include "platform/Render.h"
 #include "platform/Template.h"
 #include "progress/PlayerSettings.h"
 
@@ -34,6 +36,7 @@ struct DogRecord {
     int dogPrice = 0;
     PlayerSettings::MoneyType dogPriceType = PlayerSettings::MoneyType::Coins;
     float presentTime = 1.5f;
+    DogRigContent::Volume volume;  // the contact volume standing, following the breed's model
     std::array<std::vector<DeviceRecord>, 3> devices;  // by PlayerSettings::Device
 };
 
@@ -44,6 +47,12 @@ public:
     bool parse(const DataFile& file, std::string& error);
 
     const std::vector<DogRecord>& dogs() const { return m_dogs; }
+    // How the run clips move every dog ("moves").
+    const DogRigContent::Moves& moves() const { return m_moves; }
+    // A breed's run parts as built: its moves, volume and the model's place on its lane.
+    DogRigContent::Rig rig(PlayerSettings::Dog d) const;
+    // The breed's model with its legs, in the body's space (looking down the road).
+    static MeshRef modelMesh(PlayerSettings::Dog d);
     // Builds the templates (call once, after load). Index by PlayerSettings::Dog.
     void buildTemplates();
     const ObjectTemplate& dogTemplate(PlayerSettings::Dog d) const;
@@ -58,6 +67,7 @@ public:
 
 private:
     std::vector<DogRecord> m_dogs;
+    DogRigContent::Moves m_moves;
     std::vector<std::unique_ptr<ObjectTemplate>> m_dogTemplates;
     std::array<std::array<std::vector<std::unique_ptr<ObjectTemplate>>, 3>, 4> m_deviceTemplates;
 };

@@ -24,10 +24,8 @@ using Clip = std::shared_ptr<AnimationClip>;
 using Mode = AnimatorCondition::Mode;
 
 constexpr const char* kBone = "RootBone";  // below the moving body, where the dog's clips act
-constexpr const char* kVolume = "PlayerVolume";
+constexpr const char* kVolume = DogRigContent::kVolume;
 constexpr const char* kSpeed = "speedAnimation";
-constexpr float kJumpLength = DogRigContent::kJumpLength;
-constexpr float kDownLength = DogRigContent::kDuckLength;
 constexpr float kDustLife = 1.5f;  // seconds of game time a puff stays
 
 Clip clip(const char* name, float length, bool loop) {
@@ -63,7 +61,49 @@ void on(AnimatorController& c, const char* trigger, int to, std::vector<int> fro
     for (int f : from) c.addTransition(f, to).when(c.condition(trigger));
 }
 
-std::shared_ptr<AnimatorController> makeDogController() {
+// Linear between keys, like the clips.
+float piecewise(float t, const float (&at)[4], const float (&value)[4]) {
+    if (t <= at[0]) return value[0];
+    for (int i = 1; i < 4; ++i)
+        if (t <= at[i]) {
+            const float span = at[i] - at[i - 1];
+            return span > 0 ? value[i - 1] + (value[i] - value[i - 1]) * (t - at[i - 1]) / span : value[i];
+        }
+    return value[3];
+}
+
+}  // namespace
+
+float DogRigContent::Moves::lift(float t) const {
+    const float at[4] = {0, jumpRiseTo, jumpFallFrom, jumpSeconds};
+    const float v[4] = {0, jumpLift, jumpLift, 0};
+    return piecewise(t, at, v);
+}
+
+float DogRigContent::Moves::squat(float t) const {
+    const float at[4] = {0, duckDownTo, duckUpFrom, duckSeconds};
+    const float v[4] = {1, duckSquat, duckSquat, 1};
+    return piecewise(t, at, v);
+}
+
+float DogRigContent::runAngle(const std::string& nameId) {
+    // The game turns the body so at the start of a run (its own table); the run clips' model
+    // offset is worked out for these angles, and a test holds the two together.
+    if (nameId == "Dachshund") return 197.5f;
+    if (nameId == "Corgi" || nameId == "Huski") return 192.5f;
+    return 12.034f;
+}
+
+float DogRigContent::followerAhead(const std::string& nameId) {
+    // The volume follower's own offset from the body (the long dog's sits further forward).
+    return nameId == "Dachshund" ? 2.0f : 0.5f;
+}
+
+namespace {
+
+std::shared_ptr<AnimatorController> buildDogController(const DogRigContent::Rig& rig) {
+    const DogRigContent::Moves& m = rig.moves;
+    const Vec3 o = rig.modelOffset;  // the run clips hold the model on the lane
     auto c = std::make_shared<AnimatorController>("dog_rig");
     const char* triggers[] = {"run",
                               "jump",
@@ -84,10 +124,14 @@ std::shared_ptr<AnimatorController> makeDogController() {
     // The menu: breathing on the spot.
     Clip present = clip("dog_rig_present", 2.0f, true);
     present->positionTrack(kBone, {{0, Vec3(0)}, {1.0f, Vec3(0, 0.12f, 0)}, {2.0f, Vec3(0)}});
+    present->scaleTrack(kBone, {{0, Vec3(1)}});
     Clip pose = clip("dog_rig_present_pose", 1.6f, true);
     pose->eulerTrack(kBone, {{0, Vec3(0)}, {0.8f, Vec3(0, 0, 4)}, {1.6f, Vec3(0)}});
+    pose->positionTrack(kBone, {{0, Vec3(0)}});
+    pose->scaleTrack(kBone, {{0, Vec3(1)}});
     Clip store = clip("dog_rig|upgrade_store", 2.0f, true);
     store->scaleTrack(kBone, {{0, Vec3(1, 0.88f, 1)}, {1.0f, Vec3(1, 0.9f, 1)}, {2.0f, Vec3(1, 0.88f, 1)}});
+    store->positionTrack(kBone, {{0, Vec3(0)}});
     Clip pet = clip("dog_rig|pet", 1.0f, false);
     pet->eulerTrack(kBone, {{0, Vec3(0)},
                             {0.25f, Vec3(0, 0, 8)},
@@ -96,32 +140,32 @@ std::shared_ptr<AnimatorController> makeDogController() {
                             {1.0f, Vec3(0)}});
 
     // The run: a bob per stride with a footstep at each.
+    const Vec3 up(0, m.bob, 0);
     Clip run = clip("dog_rig|run", 0.4f, true);
-    run->positionTrack(kBone, {{0, Vec3(0)},
-                               {0.1f, Vec3(0, 0.35f, 0)},
-                               {0.2f, Vec3(0)},
-                               {0.3f, Vec3(0, 0.35f, 0)},
-                               {0.4f, Vec3(0)}});
+    run->positionTrack(kBone, {{0, o}, {0.1f, o + up}, {0.2f, o}, {0.3f, o + up}, {0.4f, o}});
+    run->scaleTrack(kBone, {{0, Vec3(1)}});
+    run->eulerTrack(kBone, {{0, Vec3(0)}});
     run->addEvent(0.0f, "playRunSound");
-    Clip jump = clip("dog_rig|jump", kJumpLength, false);
-    jump->positionTrack(kBone, {{0, Vec3(0)},
-                                {DogRigContent::kJumpFrom, Vec3(0, 3.2f, 0)},
-                                {DogRigContent::kJumpTo, Vec3(0, 3.2f, 0)},
-                                {kJumpLength, Vec3(0)}});
+    const Vec3 lift(0, m.jumpLift, 0);
+    Clip jump = clip("dog_rig|jump", m.jumpSeconds, false);
+    jump->positionTrack(kBone, {{0, o}, {m.jumpRiseTo, o + lift}, {m.jumpFallFrom, o + lift}, {m.jumpSeconds, o}});
+    jump->scaleTrack(kBone, {{0, Vec3(1)}});
     jump->addEvent(0.0f, "playJumpSound");
-    jump->addEvent(kJumpLength, "ShakeCam");  // the landing
-    Clip down = clip("dog_rig|down", kDownLength, false);
-    const Vec3 squat(1.1f, 0.45f, 1.1f);
-    down->scaleTrack(kBone, {{0, Vec3(1)},
-                             {DogRigContent::kDuckFrom, squat},
-                             {DogRigContent::kDuckTo, squat},
-                             {kDownLength, Vec3(1)}});
+    jump->addEvent(m.jumpSeconds, "ShakeCam");  // the landing
+    // A duck keeps the feet on the road, as the volume does: a duck in the air drops the dog.
+    Clip down = clip("dog_rig|down", m.duckSeconds, false);
+    const Vec3 squat(1.1f, m.duckSquat, 1.1f);
+    down->scaleTrack(kBone, {{0, Vec3(1)}, {m.duckDownTo, squat}, {m.duckUpFrom, squat}, {m.duckSeconds, Vec3(1)}});
+    down->positionTrack(kBone, {{0, o}});
     down->addEvent(0.0f, "playDragSound");
     Clip boom = clip("dog_rig|RunBoom", 0.8f, false);
     boom->eulerTrack(kBone, {{0, Vec3(0)}, {0.3f, Vec3(-35, 0, 0)}, {0.8f, Vec3(-20, 0, 70)}});
-    boom->positionTrack(kBone, {{0, Vec3(0)}, {0.3f, Vec3(0, 1.2f, 0)}, {0.8f, Vec3(0, 0.2f, 0)}});
+    boom->positionTrack(kBone, {{0, o}, {0.3f, o + Vec3(0, 1.2f, 0)}, {0.8f, o + Vec3(0, 0.2f, 0)}});
+    boom->scaleTrack(kBone, {{0, Vec3(1)}});
     Clip broke = clip("dog_rig|run_destroy", 0.35f, false);
     broke->eulerTrack(kBone, {{0, Vec3(0)}, {0.12f, Vec3(-15, 0, 0)}, {0.35f, Vec3(0)}});
+    broke->positionTrack(kBone, {{0, o}});
+    broke->scaleTrack(kBone, {{0, Vec3(1)}});
 
     for (const Clip& each : {present, pose, store, pet, run, jump, down, boom, broke}) holdRestPose(*each);
 
@@ -155,24 +199,24 @@ std::shared_ptr<AnimatorController> makeDogController() {
     return c;
 }
 
-std::shared_ptr<AnimatorController> makeVolumeController() {
+std::shared_ptr<AnimatorController> buildVolumeController(const DogRigContent::Rig& rig) {
+    const DogRigContent::Moves& m = rig.moves;
     auto c = std::make_shared<AnimatorController>("dog_volume");
     c->addTrigger("jump");
     c->addTrigger("down");
     c->addFloat(kSpeed, 1);
-    using K = DogRigContent;
     Clip idle = clip("volume_idle", 1.0f, true);
     idle->positionTrack(kVolume, {{0, Vec3(0)}});
     idle->scaleTrack(kVolume, {{0, Vec3(1)}});
-    Clip jump = clip("volume_jump", kJumpLength, false);
-    jump->positionTrack(kVolume, {{0, Vec3(0)},
-                                  {K::kJumpFrom, Vec3(0, K::kJumpLift, 0)},
-                                  {K::kJumpTo, Vec3(0, K::kJumpLift, 0)},
-                                  {kJumpLength, Vec3(0)}});
+    // The same keys as the model's clips: the floor rises with the feet, the top comes down
+    // with the squat.
+    Clip jump = clip("volume_jump", m.jumpSeconds, false);
+    const Vec3 lift(0, m.jumpLift, 0);
+    jump->positionTrack(kVolume, {{0, Vec3(0)}, {m.jumpRiseTo, lift}, {m.jumpFallFrom, lift}, {m.jumpSeconds, Vec3(0)}});
     jump->scaleTrack(kVolume, {{0, Vec3(1)}});
-    Clip down = clip("volume_down", kDownLength, false);
-    const Vec3 low(1, K::kDuckHeight / K::kVolumeHeight, 1);
-    down->scaleTrack(kVolume, {{0, Vec3(1)}, {K::kDuckFrom, low}, {K::kDuckTo, low}, {kDownLength, Vec3(1)}});
+    Clip down = clip("volume_down", m.duckSeconds, false);
+    const Vec3 low(1, m.duckSquat, 1);
+    down->scaleTrack(kVolume, {{0, Vec3(1)}, {m.duckDownTo, low}, {m.duckUpFrom, low}, {m.duckSeconds, Vec3(1)}});
     down->positionTrack(kVolume, {{0, Vec3(0)}});
 
     const int sIdle = c->addState("idle", idle);
@@ -218,14 +262,12 @@ MaterialRef material(const char* name, Color color, Color glow, float strength, 
 
 }  // namespace
 
-std::shared_ptr<const AnimatorController> DogRigContent::dogController() {
-    static const std::shared_ptr<const AnimatorController> c = makeDogController();
-    return c;
+std::shared_ptr<const AnimatorController> DogRigContent::makeDogController(const Rig& rig) {
+    return buildDogController(rig);
 }
 
-std::shared_ptr<const AnimatorController> DogRigContent::volumeController() {
-    static const std::shared_ptr<const AnimatorController> c = makeVolumeController();
-    return c;
+std::shared_ptr<const AnimatorController> DogRigContent::makeVolumeController(const Rig& rig) {
+    return buildVolumeController(rig);
 }
 
 std::shared_ptr<const AnimatorController> DogRigContent::shieldAnimator() {
@@ -240,12 +282,17 @@ const ObjectTemplate& DogRigContent::laserTemplate() {
             material("laser", Color(1, 0.2f, 0.2f), Color(1, 0.2f, 0.2f), 2, false);
         GameObject* root = s.createObject("Laser");
         root->setTag("Laser");
-        // Modelled along x: the dog fires it turned by -90°, so it lies along the road.
-        // Fired 3 units up, it reaches down to 1.5: low walls (2.5 high) and bombs are hit
-        // squarely, not on their top edge.
-        root->addComponent<BoxCollider>()->size = Vec3(4, 3, 1.5f);
+        // Modelled along x: the dog fires it turned by -90°, so it lies along the road. It
+        // leaves from the body, one unit left of the lane (the menu place), so the beam and its
+        // volume sit one unit over, on the lane the dog is seen in. Fired 3 units up, its
+        // volume reaches from 0.4 to 4.6: a bomb on the road (1.8 high) and a low wall are hit.
+        const Vec3 onLane = glm::conjugate(yawDeg(-90)) * Vec3(-kBodyX, 0, 0);
+        auto* box = root->addComponent<BoxCollider>();
+        box->size = Vec3(4, 4.2f, 1.5f);
+        box->center = onLane + Vec3(0, -0.5f, 0);
         root->addComponent<LaserController>();
         GameObject* beam = s.createObject("Beam", root);
+        beam->transform().setLocalPosition(onLane);
         auto* r = beam->addComponent<MeshRenderer>();
         r->setMesh(mesh);
         r->setSharedMaterial(mat);
@@ -259,7 +306,11 @@ const ObjectTemplate& DogRigContent::dustTemplate() {
         static const MaterialRef mat =
             material("dust", Color(0.8f, 0.75f, 0.65f, 0.8f), Color(0, 0, 0), 0, true);
         GameObject* root = s.createObject("Dust");
-        auto* p = root->addComponent<ParticleSystem>();
+        // The puff leaves from behind the body, turned half round and scaled 4: its emitter
+        // sits a quarter unit over, so that it shows one unit right, under the dog on its lane.
+        GameObject* puff = s.createObject("Puff", root);
+        puff->transform().setLocalPosition(Vec3(kBodyX * 0.25f, 0, 0));
+        auto* p = puff->addComponent<ParticleSystem>();
         p->maxParticles = 24;
         p->duration = 0.2f;
         p->emissionRate = 0;
@@ -300,13 +351,15 @@ const ObjectTemplate& DogRigContent::shieldTemplate() {
     return t;
 }
 
-void DogRigContent::addRunParts(Scene& s, GameObject& root) {
+void DogRigContent::addRunParts(Scene& s, GameObject& root, const Rig& rig,
+                                std::shared_ptr<const AnimatorController> dogController,
+                                std::shared_ptr<const AnimatorController> volumeController) {
     GameObject* movable = root.findDescendant(DogContent::kMovable);
     GameObject* rootBone = root.findDescendant(DogContent::kRootBone);
     GameObject* mainBone = root.findDescendant(DogContent::kMainBone);
     if (!movable) movable = &root;
 
-    auto* dogAnimator = movable->addComponent<Animator>(dogController());
+    auto* dogAnimator = movable->addComponent<Animator>(std::move(dogController));
     movable->addComponent<BulldogScript>();
 
     auto* dog = root.addComponent<DogController>();
@@ -318,22 +371,32 @@ void DogRigContent::addRunParts(Scene& s, GameObject& root) {
     dog->DustPrefab = &dustTemplate();
     dog->ShieldPrefab = &shieldTemplate();
 
+    // The middle of the model's footprint, carried by the bone every mesh is drawn at: where
+    // the player sees the dog (the state dump reports it).
+    if (mainBone) {
+        GameObject* centre = s.createObject(kModelCentre, mainBone);
+        centre->transform().setLocalPosition(Vec3(rig.modelCentre.x, 0, rig.modelCentre.z));
+    }
+
     // The follower sits under the root so that contacts find the dog through the parents; its
-    // clips move the volume below it, so that following and jumping do not fight.
+    // clips move the volume below it, so that following and jumping do not fight. It follows
+    // the body unturned, so the box's centre is in world axes: one unit right of the body (the
+    // lane) and the breed's own distance along the road.
     GameObject* follower = s.createObject("DogCollider", &root);
     auto* cc = follower->addComponent<DogColliderController>();
     cc->dog = dog;
-    follower->addComponent<Animator>(volumeController());
+    follower->addComponent<Animator>(std::move(volumeController));
     dog->colliderController = cc;
     GameObject* volume = s.createObject(kVolume, follower);
     volume->setTag("Player");
     auto* box = volume->addComponent<BoxCollider>();
-    box->size = Vec3(kVolumeWidth, kVolumeHeight, kVolumeLength);
-    box->center = Vec3(0, kVolumeHeight * 0.5f, 0);
+    const Volume& v = rig.volume;
+    box->size = Vec3(v.width, v.height, v.length);
+    box->center = Vec3(-kBodyX, v.height * 0.5f, v.z - followerAhead(rig.nameId));
 
     GameObject* lesson = s.createObject("TutorialHitbox", follower);
     lesson->setTag("TutorialHitbox");
-    lesson->transform().setLocalPosition(Vec3(0, 0, kLessonAhead));
+    lesson->transform().setLocalPosition(Vec3(-kBodyX, 0, kLessonAhead));
     auto* lb = lesson->addComponent<BoxCollider>();
     lb->size = Vec3(6, 4, 2);
     lb->center = Vec3(0, 2, 0);

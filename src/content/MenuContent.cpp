@@ -197,10 +197,11 @@ void MenuContent::build(Scene& s, CanvasManager& cm, GameManager& gm) {
     block(s, "creditsWall", settingsPlace, MeshFactory::box(Vec3(20, 14, 1)), Vec3(-52, 8, 32),
           flat("creditsWall", Color{0.3f, 0.2f, 0.25f}));
 
-    // Stroking the dog in the main menu: the area around the menu dog.
+    // Stroking the dog in the main menu: the area around the menu dog, long and high enough to
+    // hold every breed's contact volume, so that a stroke's ray meets the area first.
     GameObject* stroke = s.createObject("objectSwipeDetecter");
-    stroke->transform().setPosition(Vec3(-1, 2, 5));
-    stroke->addComponent<BoxCollider>()->size = Vec3(4, 4, 4);
+    stroke->transform().setPosition(Vec3(-0.5f, 2.5f, 5.6f));
+    stroke->addComponent<BoxCollider>()->size = Vec3(5, 5, 6.4f);
     stroke->addComponent<ObjectSwipeDetecter>();
     gm.objectSwipeDetecter = stroke;
 

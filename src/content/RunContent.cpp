@@ -112,6 +112,7 @@ struct RunContent::Shared {
     std::vector<std::pair<std::string, MaterialRef>> materials;
     std::shared_ptr<AnimatorController> spin;
     std::shared_ptr<AnimatorController> gun;
+    std::shared_ptr<AnimatorController> flicker;
 
     MaterialRef mat(const std::string& key, Color c, float emission = 0, const char* texture = "",
                     bool unlit = false, bool transparent = false) {
@@ -377,16 +378,21 @@ bool RunContent::parseTuning(const DataFile& file) {
     if (file.ok() && m_maxSpeed < RoadGenerator::kRunSpeed)
         file.fail(road.field("maxSpeed").path(), "must be at least the run's start speed, 50");
     m_fallCarOffset = root.field("fallCar").field("offset").asFloat();
-    m_bombLength = root.field("bomb").field("length").asFloat();
-    const DataFile::Node p = root.field("player");
-    m_timing.laneChangeSeconds = p.field("laneChangeSeconds").asFloat();
-    m_timing.jumpSeconds = p.field("jumpSeconds").asFloat();
-    m_timing.jumpClearFrom = p.field("jumpClearFrom").asFloat();
-    m_timing.jumpClearTo = p.field("jumpClearTo").asFloat();
-    m_timing.duckSeconds = p.field("duckSeconds").asFloat();
-    m_timing.duckLowFrom = p.field("duckLowFrom").asFloat();
-    m_timing.duckLowTo = p.field("duckLowTo").asFloat();
-    m_timing.runUp = p.field("runUp").asFloat();
+    const DataFile::Node bomb = root.field("bomb");
+    m_bombShape.length = bomb.field("length").asFloat();
+    m_bombShape.centreY = bomb.field("centreY").asFloat();
+    m_bombShape.radius = bomb.field("radius").asFloat();
+    if (file.ok() && !(m_bombShape.length > 0 && m_bombShape.radius > 0))
+        file.fail(bomb.path(), "length and radius must be above 0");
+    const DataFile::Node f = root.field("fairness");
+    m_fairness.reactionWindow = f.field("reactionWindow").asFloat();
+    m_fairness.runUpSeconds = f.field("runUpSeconds").asFloat();
+    m_fairness.frameMargin = f.field("frameMargin").asFloat();
+    if (file.ok() && !(m_fairness.reactionWindow > 0))
+        file.fail(f.field("reactionWindow").path(), "must be above 0");
+    if (file.ok() && !(m_fairness.runUpSeconds >= m_fairness.reactionWindow))
+        file.fail(f.field("runUpSeconds").path(), "must leave at least the reaction window");
+    if (file.ok() && !(m_fairness.frameMargin >= 0)) file.fail(f.field("frameMargin").path(), "must not be negative");
     return file.ok();
 }
 
@@ -429,6 +435,15 @@ void RunContent::makeTemplates() {
             c->addTransition(AnimatorTransition::kAnyState, k)
                 .when(c->condition("start", AnimatorCondition::Mode::Equals, static_cast<float>(k)));
         sh.spin = c;
+    }
+    // A hazard's light flickers: a quick pulse of its size (the bomb's fuse and target, the
+    // cats' beacons).
+    {
+        auto c = std::make_shared<AnimatorController>("flicker");
+        auto clip = std::make_shared<AnimationClip>("flicker", 0.3f, true);
+        clip->scaleTrack("", {{0.0f, Vec3(1)}, {0.15f, Vec3(1.35f)}, {0.3f, Vec3(1)}});
+        c->setDefaultState(c->addState("flicker", clip));
+        sh.flicker = c;
     }
     // The cat's gun kicks back on "shoot".
     {
@@ -490,7 +505,8 @@ void RunContent::makeTemplates() {
         });
     }
 
-    // The fire a fallen car leaves: rolls with the road and clears what it lands on.
+    // What a fallen car leaves: a shower of blue-white sparks that rolls with the road and
+    // sweeps the walls and coins off its lane; it does the dog no harm.
     m_fire = &addTemplate("FireExplosion", [this](Scene& s) {
         GameObject* o = s.createObject("FireExplosion");
         o->setTag("FireExplosion");
@@ -507,28 +523,60 @@ void RunContent::makeTemplates() {
         ps->startLifetime = 0.8f;
         ps->startSize = 1.6f;
         ps->endSize = 0.4f;
-        ps->startColor = Color(1, 0.45f, 0.1f);
+        ps->startColor = Color(0.55f, 0.9f, 1);
         ps->coneAngleDeg = 20;
-        ps->material = m_shared->mat("fire", Color(1, 0.45f, 0.1f), 2, "", true, true);
+        ps->material = m_shared->mat("sweep", Color(0.55f, 0.9f, 1), 2, "", true, true);
         o->transform().setLocalEulerAngles(Vec3(-90, 0, 0));  // the cone points up
         return o;
     });
 
-    // A bomb: the cats' throw, a Bomb obstacle until it is hit, shot or left behind.
+    // A bomb: the cats' throw, a Bomb obstacle until it is hit, shot or left behind. It is
+    // built at full size and flies at 0.7 of it. A dark shell would vanish on the dark road,
+    // so it carries a hot outline towards the camera, a hazard band and a flickering fuse;
+    // while it flies, a target ring lies on the lane where it will land.
     m_bomb = &addTemplate("Bomb", [this](Scene& s) {
+        constexpr float kBuilt = 1 / 0.7f;  // from the size it flies at to the size built
         GameObject* o = s.createObject("Bomb");
         o->setTag("Bomb");
         auto* b = o->addComponent<BombController>();
-        b->length = m_bombLength;
+        b->length = m_bombShape.length;
         auto* w = o->addComponent<WallController>();
         w->type = WallController::Type::Bomb;
         w->ExplossionPrefab = m_explosion;
+        // The contact sphere is the shell itself (tuning.json "bomb", at flying size).
         auto* col = o->addComponent<SphereCollider>();
-        col->radius = 1.6f;
-        part(s, o, "Shell", m_shared->sphere, m_shared->mat("bomb", Color(0.08f, 0.08f, 0.1f)),
-             Vec3(0, 1.2f, 0), Vec3(2.6f));
-        part(s, o, "Fuse", m_shared->sphere, m_shared->mat("fuse", Color(1, 0.2f, 0.1f), 0.7f, "", true),
-             Vec3(0, 2.6f, 0), Vec3(0.6f));
+        col->radius = m_bombShape.radius * kBuilt;
+        col->center = Vec3(0, m_bombShape.centreY * kBuilt, 0);
+        const float r = m_bombShape.radius * kBuilt;
+        const Vec3 mid(0, m_bombShape.centreY * kBuilt, 0);
+        part(s, o, "Shell", m_shared->sphere, m_shared->mat("bomb", Color(0.12f, 0.1f, 0.14f), 0.1f),
+             mid, Vec3(r * 2));
+        part(s, o, "Outline", m_shared->torus,
+             m_shared->mat("bombOutline", Color(1, 0.3f, 0.1f), 2.5f, "", true), mid - Vec3(0, 0, r * 0.2f),
+             Vec3(r * 2.2f, r * 2.2f, r * 1.2f), eulerDeg(90, 0, 0));
+        part(s, o, "Band", m_shared->torus, m_shared->mat("bombBand", Color(1, 0.85f, 0.1f), 1.5f, "", true),
+             mid, Vec3(r * 2.05f, r * 1.4f, r * 2.05f));
+        GameObject* fuse = part(s, o, "Fuse", m_shared->cylinder, m_shared->mat("fuseCord", Color(0.5f, 0.4f, 0.3f)),
+                                mid + Vec3(0, r * 1.05f, 0), Vec3(0.3f, 0.6f, 0.3f));
+        (void)fuse;
+        GameObject* spark = s.createObject("Spark", o);
+        spark->transform().setLocalPosition(mid + Vec3(0, r * 1.05f + 0.55f, 0));
+        spark->addComponent<Animator>(m_shared->flicker);
+        part(s, spark, "SparkCore", m_shared->sphere, m_shared->mat("spark", Color(1, 0.95f, 0.6f), 3, "", true),
+             Vec3(0), Vec3(0.8f));
+        part(s, spark, "SparkGlow", m_shared->sphere,
+             m_shared->mat("sparkGlow", Color(1, 0.6f, 0.1f, 0.45f), 2, "", true, true), Vec3(0), Vec3(1.8f));
+        // The landing target: a ring on the road the size of a lane, shown during the flight.
+        GameObject* marker = s.createObject("LandingMarker", o);
+        marker->addComponent<Animator>(m_shared->flicker);
+        part(s, marker, "TargetRing", m_shared->torus,
+             m_shared->mat("bombTarget", Color(1, 0.25f, 0.1f), 2.5f, "", true), Vec3(0, 0.08f * kBuilt, 0),
+             Vec3(5.4f * kBuilt, 1, 5.4f * kBuilt));
+        part(s, marker, "TargetFill", m_shared->plane,
+             m_shared->mat("bombTargetFill", Color(1, 0.3f, 0.1f, 0.3f), 1, "", true, true),
+             Vec3(0, 0.06f * kBuilt, 0), Vec3(6.4f * kBuilt, 1, 6.4f * kBuilt));
+        marker->setActive(false);
+        b->landingMarker = marker;
         return o;
     });
 
@@ -838,6 +886,20 @@ GameObject* RunContent::buildCat(Scene& s, const char* name, float x) const {
          Vec3(2, 0.6f, 2));
     cc->gun = gun;
     cc->gunAnimator = anim;
+    // The cats' arrival is a warning: a flashing beacon and a sign over each cat, lit from the
+    // moment they come onto the road until they leave.
+    const MaterialRef warn = sh.mat("catWarning", Color(1, 0.35f, 0.1f), 2.5f, "", true);
+    part(s, cat, "BeaconPole", sh.cylinder, sh.mat("pole", Color(0.25f, 0.25f, 0.3f)),
+         Vec3(-side * 1.2f, 3.5f, 0.5f), Vec3(0.25f, 7, 0.25f));
+    GameObject* beacon = s.createObject("Beacon", cat);
+    beacon->transform().setLocalPosition(Vec3(-side * 1.2f, 7.4f, 0.5f));
+    beacon->addComponent<Animator>(sh.flicker);
+    part(s, beacon, "BeaconLight", sh.sphere, warn, Vec3(0), Vec3(1.3f));
+    part(s, beacon, "BeaconGlow", sh.sphere, sh.mat("catWarningGlow", Color(1, 0.4f, 0.1f, 0.35f), 2, "", true, true),
+         Vec3(0), Vec3(3));
+    // "!" facing down the road towards the camera.
+    part(s, cat, "WarnBar", sh.box, warn, Vec3(side * 2.2f, 7.6f, -0.2f), Vec3(0.6f, 1.8f, 0.3f));
+    part(s, cat, "WarnDot", sh.box, warn, Vec3(side * 2.2f, 6.2f, -0.2f), Vec3(0.6f, 0.6f, 0.3f));
     return cat;
 }
 
@@ -861,10 +923,12 @@ GameObject* RunContent::buildFallCar(Scene& s) const {
                  Vec3(1.4f, 0.5f, 1.4f), eulerDeg(90, 0, 0));
     fc->carTransform = &car->transform();
 
-    // The warning marker on the target lane, with two glowing planes along its edges that
-    // share one material (the flash colours both) and a glow that shows while the flash is high.
+    // The marker on the target lane, with two glowing planes along its edges that share one
+    // material (the flash colours both) and a glow that shows while the flash is high. The
+    // car and its sparks do the dog no harm (they sweep the lane clear), so the marker is the
+    // cool cyan of the game's helpful things, not a danger colour.
     GameObject* marker =
-        part(s, ev, "FlarePlane", sh.plane, sh.mat("flare", Color(1, 0.25f, 0.1f, 0.55f), 2, "", true, true),
+        part(s, ev, "FlarePlane", sh.plane, sh.mat("flare", Color(0.2f, 0.85f, 1, 0.5f), 1.5f, "", true, true),
              Vec3(0, 0.12f, 40), Vec3(8, 1, 12));
     fc->flarePlaneObject = marker;
     auto planeMat = std::make_shared<Material>("fallCarPlanes", Color(0.5f, 0.6f, 0.8f, 0));
@@ -879,7 +943,7 @@ GameObject* RunContent::buildFallCar(Scene& s) const {
     fc->planeLeftRenderer = left->getComponent<MeshRenderer>();
     fc->planeRightRenderer = right->getComponent<MeshRenderer>();
     GameObject* halo =
-        part(s, ev, "HaloLeft", sh.sphere, sh.mat("halo", Color(1, 0.4f, 0.2f, 0.5f), 3, "", true, true),
+        part(s, ev, "HaloLeft", sh.sphere, sh.mat("halo", Color(0.4f, 0.9f, 1, 0.45f), 2, "", true, true),
              Vec3(0, 4, 40), Vec3(5));
     halo->transform().setParent(&marker->transform(), true);
     halo->setActive(false);

@@ -62,16 +62,21 @@ public:
         float gap = 0;  // bars: free height under the bar
         Color color;
     };
-    // How the sets expect the dog to move (seconds of game time, world units).
-    struct PlayerTiming {
-        float laneChangeSeconds = 0.14f;
-        float jumpSeconds = 0.8f;
-        float jumpClearFrom = 0.15f;
-        float jumpClearTo = 0.65f;
-        float duckSeconds = 0.8f;
-        float duckLowFrom = 0.1f;
-        float duckLowTo = 0.7f;
-        float runUp = 35;
+    // What the content promises the player, and the proof of it holds it to (tuning.json
+    // "fairness"): every move a set asks for can be started anywhere in a window of at least
+    // `reactionWindow` seconds; the dog meets each set `runUpSeconds` after it is free in any
+    // lane; contacts are widened by `frameMargin` seconds on each side for the frame steps.
+    struct Fairness {
+        float reactionWindow = 0.25f;
+        float runUpSeconds = 0.35f;
+        float frameMargin = 1.0f / 60;
+    };
+    // A bomb as the cats' template builds it: its contact sphere's middle above the road and
+    // its radius, at the size it flies at (tuning.json "bomb").
+    struct BombShape {
+        float length = 45;   // how far ahead of its throw it lands
+        float centreY = 0.84f;
+        float radius = 0.91f;
     };
 
     static constexpr float kLaneX[3] = {-9.0f, 0.0f, 9.0f};
@@ -95,7 +100,8 @@ public:
     const std::vector<Segment>& sights() const { return m_sights; }
     const std::vector<ObstacleSet>& startSets() const { return m_startSets; }
     const std::vector<ObstacleSet>& sets() const { return m_sets; }
-    const PlayerTiming& timing() const { return m_timing; }
+    const Fairness& fairness() const { return m_fairness; }
+    const BombShape& bombShape() const { return m_bombShape; }
     const Look& look(ItemKind k) const;
     float roadSpeed() const { return m_roadSpeed; }
     float maxSpeed() const { return m_maxSpeed; }
@@ -123,11 +129,11 @@ private:
     std::vector<ObstacleSet> m_startSets;
     std::vector<ObstacleSet> m_sets;
     std::array<Look, 3> m_looks;
-    PlayerTiming m_timing;
+    Fairness m_fairness;
+    BombShape m_bombShape;
     float m_roadSpeed = 0.9f;
     float m_maxSpeed = 50;
-    float m_fallCarOffset = -1.5f;
-    float m_bombLength = 45;
+    float m_fallCarOffset = 0;
 
     std::vector<std::unique_ptr<ObjectTemplate>> m_templates;
     std::unique_ptr<Shared> m_shared;

@@ -1,5 +1,6 @@
 #include "content/StateView.h"
 
+#include "content/DogRigContent.h"
 #include "devices/CustomDog.h"
 #include "devices/PetShopController.h"
 #include "devices/ToolBuyPanelController.h"
@@ -154,7 +155,9 @@ StateView StateView::read(Engine& engine) {
 
     v.dog.name = gm->dogName();
     if (Transform* body = gm->dogBody()) {
-        const Vec3 p = body->position();
+        // Where the player sees the dog: the middle of its model (on its lane during a run).
+        const GameObject* centre = gm->dog ? gm->dog->gameObject().findDescendant(DogRigContent::kModelCentre) : nullptr;
+        const Vec3 p = centre ? centre->transform().position() : body->position();
         v.dog.x = p.x;
         v.dog.y = p.y;
         v.dog.z = p.z;

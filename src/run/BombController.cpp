@@ -35,12 +35,26 @@ void BombController::Shoot(Position direction) {
     flightX(p.x, direction, mx, lx);
     const Vec3 points[3] = {p, Vec3(mx, p.y + kRise, p.z + length * 0.5f),
                             Vec3(lx, p.y + kDrop, p.z + length)};
+    m_landing = points[2];
+    m_flying = true;
+    if (GameObject* marker = landingMarker.get()) marker->setActive(true);
     Weak<BombController> self(this);
     tweens()
         .path(&gameObject(), std::span<const Vec3>(points, 3), kFlightSeconds, PathType::CatmullRom)
         .onComplete([self] {
-            if (BombController* b = self.get()) b->isDown = true;
+            if (BombController* b = self.get()) {
+                b->isDown = true;
+                b->m_flying = false;
+                if (GameObject* marker = b->landingMarker.get()) marker->setActive(false);
+            }
         });
+}
+
+void BombController::lateUpdate() {
+    // After the frame's tweens have moved the bomb: the marker stays where it will land.
+    if (!m_flying) return;
+    if (GameObject* marker = landingMarker.get())
+        marker->transform().setPosition(Vec3(m_landing.x, 0, m_landing.z));
 }
 
 void BombController::update() {

@@ -1,11 +1,13 @@
-// A thrown bomb: flies in a one-second arc from the cat's gun onto a lane 45 units ahead, then
-// rolls towards the dog with the road until it is hit, shot or left behind. Its contact rules
-// are those of its WallController (type Bomb). Uses update().
+// A thrown bomb: flies in a one-second arc from the cat's gun onto a lane `length` units ahead,
+// then rolls towards the dog with the road until it is hit, shot or left behind. Its contact
+// rules are those of its WallController (type Bomb). While it flies, its landing marker (if the
+// template has one) lies on the road where it will come down. Uses update() and lateUpdate().
 #pragma once
 
 #include <cstdint>
 
 #include "platform/Component.h"
+#include "platform/Handle.h"
 #include "platform/Math.h"
 
 namespace lh {
@@ -18,6 +20,9 @@ public:
 
     bool isDown = false;
     float length = 45;  // how far ahead of its start it lands
+    // A child shown on the road at the landing point during the flight, then hidden (scene
+    // data; none is fine).
+    Weak<GameObject> landingMarker;
 
     void Shoot(Position direction);
 
@@ -26,6 +31,11 @@ public:
 
 protected:
     void update() override;
+    void lateUpdate() override;
+
+private:
+    Vec3 m_landing{0};
+    bool m_flying = false;
 };
 
 }  // namespace lh

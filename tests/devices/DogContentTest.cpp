@@ -109,10 +109,14 @@ std::string validFile() {
                         {"dogPrice", 10},
                         {"dogPriceType", "Coins"},
                         {"presentTime", 1.5},
+                        {"volume", {{"width", 2}, {"height", 3}, {"length", 4}, {"z", 0.5}}},
                         {"helmets", {dev, dev}},
                         {"legs", {dev}},
                         {"hands", nlohmann::json::array()}});
-    return nlohmann::json{{"dogs", dogs}}.dump();
+    const nlohmann::json moves = {{"jump", {{"seconds", 0.8}, {"riseTo", 0.15}, {"fallFrom", 0.65}, {"lift", 3.2}}},
+                                  {"duck", {{"seconds", 0.8}, {"downTo", 0.1}, {"upFrom", 0.7}, {"squat", 0.45}}},
+                                  {"bob", 0.35}};
+    return nlohmann::json{{"moves", moves}, {"dogs", dogs}}.dump();
 }
 
 TEST(DogContentTest, DataErrorsNameTheFileAndTheField) {
@@ -153,6 +157,16 @@ TEST(DogContentTest, DataErrorsNameTheFileAndTheField) {
          "data/dogs.json: dogs[1]: fire of the strongest devices adds up to 7, more than the displays' 6"},
         {"root not an object", [](nlohmann::json& j) { j = nlohmann::json::array(); },
          "data/dogs.json: expected an object"},
+        {"no moves", [](nlohmann::json& j) { j.erase("moves"); }, "data/dogs.json: moves: missing"},
+        {"a jump that comes down before it is up",
+         [](nlohmann::json& j) { j["moves"]["jump"]["fallFrom"] = 0.1; },
+         "data/dogs.json: moves.jump: expected 0 < riseTo <= fallFrom < seconds"},
+        {"a squat to nothing", [](nlohmann::json& j) { j["moves"]["duck"]["squat"] = 0; },
+         "data/dogs.json: moves.duck.squat: expected a share of the height between 0 and 1"},
+        {"a dog without its volume", [](nlohmann::json& j) { j["dogs"][1].erase("volume"); },
+         "data/dogs.json: dogs[1].volume: missing"},
+        {"a flat volume", [](nlohmann::json& j) { j["dogs"][2]["volume"]["height"] = 0; },
+         "data/dogs.json: dogs[2].volume: width, height and length must be above 0"},
     };
     for (const Case& c : cases) {
         nlohmann::json j = nlohmann::json::parse(validFile());

@@ -2,6 +2,7 @@
 // through worn devices, shields, the contact volume's moves, and a run steered by keys.
 #include <gtest/gtest.h>
 
+#include "content/DogContent.h"
 #include "content/DogRigContent.h"
 #include "content/RunContent.h"
 #include "devices/CustomDog.h"
@@ -182,30 +183,37 @@ TEST_F(DogTest, AnOlderShieldGoingLeavesTheNewerOneInCharge) {
     EXPECT_FALSE(dog().shieldController);
 }
 
-TEST_F(DogTest, TheContactVolumeJumpsDucksAndSitsAheadOfTheBody) {
+TEST_F(DogTest, TheContactVolumeJumpsAndDucksWithTheModelOnItsLane) {
+    DogContent dogs;
+    std::string error;
+    ASSERT_TRUE(dogs.load(std::string(LH_SOURCE_DIR) + "/data/dogs.json", "data/dogs.json", error)) << error;
+    const DogRigContent::Moves& m = dogs.moves();
+    const DogRigContent::Volume& v = dogs.dogs()[0].volume;
     startGame();
-    using K = DogRigContent;
+    ASSERT_TRUE(press("playButton"));
+    stepSeconds(1.1f);
+    clearRoad();
+    RoadGenerator::instance()->speed = 0;  // the clips at speed 1, the road at rest
+    step();
     const Bounds standing = volume();
     EXPECT_NEAR(standing.min.y, 0, 1e-4f);
-    EXPECT_NEAR(standing.max.y, K::kVolumeHeight, 1e-4f);
-    EXPECT_NEAR(standing.center().z - gm().dogBody()->position().z, 0.5f, 1e-4f);
+    EXPECT_NEAR(standing.max.y, v.height, 1e-4f);
+    EXPECT_NEAR(standing.center().x, dog().transform().position().x, 1e-4f) << "on the lane";
+    EXPECT_NEAR(standing.center().z - gm().dogBody()->position().z, v.z, 1e-4f);
 
     dog().jump();
-    stepSeconds(0.3f);
-    EXPECT_NEAR(volume().min.y, K::kJumpLift, 1e-3f) << "a low wall passes under";
-    stepSeconds(0.7f);
+    stepSeconds((m.jumpRiseTo + m.jumpFallFrom) * 0.5f);
+    EXPECT_NEAR(volume().min.y, m.jumpLift, 1e-3f) << "a low wall passes under";
+    EXPECT_NEAR(dog().rootBone->localPosition().y, m.jumpLift, 1e-3f) << "the feet are as high";
+    stepSeconds(m.jumpSeconds);
     EXPECT_NEAR(volume().min.y, 0, 1e-3f);
 
     dog().down();
-    stepSeconds(0.3f);
-    EXPECT_NEAR(volume().max.y, K::kDuckHeight, 1e-3f) << "a crossroad's bar passes over";
-    stepSeconds(0.7f);
-    EXPECT_NEAR(volume().max.y, K::kVolumeHeight, 1e-3f);
-
-    // The long dog's volume sits further forward.
-    gm().createDogInPetShop(static_cast<int>(PlayerSettings::Dog::Dachshund), "present_pose");
-    step(2);
-    EXPECT_NEAR(volume().center().z - gm().dogBody()->position().z, 2, 1e-4f);
+    stepSeconds((m.duckDownTo + m.duckUpFrom) * 0.5f);
+    EXPECT_NEAR(volume().max.y, v.height * m.duckSquat, 1e-3f) << "a crossroad's bar passes over";
+    EXPECT_NEAR(dog().rootBone->localScale().y, m.duckSquat, 1e-3f) << "the model squats as far";
+    stepSeconds(m.duckSeconds);
+    EXPECT_NEAR(volume().max.y, v.height, 1e-3f);
 }
 
 TEST_F(DogTest, TurningAndTheDustKey) {
@@ -222,27 +230,6 @@ TEST_F(DogTest, TurningAndTheDustKey) {
     EXPECT_EQ(dustUnder(*dog().rootBone), 1) << "releasing R puffs dust";
     stepSeconds(2);
     EXPECT_EQ(dustUnder(*dog().rootBone), 0) << "a puff clears itself away";
-}
-
-// The moves only work if the volume's shapes fit the obstacles the road actually builds.
-TEST(DogVolumeTest, JumpsClearLowWallsDucksClearBarsAndStandingHitsBoth) {
-    RunContent run;
-    std::string error;
-    ASSERT_TRUE(run.load(std::string(LH_SOURCE_DIR) + "/data", error)) << error;
-    using K = DogRigContent;
-    using Kind = RunContent::ItemKind;
-    const RunContent::Look low = run.look(Kind::Low);
-    const RunContent::Look bar = run.look(Kind::Bar);
-    EXPECT_GT(K::kJumpLift, low.height);
-    EXPECT_LT(0, low.height) << "standing, the dog meets a low wall";
-    EXPECT_LT(K::kDuckHeight, bar.gap);
-    EXPECT_GT(K::kVolumeHeight, bar.gap) << "standing, the dog meets a bar";
-    EXPECT_LT(K::kJumpLift, bar.gap + bar.height) << "a jump does not pass a bar";
-    const RunContent::PlayerTiming& t = run.timing();
-    EXPECT_LE(K::kJumpFrom, t.jumpClearFrom);
-    EXPECT_GE(K::kJumpTo, t.jumpClearTo);
-    EXPECT_LE(K::kDuckFrom, t.duckLowFrom);
-    EXPECT_GE(K::kDuckTo, t.duckLowTo);
 }
 
 TEST_F(DogTest, ARunSteeredByKeys) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "content/DogContent.h"
 #include "content/DogRigContent.h"
 #include "dog/DogColliderController.h"
 #include "dog/DogController.h"
@@ -85,7 +86,10 @@ TEST_P(DogRunTest, MovesAgainstTheRoadsObstacles) {
     ASSERT_NE(obstacle, nullptr) << "the content has no " << c.obstacle;
     Animator* volumeAnim = dog().colliderController->animator;
 
-    using K = DogRigContent;
+    DogContent dogs;
+    std::string error;
+    ASSERT_TRUE(dogs.load(std::string(LH_SOURCE_DIR) + "/data/dogs.json", "data/dogs.json", error)) << error;
+    const DogRigContent::Moves& m = dogs.moves();
     bool moved = false, passed = false;
     for (int i = 0; i < 300 && live(); ++i) {
         const Bounds ob = obstacle->getComponent<BoxCollider>()->worldBounds();
@@ -105,8 +109,8 @@ TEST_P(DogRunTest, MovesAgainstTheRoadsObstacles) {
             // at the road's speed and the clips' present speed.
             const float v = RoadGenerator::instance()->speed;
             const float s = volumeAnim->getFloat("speedAnimation");
-            const float mid = c.move == Move::Jump ? (K::kJumpFrom + K::kJumpTo) * 0.5f
-                                                   : (K::kDuckFrom + K::kDuckTo) * 0.5f;
+            const float mid = c.move == Move::Jump ? (m.jumpRiseTo + m.jumpFallFrom) * 0.5f
+                                                   : (m.duckDownTo + m.duckUpFrom) * 0.5f;
             const float across = (ob.max.z - ob.min.z) + (me.max.z - me.min.z);
             if (gap <= mid * v / s - across * 0.5f) {
                 if (c.move == Move::Jump)

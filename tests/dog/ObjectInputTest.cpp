@@ -45,7 +45,8 @@ protected:
     Vec2 onArea(float dx) {
         GameObject* area = gm().objectSwipeDetecter;
         const Bounds b = area->getComponent<BoxCollider>()->worldBounds();
-        return Vec2(Camera::main()->worldToScreenPoint(Vec3(b.center().x + dx, b.center().y, b.min.z)));
+        // The menu camera stands up the road (+z) and looks back: the face it sees is the far one.
+        return Vec2(Camera::main()->worldToScreenPoint(Vec3(b.center().x + dx, b.center().y, b.max.z)));
     }
     bool petting() { return gm().dogAnimator()->isInState("dog_rig|pet"); }
 };

@@ -775,12 +775,13 @@ TEST_F(FirstRuns, TheMenusControlsDoNotAnswerInAReturnRunsPresentTime) {
     EXPECT_TRUE(shown(cm().pausePanel));
 }
 
-// The dog's rig stands as it does before any crash: no tilt, no squash, feet near the ground.
+// The dog's rig stands as it does before any crash: no tilt, no squash, feet near the ground
+// (a run's clips shift the model sideways onto the lane, about a unit, and nothing more).
 bool standing(const GameManager& game) {
     GameObject* bone = game.petShopDog.get()->findDescendant("RootBone");
     const Transform& t = bone->transform();
     return std::abs(glm::dot(t.localRotation(), identityQuat())) > 0.9999f && near(t.localScale(), Vec3(1)) &&
-           std::abs(t.localPosition().x) < 1e-3f && t.localPosition().y < 0.4f;
+           std::abs(t.localPosition().x) < 1.2f && t.localPosition().y < 0.4f;
 }
 
 class AfterACrash : public FirstRuns, public testing::WithParamInterface<const char*> {};
