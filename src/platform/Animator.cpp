@@ -549,7 +549,7 @@ void AnimatorSystem::remove(Animator& a) {
     m_needsCompaction = true;
 }
 
-void AnimatorSystem::update(float scaledDt) {
+void AnimatorSystem::update(float scaledDt, float unscaledDt) {
     if (m_needsCompaction) {
         m_animators.erase(std::remove(m_animators.begin(), m_animators.end(), nullptr), m_animators.end());
         for (std::size_t i = 0; i < m_animators.size(); ++i)
@@ -559,7 +559,7 @@ void AnimatorSystem::update(float scaledDt) {
     // Animators enabled during this pass wait for the next frame.
     const std::size_t n = m_animators.size();
     for (std::size_t i = 0; i < n; ++i)
-        if (Animator* a = m_animators[i]) a->step(scaledDt);
+        if (Animator* a = m_animators[i]) a->step(a->unscaledTime ? unscaledDt : scaledDt);
 }
 
 }  // namespace lh

@@ -167,6 +167,9 @@ public:
     const AnimatorController* controller() const { return m_controller.get(); }
 
     float speed = 1;  // multiplies every state's speed
+    // Steps in real time, so that it keeps playing through slow motion and pause (a hint
+    // shown while the game is slowed down).
+    bool unscaledTime = false;
 
     void setTrigger(std::string_view name);
     void resetTrigger(std::string_view name);
@@ -249,8 +252,8 @@ public:
     AnimatorSystem(const AnimatorSystem&) = delete;
     AnimatorSystem& operator=(const AnimatorSystem&) = delete;
 
-    // Frame step 4, in scaled game time.
-    void update(float scaledDt);
+    // Frame step 4: each animator by the scaled game time, or by real time when it asks for it.
+    void update(float scaledDt, float unscaledDt);
 
     void add(Animator& a);
     void remove(Animator& a);

@@ -70,7 +70,7 @@ void Engine::tick(float realSeconds) {
     // 4. routines, tweens, animation, service completions
     m_routines.resumeDue(m_time.timeExact(), m_time.realtimeExact(), m_time.frameCount());
     m_tweens->update(m_time.deltaTime(), m_time.unscaledDeltaTime());
-    m_animators->update(m_time.deltaTime());
+    m_animators->update(m_time.deltaTime(), m_time.unscaledDeltaTime());
     m_ads->pump();
     m_review->pump();
     // 5. late updates

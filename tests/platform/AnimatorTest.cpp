@@ -282,5 +282,18 @@ TEST_F(AnimatorTest, JumpLiftsThePlayerVolumeOverALowWall) {
     EXPECT_EQ(hits->n, 0);  // the volume is on the body, not on the dog
 }
 
+TEST_F(AnimatorTest, AnAnimatorInRealTimePlaysOnWhileTheGameStands) {
+    Animator* hint = scene.createObject("hint")->addComponent<Animator>(dogController());
+    hint->unscaledTime = true;
+    eng.time().setTimeScale(0);
+    frames(1);
+    anim->setTrigger("jump");
+    hint->setTrigger("jump");
+    frames(40);  // two thirds of a second of real time, none of game time
+    EXPECT_TRUE(anim->isInState("dog_rig|jump"));
+    EXPECT_FLOAT_EQ(anim->currentStateTime(), 0) << "game time stands still";
+    EXPECT_TRUE(hint->isInState("dog_rig|run")) << "its half-second jump is over";
+}
+
 }  // namespace
 }  // namespace lh
