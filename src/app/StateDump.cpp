@@ -39,6 +39,21 @@ void writeRun(Json& j, const StateView& v) {
                     {"shield", v.dog.shield}};
     j["timeControl"] = Json{{"state", v.timeControl.state}, {"fixedStep", v.timeControl.fixedStep}};
     j["swipeEnabled"] = v.swipeEnabled;
+    const StateView::SwipeSwitches& sw = v.swipeSwitches;
+    j["swipe"] = Json{{"left", sw.left}, {"right", sw.right}, {"up", sw.up}, {"down", sw.down}, {"tap", sw.tap}};
+    if (v.tutorial.present) {
+        const StateView::Tutorial& t = v.tutorial;
+        j["tutorial"] = Json{{"hint", t.hint.empty() ? Json(nullptr) : Json(t.hint)},
+                             {"movementPart", t.movementPart},
+                             {"movementStep", t.movementStep},
+                             {"crossroadLesson", t.crossroadLesson},
+                             {"shootLesson", t.shootLesson},
+                             {"buyLesson", t.buyLesson},
+                             {"movementComplete", t.movementComplete},
+                             {"crossroadComplete", t.crossroadComplete},
+                             {"achivments", t.achivments},
+                             {"unpaid", t.unpaid}};
+    }
     j["panel"] = Json{{"shown", v.panel.shown},
                       {"score", v.panel.score},
                       {"coins", v.panel.coins},

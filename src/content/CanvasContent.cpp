@@ -179,9 +179,9 @@ void CanvasContent::build(Scene& s, CanvasManager& cm, MenuScreens& screens) {
     button(s, "cyberBoxButton", menu, Vec2(200, 100), Vec2(230, -570), "CYBER BOX", kButtonColor, [] {
         if (GameManager* g = gm()) g->gotoCyberBox();
     }, 30);
-    button(s, "settingsButton", menu, Vec2(90, 90), Vec2(kLeft + 65, kTop - 65), "SET", kButtonColor, [] {
+    cm.settingsButton = &button(s, "settingsButton", menu, Vec2(90, 90), Vec2(kLeft + 65, kTop - 65), "SET", kButtonColor, [] {
         if (GameManager* g = gm()) g->gotoSettings();
-    }, 28);
+    }, 28)->gameObject();
     cm.countdownCanvas = &label(s, "countdownCanvas", root, Vec2(360, 60), Vec2(230, -490), "", 30)->gameObject();
 
     // The upgrade store's screen controls (its buy button; the store itself is a set in the

@@ -9,6 +9,7 @@
 #include "content/RunContent.h"
 #include "content/PanelContent.h"
 #include "content/StoreContent.h"
+#include "content/TutorialContent.h"
 #include "dog/MoveController.h"
 #include "dog/SwipeController.h"
 #include "game/CanvasManager.h"
@@ -25,6 +26,7 @@
 #include "services/AnalyticsManager.h"
 #include "services/AudioManager.h"
 #include "services/ReviewManager.h"
+#include "tutorial/TutorialManager.h"
 
 namespace lh {
 
@@ -39,6 +41,7 @@ struct SceneContent {
     RunContent run;
     PanelContent panels;
     StoreContent store;
+    TutorialContent lessons;
 };
 
 class SceneContentHolder final : public Component {
@@ -75,6 +78,9 @@ bool buildGameScene(Engine& engine, const std::string& dataDir, std::string& err
     // The recogniser before its listener, which subscribes when it wakes.
     managers->addComponent<SwipeController>();
     managers->addComponent<MoveController>();
+    // Before the game manager, whose first arrival in the menu shows the achievements that the
+    // lessons load at their start.
+    auto* lessons = managers->addComponent<TutorialManager>();
     GameObject* sounds = s.createObject("Audio", managers);
     buildAudioContent(s, *sounds, *audio);
 
@@ -82,6 +88,7 @@ bool buildGameScene(Engine& engine, const std::string& dataDir, std::string& err
     auto* canvasManager = canvasObj->addComponent<CanvasManager>();
     auto* screens = canvasObj->addComponent<MenuScreens>();
     content->canvas.build(s, *canvasManager, *screens);
+    content->lessons.build(s, *lessons);
 
     GameObject* gameObj = s.createObject("GameManager");
     auto* game = gameObj->addComponent<GameManager>();

@@ -226,8 +226,7 @@ void buildSettings(Scene& s, CanvasManager& cm, GameObject& root) {
 
 }  // namespace
 
-void PanelContent::build(Scene& s, CanvasManager& cm, GameManager& game) {
-    if (!game.achivments) game.achivments = &m_achivments;
+void PanelContent::build(Scene& s, CanvasManager& cm, GameManager& /*game*/) {
     if (!s.engine().resources().hasSheet(kCoinSheet))
         s.engine().resources().registerSheet(kCoinSheet, {"coin"});
     if (!s.engine().resources().hasSheet(kSwitchSheet))

@@ -1,8 +1,7 @@
 // The screen panels of the end of a run and of the settings: the score panel with its collect
 // control and two video offers, the coin icon template and the anchors the coin flights use,
-// the pause panel, the settings screen with its switches, reset button and credits view, and
-// the achievement queue until the lessons keep it. Not a component: it owns the templates and
-// the queue and must outlive the scene's copies.
+// the pause panel and the settings screen with its switches, reset button and credits view.
+// Not a component: it owns the templates and must outlive the scene's copies.
 #pragma once
 
 #include <vector>
@@ -20,8 +19,6 @@ class PanelContent {
 public:
     // Builds the panels on the canvas manager's canvas and registers them with it, in place of
     // any simpler stand-ins already there. Call after the shared canvas and the menu exist.
-    // Until the lessons keep the achievement queue, it lives here and the game manager shows
-    // from it.
     void build(Scene& scene, CanvasManager& manager, GameManager& game);
 
     const ObjectTemplate& coinIconTemplate() const { return m_coinIcon; }
@@ -33,7 +30,6 @@ public:
 
 private:
     ObjectTemplate m_coinIcon;
-    std::vector<InfoWindowStruct> m_achivments;
 };
 
 }  // namespace lh

@@ -27,6 +27,7 @@
 #include "run/ShieldIconController.h"
 #include "run/WallController.h"
 #include "run/WallGenerator.h"
+#include "tutorial/TutorialShootController.h"
 
 namespace lh {
 
@@ -845,6 +846,9 @@ GameObject* RunContent::buildSet(Scene& s, const ObstacleSet& set) const {
                     if (clear) {
                         v->setTag("HitboxDestroyer");
                         v->addComponent<HitboxDestroyer>();
+                    } else {
+                        // The one lesson volume of the sets: the shooting lesson's.
+                        v->addComponent<TutorialShootController>();
                     }
                     break;
                 }

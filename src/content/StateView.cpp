@@ -22,6 +22,7 @@
 #include "run/CatsManager.h"
 #include "run/RoadGenerator.h"
 #include "run/WallGenerator.h"
+#include "tutorial/TutorialManager.h"
 
 namespace lh {
 
@@ -69,6 +70,7 @@ void readUi(const CanvasManager& cm, std::vector<StateView::Element>& ui) {
     addElement(ui, "slowMoBtn", objectOf(cm.slowMoBtn));
     addElement(ui, "gameSliders", cm.gameSliders);
     addElement(ui, "playButton", objectOf(cm.playButton));
+    addElement(ui, "settingsButton", cm.settingsButton);
     addElement(ui, "cyberboxCanvasObject", cm.cyberboxCanvasObject);
     addElement(ui, "pausePanel", cm.pausePanel);
     addElement(ui, "pauseBtn", objectOf(cm.pauseBtn));
@@ -172,7 +174,26 @@ StateView StateView::read(Engine& engine) {
     }
     if (const TimeManager* tm = TimeManager::instance()) v.timeControl.state = tm->stateName();
     v.timeControl.fixedStep = engine.time().fixedDeltaTime();
-    if (const SwipeController* sc = SwipeController::instance()) v.swipeEnabled = sc->enabled();
+    if (const SwipeController* sc = SwipeController::instance()) {
+        v.swipeEnabled = sc->enabled();
+        v.swipeSwitches = {sc->swipeLeftEnabled, sc->swipeRightEnabled, sc->swipeUpEnabled, sc->swipeDownEnabled,
+                           sc->clickEnabled};
+    }
+    if (const TutorialManager* t = TutorialManager::instance()) {
+        StateView::Tutorial& out = v.tutorial;
+        out.present = true;
+        out.hint = t->openHint();
+        out.movementPart = t->movementPart;
+        out.movementStep = t->movementStepOpen();
+        out.crossroadLesson = t->m_isCrossroadMovement;
+        out.shootLesson = t->shootLessonOpen();
+        out.buyLesson = t->m_isBuyTutorial;
+        out.movementComplete = t->tutorialMovementIsComplete;
+        out.crossroadComplete = t->crossroadMovementIsComplete;
+        for (const InfoWindowStruct& a : t->achivments) out.achivments.push_back(a.m_textStr);
+        for (TutorialManager::Achievement a : t->unpaidAchievements())
+            out.unpaid.push_back(TutorialManager::achievementName(a));
+    }
 
     for (GameObject* obj : engine.scene().objects()) {
         if (!obj || !obj->activeInHierarchy() || obj->destroyRequested() || obj->name() != "InfoWindow") continue;

@@ -91,6 +91,24 @@ struct StateView {
         bool buyable = false;  // not owned and the wallet covers it
         bool lock = false;     // the lock, price and currency show
     };
+    // Which swipe directions and whether taps are passed on.
+    struct SwipeSwitches {
+        bool left = true, right = true, up = true, down = true, tap = true;
+    };
+    // The lessons as they stand in memory.
+    struct Tutorial {
+        bool present = false;
+        std::string hint;            // the trigger of the open hint window, "" for none
+        int movementPart = 0;        // in-run steps started
+        bool movementStep = false;   // a movement or crossroad step waits for its swipe
+        bool crossroadLesson = false;
+        bool shootLesson = false;
+        bool buyLesson = false;
+        bool movementComplete = false;
+        bool crossroadComplete = false;
+        std::vector<std::string> achivments;  // texts of the windows waiting to be shown
+        std::vector<std::string> unpaid;      // achievements queued and not yet paid
+    };
 
     bool hasGame = false;  // false before the scene has a game manager
     std::string state;     // GameManager::State by member name
@@ -101,6 +119,8 @@ struct StateView {
     Dog dog;
     TimeControl timeControl;
     bool swipeEnabled = false;  // the recogniser is on: the dog can be steered
+    SwipeSwitches swipeSwitches;
+    Tutorial tutorial;
     Panel panel;
     Store store;
     PetShop petShop;

@@ -15,6 +15,7 @@
 #include "platform/Resources.h"
 #include "platform/UI.h"
 #include "progress/ScoreManager.h"
+#include "tutorial/TutorialManager.h"
 
 namespace lh {
 
@@ -23,8 +24,6 @@ namespace {
 constexpr float kStatFull = 6.0f;  // a stat total of 6 fills its bar
 constexpr float kLockPulseScale = 1.3f;
 constexpr float kLockPulseSeconds = 0.5f;
-constexpr int kFashionistaReward = 500;  // coins; a watched video doubles it
-constexpr int kFashionistaIcon = 4;      // the fashion picture of "Images/icons"
 
 void setShown(GameObject* obj, bool shown) {
     if (obj && obj->activeSelf() != shown) obj->setActive(shown);
@@ -40,12 +39,6 @@ void markNeed(Text* t, bool short_) {
 }
 void setSlider(Slider* s, float v) {
     if (s) s->setValue(v);
-}
-
-// Coins credited by the achievement window, counted up on the wallet label.
-void creditCoins(int amount) {
-    if (ScoreManager* sm = ScoreManager::instance) sm->setCoinsAnim(sm->coins() + amount);
-    // flight: TutorialManager::instance()->claimCoins()
 }
 
 }  // namespace
@@ -97,7 +90,8 @@ void UpgradeStoreController::actOn(std::string_view name) {
         CustomDog* d = dog();
         setBuyShown(d && !d->nextDevice(slot(), false));
         updateScreens();
-        // lesson: while the buy lesson runs, TutorialManager::instance()->nextDeviceClickFinish()
+        TutorialManager* t = TutorialManager::instance();
+        if (t && t->m_isBuyTutorial) t->nextDeviceClickFinish();
     } else if (name == kArrowLeft) {
         CustomDog* d = dog();
         setBuyShown(d && !d->prevDevice(slot(), false));
@@ -261,30 +255,18 @@ void UpgradeStoreController::buyDevice() {
         }
         sm->setCoinsAnim(ps->coins() - d->price(s));
         d->buyCurrentDevice(s, true);
+        // Every purchase ends the buy lesson; its flag goes to disk with the device, so that a
+        // game killed in between never finds the device owned and the lesson still to do.
+        if (TutorialManager* t = TutorialManager::instance()) t->buyDeviceTutorialFinish();
     }
     setBuyShown(false);
     // The price board turns to the checkmark at once rather than at the next tap.
     updateScreens();
-    // lesson: TutorialManager::instance()->buyDeviceTutorialFinish()
 }
 
 void UpgradeStoreController::queueFashionista() {
-    GameManager* gm = GameManager::instance();
-    if (!gm || !gm->achivments) return;
-    InfoWindowStruct iws;
-    iws.m_titleStr = "GOOD BOY";
-    iws.m_textStr = "FASHIONISTA";
-    // The reward of the achievement is coins and only coins: the lessons keep their own flags.
-    iws.m_redCallback = [] { creditCoins(kFashionistaReward); };
-    iws.m_greenCallback = [] { creditCoins(2 * kFashionistaReward); };
-    iws.m_sprite = engine().resources().sprite("Images/icons", kFashionistaIcon);
-    iws.m_greenBtnStr = "WATCH AD\nX2";
-    iws.m_redBtnStr = "CLAIM";
-    iws.m_type = InfoWindowStruct::Type::TwoBtns;
-    iws.m_rewardedValue = kFashionistaReward;
-    iws.m_rewardedType = InfoWindowStruct::RewardedType::Coins;
-    iws.m_fontSize = 0;
-    gm->achivments->push_back(std::move(iws));
+    // The lessons keep the queue, and the windows not yet paid across a restart.
+    if (TutorialManager* t = TutorialManager::instance()) t->queueAchievement(TutorialManager::Achievement::Fashionista);
 }
 
 }  // namespace lh

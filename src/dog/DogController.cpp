@@ -16,6 +16,7 @@
 #include "platform/UI.h"
 #include "progress/PlayerSettings.h"
 #include "services/AudioManager.h"
+#include "tutorial/TutorialManager.h"
 
 namespace lh {
 
@@ -142,9 +143,9 @@ void DogController::shoot() {
     setSlider(kFire, availableFireCount);
     lastShootTime = engine().time().time();
     PlayerSettings* ps = PlayerSettings::instance();
-    if (ps && !ps->shootTutorialIsComplete()) {
-        // the shot ends the shooting lesson: TutorialManager::instance()->tutorialShootFinish()
-    }
+    // The shot ends the shooting lesson.
+    if (ps && !ps->shootTutorialIsComplete())
+        if (TutorialManager* t = TutorialManager::instance()) t->tutorialShootFinish();
 }
 
 void DogController::createShield() {

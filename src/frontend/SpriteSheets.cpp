@@ -353,6 +353,43 @@ void paintRounded(Pictogram& g) {
     g.shape(box({0.5f, 0.5f}, {0.48f, 0.48f}, 0.16f), kWhite);
 }
 
+// The lessons' hint pictures. Each shape is first laid down a little larger in ink, so that
+// the white reads over the bright city as well as over the dark sky.
+Pictogram::Sdf grown(Pictogram::Sdf f, float by) {
+    return [f, by](Vec2 p) { return f(p) - by; };
+}
+// A hand seen from behind, the index finger up: its tip is at (0.42, 0.93) of the cell, the
+// point the hint places on the screen.
+void paintHand(Pictogram& g) {
+    const std::vector<Pictogram::Sdf> parts = {
+        segment({0.42f, 0.86f}, {0.42f, 0.48f}, 0.13f),      // index finger
+        box({0.54f, 0.33f}, {0.2f, 0.17f}, 0.08f),            // palm
+        segment({0.55f, 0.5f}, {0.55f, 0.44f}, 0.12f),        // folded fingers
+        segment({0.66f, 0.47f}, {0.66f, 0.41f}, 0.11f),
+        segment({0.76f, 0.43f}, {0.76f, 0.37f}, 0.1f),
+        segment({0.36f, 0.34f}, {0.25f, 0.5f}, 0.11f),        // thumb
+    };
+    for (const auto& part : parts) g.shape(grown(part, 0.035f), kInk);
+    g.shape(grown(box({0.55f, 0.1f}, {0.16f, 0.08f}, 0.03f), 0.03f), kInk);
+    for (const auto& part : parts) g.shape(part, kWhite);
+    g.shape(box({0.55f, 0.1f}, {0.16f, 0.08f}, 0.03f), kCyan);  // the cuff
+    g.shape(segment({0.42f, 0.84f}, {0.42f, 0.72f}, 0.05f), Color(1, 0.85f, 0.8f));  // the nail
+}
+// An arrow pointing right, drawn for a cell stretched about three times as wide as high.
+void paintArrow(Pictogram& g) {
+    const Pictogram::Sdf shaft = box({0.37f, 0.5f}, {0.33f, 0.15f}, 0.06f);
+    const Pictogram::Sdf head = polygon({{0.64f, 0.06f}, {0.97f, 0.5f}, {0.64f, 0.94f}});
+    g.shape(grown(shaft, 0.04f), kInk);
+    g.shape(grown(head, 0.04f), kInk);
+    g.shape(shaft, kWhite);
+    g.shape(head, kWhite);
+}
+void paintTapRing(Pictogram& g) {
+    g.shape(ring({0.5f, 0.5f}, 0.4f, 0.1f), kInk);
+    g.shape(ring({0.5f, 0.5f}, 0.4f, 0.06f), kWhite);
+    g.shape(ring({0.5f, 0.5f}, 0.26f, 0.03f), Color(1, 1, 1, 0.6f));
+}
+
 struct Named {
     const char* name;
     void (*paint)(Pictogram&);
@@ -371,6 +408,9 @@ const Named kUiPictures[] = {
     {"pliers", paintPliers}, {"screwdriver", paintScrewdriver},
     {"wrench", paintWrench}, {"target", paintTarget},
     {"circle", paintCircle}, {"rounded", paintRounded},
+    // After "hands", which a longer name must find first.
+    {"hand", paintHand},     {"arrow", paintArrow},
+    {"tapring", paintTapRing},  // names are matched in lower case
 };
 
 }  // namespace

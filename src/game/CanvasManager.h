@@ -11,7 +11,6 @@ namespace lh {
 class Button;
 class GameObject;
 class Image;
-class ObjectClicker;
 class ObjectTemplate;
 class PetShopController;
 class ProgressBarCircle;
@@ -43,7 +42,7 @@ public:
     Slider* slowMoGameSlider = nullptr;
     GameObject* gameSliders = nullptr;
     Button* playButton = nullptr;
-    ObjectClicker* settingsButton = nullptr;  // the settings object of the main menu
+    GameObject* settingsButton = nullptr;  // the settings control of the main menu; lessons hide it
     GameObject* prevDeviceArrow = nullptr;
     GameObject* nextDeviceArrow = nullptr;
     GameObject* upgradeStoreBackBtn = nullptr;

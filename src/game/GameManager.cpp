@@ -36,6 +36,7 @@
 #include "services/AnalyticsManager.h"
 #include "services/AudioManager.h"
 #include "services/ReviewManager.h"
+#include "tutorial/TutorialManager.h"
 #include "widgets/ProgressBarCircle.h"
 #include "widgets/RotObjectByMouse.h"
 
@@ -59,6 +60,12 @@ void setShown(Component* c, bool shown) {
 }
 
 PlayerSettings& settings() { return *PlayerSettings::instance(); }
+
+// The achievement windows waiting to be shown: the tutorial manager's queue.
+std::vector<InfoWindowStruct>* achievementQueue() {
+    TutorialManager* t = TutorialManager::instance();
+    return t ? &t->achivments : nullptr;
+}
 
 SpriteRef icon(int index) { return lh::engine().resources().sprite(kIconSheet, index); }
 
@@ -379,7 +386,7 @@ void GameManager::gotoMainMenu() {
     if (currentDogIndexInPetShop != static_cast<int>(ps.currentDog()))
         createDogInPetShop(static_cast<int>(ps.currentDog()), "present_pose");
 
-    if (achivments && !achivments->empty()) showAchivments();
+    if (std::vector<InfoWindowStruct>* queue = achievementQueue(); queue && !queue->empty()) showAchivments();
 
     if (dog) dog->trackPos = DogController::TrackPos::Center;
     // A run that ended in its middle lane leaves the body on its menu place, but in its crash
@@ -437,7 +444,7 @@ void GameManager::gotoMainMenu() {
     if (movementDone && !boxLessonDone) {
         if (cm) setShown(cm->countdownCanvas, false);
         // box ready: cyberBox->resetCyberBox()
-        // lesson: TutorialManager::instance()->cyberboxTutorialStart()
+        if (TutorialManager* t = TutorialManager::instance()) t->cyberboxTutorialStart();
     } else if (elapsedMs > cyberboxOpenSec * 1000.0 && boxLessonDone) {
         if (cm) setShown(cm->countdownCanvas, false);
         // box ready: cyberBox->resetCyberBox()
@@ -446,11 +453,14 @@ void GameManager::gotoMainMenu() {
         if (cm) setShown(cm->countdownCanvas, boxLessonDone);
     }
 
-    if (boxLessonDone && !ps.buyTutorialIsComplete()) {
-        // lesson: TutorialManager::instance()->buyTutorialStart()
-    }
+    if (boxLessonDone && !ps.buyTutorialIsComplete())
+        if (TutorialManager* t = TutorialManager::instance()) t->buyTutorialStart();
 
-    if (needShowBestScoreAnim && ps.buyTutorialIsComplete() && !m_isReturnRun) {
+    // A new best waits for its presentation while a menu lesson leads the player (from the
+    // saved movement lesson to the purchase); before that nothing in the menu would explain a
+    // play button that does nothing after a first run left unfinished.
+    const bool menuLessonLeads = movementDone && !ps.buyTutorialIsComplete();
+    if (needShowBestScoreAnim && !menuLessonLeads && !m_isReturnRun) {
         startRoutine(ExecAfterTime(dogPresentTime(), [] {
             if (CanvasManager* c = CanvasManager::instance()) c->animNewRecord();
         }));
@@ -458,8 +468,10 @@ void GameManager::gotoMainMenu() {
 }
 
 namespace {
-// The buy lesson has begun: TutorialManager::m_isBuyTutorial, false until the lessons exist.
-bool buyTutorialBegun() { return false; }
+bool buyTutorialBegun() {
+    TutorialManager* t = TutorialManager::instance();
+    return t && t->m_isBuyTutorial;
+}
 }  // namespace
 
 void GameManager::gotoUpgradeStore() {
@@ -477,9 +489,8 @@ void GameManager::gotoUpgradeStore() {
         if (cm->wrenchPregressBar) cm->wrenchPregressBar->setValue(ps.wrench() / 10.0f);
     }
     if (AudioManager* audio = AudioManager::instance()) audio->click();
-    if (ps.cyberboxTutorialIsComplete() && !ps.buyTutorialIsComplete()) {
-        // lesson: TutorialManager::instance()->buyTutorialFinish()
-    }
+    if (ps.cyberboxTutorialIsComplete() && !ps.buyTutorialIsComplete())
+        if (TutorialManager* t = TutorialManager::instance()) t->buyTutorialFinish();
 
     const std::string name = dogName();
     if (Transform* body = dogBody()) {
@@ -538,7 +549,7 @@ void GameManager::gotoCyberBox() {
     setShown(objectSwipeDetecter, false);
     cameraTrigger("cyberbox");
     // cyberBox->isTutorial = !cyberboxTutorialIsComplete(); if set, cyberBox->setOpenIsAvailable()
-    // lesson: TutorialManager::instance()->cyberboxTutorialFinish()
+    if (TutorialManager* t = TutorialManager::instance()) t->cyberboxTutorialFinish();
     startRoutine(ExecAfterTime(0.7f, [] {
         // cyberBox->openBox()
     }));
@@ -546,7 +557,7 @@ void GameManager::gotoCyberBox() {
 }
 
 void GameManager::backBtnAfterInfoWindows() {
-    if (achivments && !achivments->empty()) {
+    if (std::vector<InfoWindowStruct>* queue = achievementQueue(); queue && !queue->empty()) {
         showAchivments();
         return;
     }
@@ -711,9 +722,10 @@ void GameManager::showRatePleaseWindow() {
 }
 
 void GameManager::showAchivments() {
-    if (!achivments || achivments->empty()) return;
-    InfoWindowStruct record = achivments->front();
-    achivments->erase(achivments->begin());
+    std::vector<InfoWindowStruct>* queue = achievementQueue();
+    if (!queue || queue->empty()) return;
+    InfoWindowStruct record = queue->front();
+    queue->erase(queue->begin());
 
     InfoWindow* window = newInfoWindow();
     if (!window) return;

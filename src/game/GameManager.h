@@ -57,8 +57,6 @@ public:
 
     // The camera's animation controller, set in the scene: it receives the screen triggers.
     Animator* cameraAnimator = nullptr;
-    // The achievement queue, oldest first: the tutorial manager's `achivments`, set in the scene.
-    std::vector<InfoWindowStruct>* achivments = nullptr;
 
     // Runs.
     void startGame();

@@ -41,6 +41,7 @@ constexpr const char* kTutorialCyberbox = "Tutorial.CyberboxIsComplete";
 constexpr const char* kTutorialBuy = "Tutorial.BuyTutorialIsComplete";
 constexpr const char* kTutorialShoot = "Tutorial.ShootTutorialIsComplete";
 constexpr const char* kFashionista = "Achivments.Fashionista";
+constexpr const char* kAchivmentsQueue = "Achivments.Queue";
 
 // The saved order; the one string key (the cyber-box time) has its default computed when written.
 constexpr FixedKey kFixedKeys[] = {
@@ -235,6 +236,7 @@ void PlayerSettings::deleteAll() {
     SettingsStore& s = store();
     Transaction whole;
     for (const FixedKey& k : kFixedKeys) s.deleteKey(k.key);
+    s.deleteKey(kAchivmentsQueue);
     for (int i = 0; i < kDogCount; ++i) {
         const char* dog = dogName(static_cast<Dog>(i));
         s.deleteKey(deviceKey("Custom", dog, Device::Helmet));
@@ -326,6 +328,12 @@ bool PlayerSettings::shootTutorialIsComplete() const { return getInt(kTutorialSh
 bool PlayerSettings::setShootTutorialIsComplete(int v) { return setInt(kTutorialShoot, v); }
 bool PlayerSettings::achivmentsFashionista() const { return getInt(kFashionista) != 0; }
 bool PlayerSettings::setAchivmentsFashionista(int v) { return setInt(kFashionista, v); }
+std::string PlayerSettings::achivmentsQueue() const { return store().getString(kAchivmentsQueue); }
+bool PlayerSettings::setAchivmentsQueue(std::string_view names) {
+    // An empty queue leaves no key behind, as a save that never had one.
+    if (names.empty()) return store().deleteKey(kAchivmentsQueue);
+    return store().setString(kAchivmentsQueue, names);
+}
 
 int PlayerSettings::device(std::string_view dogId, Device d) const {
     return store().getInt(deviceKey("Custom", dogId, d));

@@ -80,6 +80,10 @@ public:
     bool setShootTutorialIsComplete(int v);
     bool achivmentsFashionista() const;
     bool setAchivmentsFashionista(int v);
+    // The achievement windows queued and not yet paid, by name, comma-separated
+    // ("Achivments.Queue"; no first-start default: a missing key reads as none).
+    std::string achivmentsQueue() const;
+    bool setAchivmentsQueue(std::string_view names);
 
     // Worn device index of a dog's slot, -1 for none ("Custom.<dog>.<slot>").
     int device(std::string_view dogId, Device d) const;
@@ -110,7 +114,8 @@ public:
     // its range: repaired, written back and logged), then writes every missing first-start
     // default, in the saved order; never overwrites a sound value.
     void init();
-    // Removes the 20 fixed and 16 per-dog keys; the defaults come back at the next start.
+    // Removes the 20 fixed and 16 per-dog keys and the achievement queue; the defaults come back
+    // at the next start.
     void deleteAll();
 
     // Bit n of a mask, the shift taken modulo 32 as the saved format has always done.

@@ -10,6 +10,7 @@
 #include "platform/Scene.h"
 #include "platform/Template.h"
 #include "progress/PlayerSettings.h"
+#include "tutorial/TutorialManager.h"
 #include "progress/ScoreManager.h"
 #include "run/PoolManager.h"
 #include "run/PoolObject.h"
@@ -69,7 +70,9 @@ void RoadGenerator::setDogAnimationSpeed(float coef) {
 }
 
 bool RoadGenerator::movementTutorialComplete() const {
-    // The movement lesson's flag; the saved flag is what the tutorial manager starts from.
+    // The lesson's own flag, which turns true as its third step ends, mid-run; the saved flag
+    // follows only when its reward is claimed. A scene without lessons goes by the save.
+    if (TutorialManager* t = TutorialManager::instance()) return t->tutorialMovementIsComplete;
     PlayerSettings* ps = PlayerSettings::instance();
     return ps && ps->tutorialMovementIsComplete();
 }

@@ -60,6 +60,8 @@ public:
 
     // 1 + 0.7 of the way from startSpeed to the ceiling; 1 while the road stands.
     float animationCoefficient() const;
+    // The movement lesson is done: flying cars and every kind of segment may come.
+    bool movementTutorialComplete() const;
 
 protected:
     void awake() override;
@@ -70,7 +72,6 @@ private:
     void recycleFront();
     GameObject* place(const ObjectTemplate& t, const Vec3& position, bool logWhenEmpty);
     void setDogAnimationSpeed(float coef);
-    bool movementTutorialComplete() const;
 };
 
 }  // namespace lh

@@ -20,6 +20,7 @@
 #include "run/RoadGenerator.h"
 #include "run/WallGenerator.h"
 #include "services/AudioManager.h"
+#include "tutorial/TutorialManager.h"
 
 namespace lh {
 
@@ -55,7 +56,7 @@ void WallController::onContactEnter(Collider& other) {
         return;
     }
     if (body.compareTag("TutorialHitbox") && type == Type::CrossRoad) {
-        // The crossroad lesson: TutorialManager::instance()->tutorialCrossRoadStart()
+        if (TutorialManager* t = TutorialManager::instance()) t->tutorialCrossRoadStart();
     }
 }
 
@@ -104,7 +105,8 @@ void WallController::crashSequence(DogController& dog) {
     if (cam && cam->animator) cam->animator->setTrigger("boom");
     if (cam) cam->shake(kCrashShake, kCrashShake);
     if (SwipeController* swipe = SwipeController::instance()) swipe->setEnabled(false);
-    // The lesson on screen ends with the run: TutorialManager::instance()->closeCurrentTutorial()
+    // The lesson on screen ends with the run.
+    if (TutorialManager* t = TutorialManager::instance()) t->closeCurrentTutorial();
     if (TimeManager* tm = TimeManager::instance()) tm->realTime();
     if (GameManager* gm = GameManager::instance()) gm->showScorePanelAfterTime(kPanelDelay);
     if (AudioManager* audio = AudioManager::instance()) {

@@ -26,6 +26,7 @@
 #include "platform/SettingsStore.h"
 #include "services/AdsManager.h"
 #include "widgets/ProgressBarCircle.h"
+#include "tutorial/TutorialManager.h"
 
 namespace lh {
 namespace {
@@ -427,8 +428,7 @@ TEST_F(Store, FashionistaComesOnceAfterTheBuyLessonAndPaysCoinsOnly) {
         tap("arrowRight");
         ASSERT_TRUE(tap("buyBtn"));  // the spring legs: a second purchase queues nothing more
         EXPECT_TRUE(saved().achivmentsFashionista());
-        ASSERT_NE(gm().achivments, nullptr);
-        ASSERT_EQ(gm().achivments->size(), 1u);
+        ASSERT_EQ(TutorialManager::instance()->achivments.size(), 1u);
         const int coins = saved().coins();
         ASSERT_TRUE(tap("backBtn"));
         ASSERT_EQ(windows().size(), 1u);

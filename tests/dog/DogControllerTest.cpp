@@ -233,10 +233,8 @@ TEST_F(DogTest, TurningAndTheDustKey) {
 }
 
 TEST_F(DogTest, ARunSteeredByKeys) {
+    presetLessonsDone();
     wearLaserHelmet();
-    presetInts.push_back({"Tutorial.MovementIsComplete", 1});
-    presetInts.push_back({"Tutorial.CrossroadIsComplete", 1});
-    presetInts.push_back({"Tutorial.ShootTutorialIsComplete", 1});
     startGame();
     ASSERT_TRUE(press("playButton"));
     EXPECT_EQ(dog().availableFireCount, 2);

@@ -23,6 +23,7 @@
 #include "run/RoadGenerator.h"
 #include "run/WallController.h"
 #include "run/WallGenerator.h"
+#include "tutorial/TutorialManager.h"
 
 namespace lh {
 namespace {
@@ -307,9 +308,9 @@ InfoWindowStruct achievement(const std::string& text, int reward) {
 
 TEST_F(EndOfRunTest, QueuedAchievementsOpenOneByOneAfterTheCoinsAndThenTheWayOn) {
     startRun();
-    gm().achivments->push_back(achievement("Lessons complete", 1000));
-    gm().achivments->push_back(achievement("Crossroad complete", 500));
-    gm().achivments->push_back(achievement("FIRST HIT", 500));
+    TutorialManager::instance()->achivments.push_back(achievement("Lessons complete", 1000));
+    TutorialManager::instance()->achivments.push_back(achievement("Crossroad complete", 500));
+    TutorialManager::instance()->achivments.push_back(achievement("FIRST HIT", 500));
     crashInto(Type::Wall);
     EXPECT_EQ(topWindow(), nullptr) << "achievements wait for the coins";
     const int wallet = saved().coins();

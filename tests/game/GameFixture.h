@@ -63,8 +63,26 @@ protected:
         if (GameObject* icon = road->shieldIconObject.get()) icon->setActive(false);
     }
 
+    // Keeps the save in `dir` (a file, as the game keeps it) instead of in memory, so that a
+    // relaunch() finds it again. Call before startGame().
+    void keepSaveIn(const std::string& dir) { m_saveDir = dir; }
+    // The player quits and starts the game again on the same save: a new engine and scene.
+    void relaunch() {
+        m_engine.reset();
+        m_engine = std::make_unique<Engine>();
+        presetInts.clear();
+        presetStrings.clear();
+        startGame();
+    }
+
     // Builds the scene and runs its first frame (start-up).
     void startGame() {
+        if (!m_saveDir.empty()) {
+            std::string message;
+            auto store = SettingsStore::open(m_saveDir, message);
+            ASSERT_TRUE(store) << message;
+            m_engine->setSettingsStore(std::move(store));
+        }
         m_engine->clock().pin(startTime());
         for (auto& [key, value] : presetInts) m_engine->settings().setInt(key, value);
         for (auto& [key, value] : presetStrings) m_engine->settings().setString(key, value);
@@ -154,6 +172,7 @@ protected:
 
 private:
     std::unique_ptr<Engine> m_engine;
+    std::string m_saveDir;
 };
 
 }  // namespace lh

@@ -19,6 +19,7 @@
 #include "run/RoadGenerator.h"
 #include "services/AudioManager.h"
 #include "services/ReviewManager.h"
+#include "tutorial/TutorialManager.h"
 #include "widgets/RotObjectByMouse.h"
 
 namespace lh {
@@ -500,7 +501,8 @@ TEST_F(GameFlow, TheScorePanelSavesTheRunAndJudgesTheRecord) {
     for (const RecordCase& c : cases) {
         SCOPED_TRACE(testing::Message() << c.previousBest << " -> " << c.score);
         SetUp();
-        presetInts = {{"Settings.BestScore", c.previousBest}};
+        presetLessonsDone();  // no lesson stops the run at its score
+        presetInts.push_back({"Settings.BestScore", c.previousBest});
         startGame();
         press("playButton");
         crash(c.score);
@@ -566,7 +568,6 @@ TEST_F(GameFlow, ANewBestIsPresentedInTheMenuAndOnlyThenFreesPlay) {
 
 class Achievements : public GameFlow {
 protected:
-    std::vector<InfoWindowStruct> queue;
     int claimed = 0;
     int doubled = 0;
 
@@ -582,9 +583,8 @@ protected:
             a.m_rewardedType = InfoWindowStruct::RewardedType::Coins;
             a.m_redCallback = [this] { ++claimed; };
             a.m_greenCallback = [this] { ++doubled; };
-            queue.push_back(a);
+            TutorialManager::instance()->achivments.push_back(a);
         }
-        gm().achivments = &queue;
     }
 };
 
@@ -610,9 +610,9 @@ TEST_F(Achievements, ComeOneAtATimeAndTheWayOnAppearsAfterTheLast) {
 }
 
 TEST_F(Achievements, BeforeTheBoxLessonOnlyHomeIsOfferedCentred) {
-    presetInts = {{"Tutorial.MovementIsComplete", 1}};
     startGame();
     press("playButton");
+    saved().setTutorialMovementIsComplete(1);  // its reward claimed on the end-of-run panel
     gm().backBtnAfterInfoWindows();
     EXPECT_TRUE(shown(cm().homeBtn));
     EXPECT_FALSE(shown(cm().returnBtn));

@@ -5,6 +5,7 @@
 #include "GameFixture.h"
 #include "platform/App.h"
 #include "platform/Resources.h"
+#include "tutorial/TutorialManager.h"
 
 namespace lh {
 namespace {
@@ -145,7 +146,7 @@ TEST_F(DoubleTap, AClaimedAchievementPaysOnce) {
     int paid = 0;
     a.m_redCallback = [&paid] { paid += 500; };
     a.m_greenCallback = [&paid] { paid += 1000; };
-    gm().achivments->push_back(a);
+    TutorialManager::instance()->achivments.push_back(a);
     gm().showAchivments();
     doubleTap("RedButton");
     EXPECT_EQ(paid, 500);

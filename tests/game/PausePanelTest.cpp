@@ -43,6 +43,7 @@ protected:
 };
 
 TEST_F(PausePanelTest, PlayAfterAPauseInSlowMotionResumesAtNormalSpeed) {
+    presetLessonsDone();  // no movement lesson slows the run down
     startGame();
     startRun();
     TimeManager::instance()->DoSlowmotion();

@@ -450,7 +450,9 @@ TEST(RunContentData, TheProofFindsNoWayThroughAClosedRoadOrATooShortWindow) {
 TEST(RunContentScene, ARunOfAMinuteKeepsTheRoadWholeAndTheCatsCome) {
     PoolManager::clear();
     Engine engine;
+    // No lesson holds the run up (the crossroad lesson waits for a duck nobody makes).
     engine.settings().setInt("Tutorial.MovementIsComplete", 1);
+    engine.settings().setInt("Tutorial.CrossroadIsComplete", 1);
     std::string error;
     ASSERT_TRUE(buildGameScene(engine, "", error)) << error;
     engine.tick(1.0f / 60);
