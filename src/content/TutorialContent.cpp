@@ -1,5 +1,6 @@
 #include "content/TutorialContent.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -125,7 +126,10 @@ void hand(Scene& s, GameObject* parent) {
 }
 
 void caption(Scene& s, GameObject* parent, const Hint& h, Vec2 at) {
-    picture(s, "CaptionPlate", parent, Vec2(620, 110), at, kPlateColor, "rounded");
+    // The plate fits its words, so that it hides as little of the screen as it can.
+    const float width =
+        std::min(640.0f, 30.0f * static_cast<float>(std::string_view(h.caption).size()) + 100.0f);
+    picture(s, "CaptionPlate", parent, Vec2(width, 110), at, kPlateColor, "rounded");
     Text* t = label(s, "Caption", parent, Vec2(600, 100), at, h.caption, 46, kCaptionColor);
     t->bold = true;
 }
@@ -171,7 +175,10 @@ std::optional<Vec2> canvasOffsetOf(Engine& e, const GameObject& target) {
             if (p.z > 0) screen = Vec2(p.x, p.y);
         }
     }
-    if (!screen) return std::nullopt;
+    // A control off the screen (another screen's) has nothing to point at.
+    if (!screen || screen->x < 0 || screen->y < 0 || screen->x > static_cast<float>(e.screenWidth()) ||
+        screen->y > static_cast<float>(e.screenHeight()))
+        return std::nullopt;
     return e.ui().screenToCanvas(*screen) - Vec2(Canvas::kReferenceWidth, Canvas::kReferenceHeight) * 0.5f;
 }
 

@@ -29,6 +29,7 @@ using A = TutorialManager::Achievement;
 constexpr float kNextDeviceHintDelay = 1;  // seconds of game time after entering the store
 constexpr float kCoinFlightSeconds = 1;
 constexpr float kCoinDelayMax = 0.5f;  // seconds of game time before a coin sets off
+constexpr float kLockedCaptionAlpha = 0.4f;
 
 // The steps of the movement lesson: the score it opens after, and the swipe it teaches.
 struct MovementStep {
@@ -329,7 +330,13 @@ void TutorialManager::cutShortRunLesson() {
 void TutorialManager::lockMenu(bool locked) {
     CanvasManager* cm = CanvasManager::instance();
     if (!cm) return;
-    if (cm->playButton) cm->playButton->setInteractable(!locked);
+    if (cm->playButton) {
+        cm->playButton->setInteractable(!locked);
+        // A locked play button looks it: its caption fades with the button's disabled tint.
+        for (GameObject* child : cm->playButton->gameObject().children())
+            if (Text* caption = child->getComponent<Text>())
+                caption->setAlpha(locked ? kLockedCaptionAlpha : 1.0f);
+    }
     if (cm->settingsButton) cm->settingsButton->setActive(!locked);
 }
 

@@ -110,7 +110,8 @@ protected:
     // From the menu into a run; true once swipes are accepted.
     bool play() {
         // A first best score is presented on the board before the button starts a run.
-        if (!stepUntil([&] { return !gm().needShowBestScoreAnim; }, 4)) return false;
+        if (!stepUntil([&] { return !gm().needShowBestScoreAnim && shown(cm().playButton); }, 4))
+            return false;
         if (!click("playButton")) return false;
         return stepUntil([&] { return live(); }, 3);
     }
