@@ -123,6 +123,9 @@ void UpgradeStoreController::select(int index) {
 }
 
 void UpgradeStoreController::reset() {
+    // The hands screen is there only for a dog whose catalogue has hands.
+    CustomDog* d = dog();
+    setShown(btn3, d && !d->devicePrefabs[static_cast<int>(Device::RoboHands)].empty());
     setSelected(btn1, true);
     setSelected(btn2, false);
     setSelected(btn3, false);

@@ -282,6 +282,19 @@ TEST_F(Store, SelectingASlotDropsThePreviewAndLightsItsScreen) {
     EXPECT_FLOAT_EQ(store().btn1->findChild("body")->transform().localScale().x, 1.0f);
 }
 
+TEST_F(Store, TheHandsScreenIsOfferedOnlyForADogWithHandsInItsCatalogue) {
+    wallet(1000, 5);
+    enterStore();
+    EXPECT_TRUE(shown(store().btn3)) << "data/dogs.json gives every dog hands";
+    ASSERT_TRUE(tap("backBtn"));
+    step();
+    dog().devicePrefabs[static_cast<int>(Device::RoboHands)].clear();
+    ASSERT_TRUE(press("upgradeStoreButton"));
+    stepSeconds(0.7f);
+    EXPECT_FALSE(shown(store().btn3));
+    EXPECT_FALSE(tap("SelectTvBtn3"));
+}
+
 TEST_F(Store, LeavingByEitherBackSignWhilePreviewingPutsTheWornHelmetBack) {
     for (const char* back : {"backBtn", "backBtn2"}) {
         SCOPED_TRACE(back);
