@@ -69,6 +69,14 @@ OptionsResult parseOptions(int argc, const char* const* argv) {
         r.out = "lanehound " LH_VERSION "\n";
         return r;
     }
+    // The parser hands an option the next word even when that word is the next option
+    // ("--screenshot --headless" would write a file called --headless and open a window).
+    const std::pair<const char*, const std::string*> paths[] = {
+        {"--screenshot", &o.screenshot}, {"--script", &o.scriptPath}, {"--data-dir", &o.dataDir}};
+    for (const auto& [name, value] : paths)
+        if (app.count(name) && !value->empty() && (*value)[0] == '-')
+            return usage(std::string(name) + ": expected a file name, not the option '" + *value +
+                         "' (write a name that starts with '-' as ./" + *value + ")");
     if (app.count("--data-dir") && o.dataDir.empty()) return usage("--data-dir: the folder name is empty");
     if (app.count("--seed")) {
         auto v = parseDigits(seed, 10);

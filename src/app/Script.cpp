@@ -1,13 +1,15 @@
 #include "app/Script.h"
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
-#include <sstream>
 
 namespace lh {
 
@@ -87,8 +89,8 @@ struct LineParser {
     bool seconds(std::string_view word, std::string_view cmd, double& out) {
         auto v = parseNumber(word);
         if (!v || *v < 0 || *v > kMaxSeconds)
-            return fail(std::string(cmd) + ": '" + std::string(word) +
-                        "' is not a number of seconds (0 or more)");
+            return fail(std::string(cmd) + ": " + Script::quote(word) +
+                        " is not a number of seconds (0 or more)");
         out = *v;
         return true;
     }
@@ -107,7 +109,7 @@ struct LineParser {
             if (!expectArgs(name, words, 1, "frames N")) return false;
             auto n = parseCount(words[1]);
             if (!n || *n > kMaxFrames)
-                return fail("frames: '" + std::string(words[1]) + "' is not a frame count (0 to " +
+                return fail("frames: " + Script::quote(words[1]) + " is not a frame count (0 to " +
                             std::to_string(kMaxFrames) + ")");
             cmd.count = *n;
             return true;
@@ -132,15 +134,15 @@ struct LineParser {
             else if (phase == "up")
                 cmd.kind = K::PointerUp;
             else
-                return fail("pointer: '" + std::string(words[1]) + "' is not down, move or up");
+                return fail("pointer: " + Script::quote(words[1]) + " is not down, move or up");
             if (words.size() != 4)
                 return fail(std::string(words.size() < 4 ? "missing argument" : "too many arguments") +
                             " to pointer (usage: pointer " + phase + " X Y)");
             auto x = parseNumber(words[2]);
             auto y = parseNumber(words[3]);
             if (!x || !y)
-                return fail("pointer: '" + std::string(!x ? words[2] : words[3]) +
-                            "' is not a pixel coordinate");
+                return fail("pointer: " + Script::quote(!x ? words[2] : words[3]) +
+                            " is not a pixel coordinate");
             cmd.x = static_cast<float>(*x);
             cmd.y = static_cast<float>(*y);
             return true;
@@ -159,7 +161,7 @@ struct LineParser {
             else if (dir == "down")
                 cmd.direction = D::Down;
             else
-                return fail("swipe: '" + std::string(words[1]) + "' is not left, right, up or down");
+                return fail("swipe: " + Script::quote(words[1]) + " is not left, right, up or down");
             return true;
         }
         if (name == "tap") {
@@ -172,8 +174,8 @@ struct LineParser {
             cmd.name = lower(words[1]);
             if (!Script::isKeyName(cmd.name))
                 return fail(
-                    "key: unknown key name '" + std::string(words[1]) +
-                    "' (escape, space, enter, tab, backspace, left, right, up, down, a-z, 0-9, f1-f12)");
+                    "key: unknown key name " + Script::quote(words[1]) +
+                    " (escape, space, enter, tab, backspace, left, right, up, down, a-z, 0-9, f1-f12)");
             return true;
         }
         if (name == "answer") {
@@ -188,7 +190,7 @@ struct LineParser {
             else if (which == "ok")
                 cmd.answer = A::Ok;
             else
-                return fail("answer: '" + std::string(words[1]) + "' is not red, green or ok");
+                return fail("answer: " + Script::quote(words[1]) + " is not red, green or ok");
             return true;
         }
         if (name == "ad") {
@@ -205,8 +207,8 @@ struct LineParser {
             else if (how == "unavailable")
                 cmd.ad = O::Unavailable;
             else
-                return fail("ad: '" + std::string(words[1]) +
-                            "' is not finished, skipped, failed or unavailable");
+                return fail("ad: " + Script::quote(words[1]) +
+                            " is not finished, skipped, failed or unavailable");
             return true;
         }
         if (name == "clock") {
@@ -214,19 +216,39 @@ struct LineParser {
             if (!expectArgs(name, words, 1, "clock +SECONDS")) return false;
             // The clock only moves forward: the sign is required so that the intent reads.
             if (words[1].empty() || words[1][0] != '+')
-                return fail("clock: '" + std::string(words[1]) +
-                            "' must be +SECONDS (the clock only moves forward)");
+                return fail("clock: " + Script::quote(words[1]) +
+                            " must be +SECONDS (the clock only moves forward)");
             return seconds(words[1].substr(1), name, cmd.seconds);
         }
         if (name == "dump") {
             cmd.kind = K::Dump;
             return expectArgs(name, words, 0, "dump");
         }
-        return fail("unknown command '" + std::string(words[0]) + "'");
+        return fail("unknown command " + Script::quote(words[0]));
     }
 };
 
 }  // namespace
+
+std::string Script::quote(std::string_view word) {
+    // A word from a script may be anything: a megabyte without a blank, or bytes that a terminal
+    // would take as commands. Messages show at most kMaxQuotedBytes of it, control bytes escaped.
+    std::string out = "'";
+    const std::size_t shown = std::min(word.size(), kMaxQuotedBytes);
+    for (std::size_t i = 0; i < shown; ++i) {
+        const unsigned char c = static_cast<unsigned char>(word[i]);
+        if (c < 0x20 || c == 0x7f) {
+            char buf[8];
+            std::snprintf(buf, sizeof buf, "\\x%02x", c);
+            out += buf;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    out += '\'';
+    if (word.size() > shown) out += " (cut; " + std::to_string(word.size()) + " bytes in all)";
+    return out;
+}
 
 std::string Script::where(const std::string& fileName, int line, std::string_view message) {
     return fileName + ":" + std::to_string(line) + ": " + std::string(message);
@@ -279,18 +301,28 @@ Script::ParseResult Script::parse(std::string_view text, const std::string& file
 }
 
 Script::ParseResult Script::load(const std::string& path) {
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec))
-        return {std::nullopt, path + ": cannot read the script: it is a folder"};
+    auto refuse = [&](const std::string& why) {
+        return ParseResult{std::nullopt, path + ": cannot read the script: " + why};
+    };
+    // Only a regular file of a sane size: a device (/dev/zero) or a pipe would be read forever.
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return refuse(std::strerror(errno));
+    if (S_ISDIR(st.st_mode)) return refuse("it is a folder");
+    if (!S_ISREG(st.st_mode)) return refuse("it is not a regular file (a device, a pipe or a socket)");
+    if (st.st_size > static_cast<off_t>(kMaxBytes))
+        return refuse("it is " + std::to_string(st.st_size) + " bytes; a script may have at most " +
+                      std::to_string(kMaxBytes));
     errno = 0;
     std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return {std::nullopt,
-                path + ": cannot read the script: " + (errno ? std::strerror(errno) : "cannot open it")};
-    std::ostringstream buf;
-    buf << in.rdbuf();
-    if (in.bad()) return {std::nullopt, path + ": cannot read the script: " + std::strerror(errno)};
-    return parse(buf.str(), path);
+    if (!in) return refuse(errno ? std::strerror(errno) : "cannot open it");
+    std::string text(kMaxBytes + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    if (in.bad()) return refuse(std::strerror(errno));
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    // It may have grown since it was looked at.
+    if (text.size() > kMaxBytes)
+        return refuse("it is larger than the " + std::to_string(kMaxBytes) + " bytes a script may have");
+    return parse(text, path);
 }
 
 }  // namespace lh

@@ -3,6 +3,7 @@
 // ScriptPlayer executes it. Errors read "FILE:LINE: message".
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -61,6 +62,12 @@ public:
 
     // "FILE:LINE: message", the one shape of every script error, also at run time.
     static std::string where(const std::string& fileName, int line, std::string_view message);
+    // A word of the script as a message shows it: in single quotes, control bytes as \xNN, cut
+    // after kMaxQuotedBytes.
+    static std::string quote(std::string_view word);
+    static constexpr std::size_t kMaxQuotedBytes = 40;
+    // The largest script load() reads; a longer one is refused before anything runs.
+    static constexpr std::size_t kMaxBytes = 4 * 1024 * 1024;
 
 private:
     std::string m_fileName;

@@ -179,7 +179,7 @@ bool ScriptPlayer::stepCommand(Engine& e, const ScriptCommand& cmd) {
                     at = screenCentre(e);
                 } else if (cmd.kind == K::Click) {
                     at = clickPoint(e, cmd.name);
-                    if (!at) return fail(cmd, "nothing active is called '" + cmd.name + "'");
+                    if (!at) return fail(cmd, "nothing active is called " + Script::quote(cmd.name));
                 } else {
                     std::string why;
                     at = answerPoint(e, buttonOf(cmd.answer), why);

@@ -107,18 +107,32 @@ void writeUi(Json& j, const StateView& v) {
 
 void writeSaved(Json& j, Engine& e) {
     Json saved = Json::object();
-    for (const SettingsStore::Entry& entry : e.settings().entries()) {
+    // The store's keys are unique and sorted: appended straight to the object's list, since a
+    // lookup per key (operator[] on an ordered object is a linear search) made a large save's
+    // dump quadratic.
+    auto& fields = saved.get_ref<Json::object_t&>();
+    const std::vector<SettingsStore::Entry> entries = e.settings().entries();
+    fields.reserve(entries.size());
+    for (const SettingsStore::Entry& entry : entries) {
         if (entry.isInt)
-            saved[entry.key] = entry.intValue;
+            fields.emplace_back(entry.key, entry.intValue);
         else
-            saved[entry.key] = entry.stringValue;
+            fields.emplace_back(entry.key, entry.stringValue);
     }
     j["saved"] = std::move(saved);
+    // Changes the save could not take yet (a full disk, a read-only file): not on disk if the
+    // game were to end now.
+    j["unsaved"] = e.settings().unsavedKeys();
 }
 
 void writeAnalytics(Json& j, Engine& e) {
     Json events = Json::array();
-    for (const AnalyticsService::Event& ev : e.analytics().events()) {
+    // The newest events only: a long soak would otherwise make every state line hundreds of
+    // kilobytes. "analyticsSent" counts them all.
+    const std::vector<AnalyticsService::Event>& all = e.analytics().events();
+    const std::size_t first = all.size() > StateDump::kMaxAnalytics ? all.size() - StateDump::kMaxAnalytics : 0;
+    for (std::size_t i = first; i < all.size(); ++i) {
+        const AnalyticsService::Event& ev = all[i];
         Json params = Json::object();
         for (const AnalyticsService::Param& p : ev.params) {
             if (const int* i = std::get_if<int>(&p.second))
@@ -129,6 +143,7 @@ void writeAnalytics(Json& j, Engine& e) {
         events.push_back(Json{{"event", ev.name}, {"params", std::move(params)}});
     }
     j["analytics"] = std::move(events);
+    j["analyticsSent"] = e.analytics().sentCount();
 }
 
 void writeLog(Json& j, Engine& e) {

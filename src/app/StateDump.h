@@ -3,6 +3,7 @@
 // added, never renamed, so old tools keep working.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace lh {
@@ -13,6 +14,8 @@ class StateDump {
 public:
     // One line, no trailing newline.
     static std::string line(Engine& engine);
+    // The newest analytics events a line lists.
+    static constexpr std::size_t kMaxAnalytics = 100;
 };
 
 }  // namespace lh

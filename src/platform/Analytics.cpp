@@ -49,6 +49,7 @@ void AnalyticsService::record(Event e) {
         if (std::fwrite(line.data(), 1, line.size(), m_file) != line.size() || std::fflush(m_file) != 0)
             ++m_writeErrors;
     }
+    ++m_sent;
     if (m_events.size() >= kMaxEvents) m_events.erase(m_events.begin());
     m_events.push_back(std::move(e));
 }

@@ -34,6 +34,8 @@ public:
     const std::vector<Event>& events() const { return m_events; }
     void clear() { m_events.clear(); }
     static constexpr std::size_t kMaxEvents = 10000;
+    // Events sent since the start, including those no longer kept.
+    std::size_t sentCount() const { return m_sent; }
 
     // Appends later events to `path`; false (and nothing written) when it cannot be opened.
     // An empty path stops writing.
@@ -52,6 +54,7 @@ private:
     std::string m_path;
     std::FILE* m_file = nullptr;
     int m_writeErrors = 0;
+    std::size_t m_sent = 0;
 };
 
 }  // namespace lh

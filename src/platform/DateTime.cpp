@@ -114,11 +114,21 @@ bool parseDigits(std::string_view s, std::size_t pos, std::size_t count, int& ou
 
 }  // namespace
 
+namespace {
+// A span of that many ticks, held within the 64-bit range (and 0 for nan).
+std::int64_t roundTicks(double ticks) {
+    if (!(ticks == ticks)) return 0;
+    if (ticks >= 9.2e18) return std::numeric_limits<std::int64_t>::max();
+    if (ticks <= -9.2e18) return std::numeric_limits<std::int64_t>::min();
+    return std::llround(ticks);
+}
+}  // namespace
+
 TimeSpan TimeSpan::fromSeconds(double s) {
-    return TimeSpan(std::llround(s * kTicksPerSecond));
+    return TimeSpan(roundTicks(s * kTicksPerSecond));
 }
 TimeSpan TimeSpan::fromMilliseconds(double ms) {
-    return TimeSpan(std::llround(ms * kTicksPerMillisecond));
+    return TimeSpan(roundTicks(ms * kTicksPerMillisecond));
 }
 
 DateTime::DateTime(std::int64_t ticks, Kind kind) : m_ticks(clampTicks(ticks)), m_kind(kind) {}
@@ -293,6 +303,15 @@ DateTime Clock::utcNow() const {
 
 DateTime Clock::now() const {
     return utcNow().toLocalTime();
+}
+
+void Clock::advance(TimeSpan span) {
+    const std::int64_t base = baseUtcTicks();
+    std::int64_t offset = 0;
+    if (__builtin_add_overflow(m_offset.ticks(), span.ticks(), &offset))
+        offset = span.ticks() > 0 ? std::numeric_limits<std::int64_t>::max() : std::numeric_limits<std::int64_t>::min();
+    // base is within the calendar, so neither bound overflows.
+    m_offset = TimeSpan(std::clamp(offset, DateTime::kMinTicks - base, DateTime::kMaxTicks - base));
 }
 
 void Clock::setNow(const DateTime& local) {

@@ -135,8 +135,9 @@ public:
     // clock for scripted runs, which advance it by each frame's time.
     void pin(const DateTime& local);
     bool pinned() const { return m_pinned; }
-    // Moves the wall clock forward (or back, for a negative span).
-    void advance(TimeSpan span) { m_offset = m_offset + span; }
+    // Moves the wall clock forward (or back, for a negative span). The clock stops at the ends
+    // of the calendar (years 1 and 9999) rather than wrapping round.
+    void advance(TimeSpan span);
     void advanceSeconds(double seconds) { advance(TimeSpan::fromSeconds(seconds)); }
     TimeSpan offset() const { return m_offset; }
     void setOffset(TimeSpan o) { m_offset = o; }

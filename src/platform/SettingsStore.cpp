@@ -21,7 +21,8 @@ namespace {
 constexpr const char* kSchema =
     "CREATE TABLE IF NOT EXISTS settings(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID";
 // The table as SQLite keeps its definition once kSchema has made it.
-constexpr const char* kStoredSchema = "CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID";
+constexpr const char* kStoredSchema =
+    "CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID";
 
 // Start-up may wait for a lock a little; a write during play must not hold a frame for long.
 constexpr int kOpenBusyMs = 2000;
@@ -174,7 +175,8 @@ int queryText(sqlite3* db, const char* sql, std::string& out) {
     rc = sqlite3_step(s);
     if (rc == SQLITE_ROW) {
         if (const unsigned char* text = sqlite3_column_text(s, 0))
-            out.assign(reinterpret_cast<const char*>(text), static_cast<std::size_t>(sqlite3_column_bytes(s, 0)));
+            out.assign(reinterpret_cast<const char*>(text),
+                       static_cast<std::size_t>(sqlite3_column_bytes(s, 0)));
         rc = SQLITE_OK;
     } else if (rc == SQLITE_DONE) {
         rc = SQLITE_OK;
@@ -255,7 +257,8 @@ void readSalvage(Probe& p) {
     }
     while (sqlite3_step(s) == SQLITE_ROW) {
         const int valueType = sqlite3_column_type(s, 1);
-        if (sqlite3_column_type(s, 0) != SQLITE_TEXT || (valueType != SQLITE_INTEGER && valueType != SQLITE_TEXT)) {
+        if (sqlite3_column_type(s, 0) != SQLITE_TEXT ||
+            (valueType != SQLITE_INTEGER && valueType != SQLITE_TEXT)) {
             ++p.unreadableRows;
             continue;
         }
@@ -321,7 +324,8 @@ Probe& checkShape(Probe& p, bool writable) {
         why = "the settings table is not the game's (other columns or constraints)";
     else
         why = "the settings table carries indexes or triggers the game does not make";
-    if (queryCount(p.db, "SELECT count(*) FROM settings WHERE key IS NULL", badKeys) == SQLITE_OK && badKeys > 0)
+    if (queryCount(p.db, "SELECT count(*) FROM settings WHERE key IS NULL", badKeys) == SQLITE_OK &&
+        badKeys > 0)
         why += ", " + std::to_string(badKeys) + (badKeys == 1 ? " row has" : " rows have") + " no key";
     p.damaged(why, true);
     readSalvage(p);
@@ -365,7 +369,8 @@ Probe probe(const std::string& path, bool writable, bool full) {
         const int first = queryText(p.db, "SELECT count(*) FROM sqlite_schema", ignored);
         if (first == SQLITE_READONLY || first == SQLITE_CANTOPEN) {
             p.close();
-            rc = sqlite3_open_v2(immutableUri(path).c_str(), &p.db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+            rc = sqlite3_open_v2(immutableUri(path).c_str(), &p.db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI,
+                                 nullptr);
             if (rc != SQLITE_OK) return p.fail(rc);
             harden(p.db, kOpenBusyMs);
         }
@@ -498,8 +503,8 @@ bool SettingsStore::load() {
             v.stringValue.assign(reinterpret_cast<const char*>(text),
                                  static_cast<std::size_t>(sqlite3_column_bytes(s, 1)));
         }
-        m_values[std::string(reinterpret_cast<const char*>(key), static_cast<std::size_t>(sqlite3_column_bytes(s, 0)))] =
-            std::move(v);
+        m_values[std::string(reinterpret_cast<const char*>(key),
+                             static_cast<std::size_t>(sqlite3_column_bytes(s, 0)))] = std::move(v);
     }
     sqlite3_finalize(s);
     if (rc != SQLITE_DONE) {
@@ -527,7 +532,8 @@ SettingsStore::OpenResult SettingsStore::openDir(const std::string& dir) {
         r.store.reset();
         return std::move(r);
     };
-    if (!makeDirs(dir)) return failWith("cannot create the data directory " + dir + ": " + std::strerror(errno));
+    if (!makeDirs(dir))
+        return failWith("cannot create the data directory " + dir + ": " + std::strerror(errno));
     const std::string path = dir + "/save.db";
 
     struct stat st {};
@@ -574,12 +580,14 @@ SettingsStore::OpenResult SettingsStore::openDir(const std::string& dir) {
         recovered = "the save file " + path + " was damaged (" + p.detail + "); moved it to " + movedTo +
                     " and started a fresh save";
         std::string error;
-        if (!createFresh(path, error)) return failWith(recovered + ", but the fresh save could not be created: " + error);
+        if (!createFresh(path, error))
+            return failWith(recovered + ", but the fresh save could not be created: " + error);
         std::vector<Row> rows = std::move(p.rows);
         const bool salvage = p.salvage;
         const long long unreadable = p.unreadableRows;
         p = probe(path, true, true);
-        if (p.fault != Fault::None) return failWith(recovered + ", but the fresh save cannot be used: " + why(p));
+        if (p.fault != Fault::None)
+            return failWith(recovered + ", but the fresh save cannot be used: " + why(p));
         if (salvage && !rows.empty()) {
             recovered += ", carrying over the " + std::to_string(rows.size()) + " values it could read";
             if (unreadable > 0) recovered += " (" + std::to_string(unreadable) + " could not be read)";
@@ -594,7 +602,8 @@ SettingsStore::OpenResult SettingsStore::openDir(const std::string& dir) {
     p.db = nullptr;
     // A read-only file without the table holds nothing yet; its statements come with the reopen.
     if (p.hasTable) {
-        if (!store->prepare()) return failWith("cannot use the save file " + path + ": " + store->m_lastError);
+        if (!store->prepare())
+            return failWith("cannot use the save file " + path + ": " + store->m_lastError);
         if (!store->load()) return failWith("cannot read the save file " + path + ": " + store->m_lastError);
     }
     sqlite3_busy_timeout(store->m_db, kPlayBusyMs);
@@ -672,7 +681,8 @@ const SettingsStore::Value* SettingsStore::find(std::string_view key) const {
 
 int SettingsStore::getInt(std::string_view key) const {
     const std::int64_t v = getInt64(key);
-    return static_cast<int>(std::clamp<std::int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    return static_cast<int>(
+        std::clamp<std::int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 std::int64_t SettingsStore::getInt64(std::string_view key) const {
@@ -685,7 +695,9 @@ std::string SettingsStore::getString(std::string_view key) const {
     return v && !v->isInt ? v->stringValue : std::string();
 }
 
-bool SettingsStore::hasKey(std::string_view key) const { return find(key) != nullptr; }
+bool SettingsStore::hasKey(std::string_view key) const {
+    return find(key) != nullptr;
+}
 
 bool SettingsStore::isInt(std::string_view key) const {
     const Value* v = find(key);
@@ -816,7 +828,9 @@ bool SettingsStore::flush() {
     return true;
 }
 
-bool SettingsStore::retryDue() const { return m_now >= m_retryAt; }
+bool SettingsStore::retryDue() const {
+    return m_now >= m_retryAt;
+}
 
 void SettingsStore::failed() {
     m_retryAt = m_now + kRetrySeconds;

@@ -151,13 +151,13 @@ private:
     // Every saved value as the game sees it: the file's rows plus the unsaved changes. The data
     // folder's lock makes this process the file's only writer, so the copy cannot go stale.
     ValueMap m_values;
-    PendingMap m_pending;  // changes the file does not hold yet
-    PendingMap m_txWrites;  // changes of the open transaction
-    int m_depth = 0;         // open beginTransaction() calls
+    PendingMap m_pending;     // changes the file does not hold yet
+    PendingMap m_txWrites;    // changes of the open transaction
+    int m_depth = 0;          // open beginTransaction() calls
     bool m_txOnDisk = false;  // the open transaction is being written to the file
-    double m_now = 0;      // the real time of the last pump()
-    double m_retryAt = 0;  // no retry before this real time
-    bool m_failing = false;  // a change failed and nothing has been saved since
+    double m_now = 0;         // the real time of the last pump()
+    double m_retryAt = 0;     // no retry before this real time
+    bool m_failing = false;   // a change failed and nothing has been saved since
     int m_failureEpisodes = 0;
     int m_recoveries = 0;
     bool m_degradedAtOpen = false;

@@ -86,7 +86,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{{"--headless", "--now", "yesterday"}, "is not a local date-time"},
         BadLine{{"--headless", "--data-dir", ""}, "--data-dir: the folder name is empty"},
         BadLine{{"--headless", "--script", ""}, "--script: the file name is empty"},
-        BadLine{{"--headless", "--screenshot", "a.png"}, "--screenshot needs the window"}));
+        BadLine{{"--headless", "--screenshot", "a.png"}, "--screenshot needs the window"},
+        // A file-name option never takes the next option as its file.
+        BadLine{{"--screenshot", "--headless"}, "--screenshot: expected a file name, not the option '--headless'"},
+        BadLine{{"--headless", "--script", "--state-json"}, "--script: expected a file name, not the option"},
+        BadLine{{"--headless", "--data-dir", "--state-json"}, "--data-dir: expected a file name, not the option"}));
 
 }  // namespace
 }  // namespace lh

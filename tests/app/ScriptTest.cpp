@@ -1,6 +1,9 @@
 // Input scripts: what parses into which command, and the message every malformed line gets.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "app/Script.h"
@@ -124,7 +127,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"clock 60", "clock: '60' must be +SECONDS (the clock only moves forward)"},
         BadLine{"clock +", "clock: '' is not a number of seconds (0 or more)"},
         BadLine{"clock +-5", "clock: '-5' is not a number of seconds (0 or more)"},
-        BadLine{"dump all", "too many arguments to dump (usage: dump)"}));
+        BadLine{"dump all", "too many arguments to dump (usage: dump)"},
+        // A word is quoted with its control bytes escaped and cut after 40 bytes.
+        BadLine{"jump\x1b[2J\x07", "unknown command 'jump\\x1b[2J\\x07'"},
+        BadLine{"swipe AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA",
+                "swipe: 'AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA' (cut; 84 bytes in all) is not left, right, up or down"}));
 
 TEST(Script, UnreadableFilesAreErrorsOfTheSameShape) {
     ScriptParseResult missing = Script::load("/nonexistent/run.txt");
@@ -134,6 +141,34 @@ TEST(Script, UnreadableFilesAreErrorsOfTheSameShape) {
     ScriptParseResult folder = Script::load("/tmp");
     EXPECT_FALSE(folder.script);
     EXPECT_EQ(folder.error, "/tmp: cannot read the script: it is a folder");
+}
+
+// Only a regular file of at most Script::kMaxBytes is read: a device or a pipe would be read
+// for ever (/dev/zero ran out of memory), an enormous file is refused before it is read.
+TEST(Script, DevicesPipesAndOversizedFilesAreRefused) {
+    ScriptParseResult zero = Script::load("/dev/zero");
+    EXPECT_FALSE(zero.script);
+    EXPECT_EQ(zero.error, "/dev/zero: cannot read the script: it is not a regular file (a device, a pipe or a socket)");
+
+    const std::string fifo = testing::TempDir() + "/script_fifo_" + std::to_string(::getpid());
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    ScriptParseResult pipe = Script::load(fifo);
+    EXPECT_FALSE(pipe.script);
+    EXPECT_NE(pipe.error.find("not a regular file"), std::string::npos) << pipe.error;
+    ::unlink(fifo.c_str());
+
+    const std::string big = testing::TempDir() + "/script_big.txt";
+    {
+        std::ofstream out(big);
+        const std::string line = "frames 1\n";
+        for (std::size_t n = 0; n <= Script::kMaxBytes / line.size(); ++n) out << line;
+    }
+    ScriptParseResult large = Script::load(big);
+    EXPECT_FALSE(large.script);
+    EXPECT_NE(large.error.find("a script may have at most 4194304"), std::string::npos) << large.error;
+    std::filesystem::resize_file(big, Script::kMaxBytes / 9 * 9);  // whole lines only
+    EXPECT_TRUE(Script::load(big).script) << "a script within the bound is read";
+    ::unlink(big.c_str());
 }
 
 TEST(Script, LoadReportsTheFileNameInLineErrors) {

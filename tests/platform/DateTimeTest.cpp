@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <limits>
+#include <optional>
 
 #include "platform/DateTime.h"
 
@@ -276,6 +278,45 @@ TEST(DateTimeTest, ClockIsSetAndMovedByScripts) {
     Clock system;
     std::int64_t diff = system.utcNow().ticks() - Clock::systemUtcTicks();
     EXPECT_LT(std::llabs(diff), 60 * TimeSpan::kTicksPerSecond);
+}
+
+// `clock +S` a year at a time used to wrap the offset round to year 1 after 27,150 steps.
+TEST(DateTimeTest, TheClockStopsAtTheEndsOfTheCalendar) {
+    Clock clock;
+    clock.pin(*DateTime::parseIsoLocal("2026-01-01T00:00"));
+    for (int i = 0; i < 30000; ++i) clock.advanceSeconds(86400.0 * 366);
+    EXPECT_EQ(clock.utcNow().year(), 9999);
+    EXPECT_EQ(clock.utcNow().ticks(), DateTime::kMaxTicks);
+    EXPECT_EQ(clock.now().year(), 9999);
+    clock.advance(TimeSpan(std::numeric_limits<std::int64_t>::min()));
+    EXPECT_EQ(clock.utcNow().ticks(), DateTime::kMinTicks);
+    clock.advance(TimeSpan(std::numeric_limits<std::int64_t>::max()));
+    EXPECT_EQ(clock.utcNow().ticks(), DateTime::kMaxTicks);
+
+    Clock running;  // the same for a clock that follows the system's
+    running.advance(TimeSpan(std::numeric_limits<std::int64_t>::max()));
+    running.advance(TimeSpan::fromDays(3650));
+    EXPECT_EQ(running.utcNow().ticks(), DateTime::kMaxTicks);
+    EXPECT_EQ(TimeSpan::fromSeconds(1e300).ticks(), std::numeric_limits<std::int64_t>::max());
+}
+
+TEST(DateTimeTest, TheSavedBinaryTextIsADecimalInt64AndNothingElse) {
+    const std::pair<const char*, std::optional<std::int64_t>> cases[] = {
+        {"-8584200892854775808", -8584200892854775808LL},
+        {"0", 0},
+        {"9223372036854775807", std::numeric_limits<std::int64_t>::max()},
+        {"-9223372036854775808", std::numeric_limits<std::int64_t>::min()},
+        {"9223372036854775808", std::nullopt},
+        {"-9223372036854775809", std::nullopt},
+        {"", std::nullopt},
+        {"-", std::nullopt},
+        {" 5", std::nullopt},
+        {"5 ", std::nullopt},
+        {"+5", std::nullopt},
+        {"12abc", std::nullopt},
+        {"00000000000000000001", std::nullopt},  // 20 digits
+    };
+    for (const auto& [text, expected] : cases) EXPECT_EQ(DateTime::parseBinaryText(text), expected) << text;
 }
 
 }  // namespace

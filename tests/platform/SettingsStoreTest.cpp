@@ -339,8 +339,10 @@ void runSql(const std::string& path, const std::string& sql) {
     sqlite3_close(db);
 }
 
-constexpr const char* kGameTable = "CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID;";
-constexpr const char* kTwoValues = "INSERT INTO settings VALUES('Settings.Coins', 300), ('Settings.Name', 'Huski');";
+constexpr const char* kGameTable =
+    "CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID;";
+constexpr const char* kTwoValues =
+    "INSERT INTO settings VALUES('Settings.Coins', 300), ('Settings.Name', 'Huski');";
 
 // A table the game did not make is damaged: moved aside with a message naming what is wrong,
 // never a crash and never a refusal to start; what it held that can be read comes along.
@@ -352,9 +354,11 @@ TEST(SettingsStoreTest, ATableOfAnotherShapeIsMovedAsideAndItsValuesCarriedOver)
         bool carried;
     };
     const Case cases[] = {
-        {"no primary key", std::string("CREATE TABLE settings(key TEXT, value);") + kTwoValues, "no primary key", true},
+        {"no primary key", std::string("CREATE TABLE settings(key TEXT, value);") + kTwoValues,
+         "no primary key", true},
         {"a NULL key",
-         std::string("CREATE TABLE settings(key TEXT PRIMARY KEY, value); INSERT INTO settings VALUES(NULL, 5);") +
+         std::string(
+             "CREATE TABLE settings(key TEXT PRIMARY KEY, value); INSERT INTO settings VALUES(NULL, 5);") +
              kTwoValues,
          "1 row has no key", true},
         {"a view",
@@ -363,7 +367,8 @@ TEST(SettingsStoreTest, ATableOfAnotherShapeIsMovedAsideAndItsValuesCarriedOver)
          "is a view", false},
         {"values of the wrong type",
          std::string(kGameTable) + kTwoValues +
-             "INSERT INTO settings VALUES('Settings.Real', 2.5), ('Settings.Blob', x'00ff'), ('Settings.Null', NULL);",
+             "INSERT INTO settings VALUES('Settings.Real', 2.5), ('Settings.Blob', x'00ff'), "
+             "('Settings.Null', NULL);",
          "3 values are neither an integer nor text", true},
         {"an extra constraint",
          std::string("CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, value "
@@ -382,7 +387,8 @@ TEST(SettingsStoreTest, ATableOfAnotherShapeIsMovedAsideAndItsValuesCarriedOver)
         SettingsStore::OpenResult r = SettingsStore::openDir(dir.path);
         ASSERT_TRUE(r.store) << r.message;
         EXPECT_EQ(r.outcome, SettingsStore::OpenResult::Outcome::Recovered);
-        EXPECT_NE(r.message.find("moved it to " + dir.path + "/save.db.broken-"), std::string::npos) << r.message;
+        EXPECT_NE(r.message.find("moved it to " + dir.path + "/save.db.broken-"), std::string::npos)
+            << r.message;
         EXPECT_NE(r.message.find(c.says), std::string::npos) << r.message;
         EXPECT_EQ(dir.brokenFiles().size(), 1u);
         if (c.carried) {
@@ -498,7 +504,8 @@ TEST(SettingsStoreTest, ASaveThatCannotBeWrittenIsPlayedFromMemoryAndLeftAsItIs)
         const std::string error = asPlayer([&]() -> std::string {
             SettingsStore::OpenResult r = SettingsStore::openDir(dir.path);
             if (!r.store) return "no store: " + r.message;
-            if (r.outcome != SettingsStore::OpenResult::Outcome::Degraded) return "not degraded: " + r.message;
+            if (r.outcome != SettingsStore::OpenResult::Outcome::Degraded)
+                return "not degraded: " + r.message;
             if (r.message.find("cannot be written") == std::string::npos) return "message: " + r.message;
             if (r.store->getInt("Settings.Coins") != 777) return "the progress was not read";
             if (r.store->setInt("Settings.Coins", 800)) return "a write claimed success";
