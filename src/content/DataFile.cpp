@@ -1,8 +1,14 @@
 #include "content/DataFile.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <fstream>
-#include <sstream>
+#include <limits>
 
 namespace lh {
 
@@ -14,16 +20,35 @@ const nlohmann::json& nullJson() {
 }  // namespace
 
 DataFile DataFile::load(const std::string& path, std::string displayName) {
+    DataFile f;
+    f.m_name = std::move(displayName);
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) {
+        f.m_error = f.m_name + ": cannot be read (" + std::strerror(errno) + ")";
+        return f;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        f.m_error = f.m_name + ": cannot be read (not a regular file)";
+        return f;
+    }
+    if (st.st_size > static_cast<off_t>(kMaxBytes)) {
+        f.m_error = f.m_name + ": " + std::to_string(st.st_size) + " bytes, more than the " +
+                    std::to_string(kMaxBytes) + " a content file may have";
+        return f;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        DataFile f;
-        f.m_name = std::move(displayName);
         f.m_error = f.m_name + ": cannot be read (missing file?)";
         return f;
     }
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return parse(ss.str(), std::move(displayName));
+    std::string text(kMaxBytes + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    if (text.size() > kMaxBytes) {
+        f.m_error = f.m_name + ": more than the " + std::to_string(kMaxBytes) + " bytes a content file may have";
+        return f;
+    }
+    return parse(text, std::move(f.m_name));
 }
 
 DataFile DataFile::parse(std::string_view text, std::string displayName) {
@@ -93,10 +118,40 @@ int DataFile::Node::asInt() const {
     return 0;
 }
 
+int DataFile::Node::asInt(int min, int max) const {
+    const int v = asInt();
+    if (!m_file->ok()) return min;
+    if (v < min || v > max) {
+        m_file->fail(m_path, "expected a whole number from " + std::to_string(min) + " to " + std::to_string(max));
+        return min;
+    }
+    return v;
+}
+
 float DataFile::Node::asFloat() const {
-    if (m_value->is_number()) return m_value->get<float>();
+    if (m_value->is_number()) {
+        // A double beyond float range has no float value (the conversion is undefined).
+        const double d = m_value->get<double>();
+        if (std::isfinite(d) && std::fabs(d) <= static_cast<double>(std::numeric_limits<float>::max()))
+            return static_cast<float>(d);
+        fail("number out of range");
+        return 0;
+    }
     if (m_value != &nullJson()) fail("expected a number");
     return 0;
+}
+
+float DataFile::Node::asFloat(float min, float max) const {
+    const float v = asFloat();
+    if (!m_file->ok() || m_value == &nullJson()) return min;
+    if (!(v >= min && v <= max)) {
+        char buf[96];
+        std::snprintf(buf, sizeof buf, "expected a number from %g to %g", static_cast<double>(min),
+                      static_cast<double>(max));
+        m_file->fail(m_path, buf);
+        return min;
+    }
+    return v;
 }
 
 bool DataFile::Node::asBool() const {

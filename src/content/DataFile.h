@@ -30,7 +30,13 @@ public:
         std::size_t size() const;  // of an array; 0 (and an error) for anything else
 
         int asInt() const;
+        // An integer from min to max; anything else records "expected a whole number from min to
+        // max" and yields min. Counts and sizes use it, so that no file can ask for a pool of a
+        // billion copies before anything is built.
+        int asInt(int min, int max) const;
+        // Finite and within float range; huge exponents record "number out of range".
         float asFloat() const;
+        float asFloat(float min, float max) const;
         bool asBool() const;
         std::string asString() const;
         void expectArray() const;
@@ -43,8 +49,11 @@ public:
         std::string m_path;
     };
 
-    // `displayName` is how messages name the file (e.g. "data/dogs.json").
+    // `displayName` is how messages name the file: the path actually read, so that a message
+    // about a file in another content folder never points at data/. A file that is not a
+    // regular file, or is larger than kMaxBytes, is refused unread.
     static DataFile load(const std::string& path, std::string displayName);
+    static constexpr std::size_t kMaxBytes = 8 * 1024 * 1024;
     static DataFile parse(std::string_view text, std::string displayName);
 
     bool ok() const { return !m_error; }

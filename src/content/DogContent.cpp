@@ -265,6 +265,10 @@ MaterialRef neonMaterial() {
 
 }  // namespace
 
+// Prices and card counts: far beyond any wallet the game fills, and far from int overflow when
+// the store adds and compares them.
+constexpr int kMaxPrice = 1'000'000'000;
+
 bool DogContent::load(const std::string& path, const std::string& displayName, std::string& error) {
     DataFile file = DataFile::load(path, displayName);
     if (!file.ok()) {
@@ -300,10 +304,10 @@ void readMoves(const DataFile& file, const DataFile::Node& n, DogRigContent::Mov
 }
 
 void readVolume(const DataFile& file, const DataFile::Node& n, DogRigContent::Volume& v) {
-    v.width = n.field("width").asFloat();
-    v.height = n.field("height").asFloat();
-    v.length = n.field("length").asFloat();
-    v.z = n.field("z").asFloat();
+    v.width = n.field("width").asFloat(0, 100);
+    v.height = n.field("height").asFloat(0, 100);
+    v.length = n.field("length").asFloat(0, 100);
+    v.z = n.field("z").asFloat(-100, 100);
     if (file.ok() && !(v.width > 0 && v.height > 0 && v.length > 0))
         file.fail(n.path(), "width, height and length must be above 0");
 }
@@ -329,6 +333,7 @@ bool DogContent::parse(const DataFile& file, std::string& error) {
         r.nickname = dn.field("nickname").asString();
         r.dogPrice = dn.field("dogPrice").asInt();
         if (file.ok() && r.dogPrice < 0) file.fail(dn.field("dogPrice").path(), "must not be negative");
+        if (file.ok() && r.dogPrice > kMaxPrice) file.fail(dn.field("dogPrice").path(), "must be at most 1000000000");
         const std::string type = dn.field("dogPriceType").asString();
         if (type == "Coins")
             r.dogPriceType = PlayerSettings::MoneyType::Coins;
@@ -338,6 +343,7 @@ bool DogContent::parse(const DataFile& file, std::string& error) {
             file.fail(dn.field("dogPriceType").path(), "expected \"Coins\" or \"Diamonds\"");
         r.presentTime = dn.field("presentTime").asFloat();
         if (file.ok() && !(r.presentTime >= 0)) file.fail(dn.field("presentTime").path(), "must not be negative");
+        if (file.ok() && r.presentTime > 60) file.fail(dn.field("presentTime").path(), "must be at most 60 seconds");
         if (file.ok()) readVolume(file, dn.field("volume"), r.volume);
         for (int s = 0; s < PlayerSettings::kDeviceCount && file.ok(); ++s) {
             const DataFile::Node list = dn.field(kSlotKeys[s]);
@@ -359,6 +365,7 @@ bool DogContent::parse(const DataFile& file, std::string& error) {
                     const DataFile::Node v = dv.field(f.key);
                     *f.out = v.asInt();
                     if (file.ok() && *f.out < 0) file.fail(v.path(), "must not be negative");
+                    if (file.ok() && *f.out > kMaxPrice) file.fail(v.path(), "must be at most 1000000000");
                 }
                 r.devices[s].push_back(d);
             }

@@ -58,7 +58,7 @@ bool buildGameScene(Engine& engine, const std::string& dataDir, std::string& err
     const std::string dir = dataDir.empty() ? defaultContentDir() : dataDir;
     auto content = std::make_unique<SceneContent>();
     // Every data file is read before the first component wakes, so a bad file writes nothing.
-    if (!content->dogs.load(dir + "/dogs.json", "data/dogs.json", error)) return false;
+    if (!content->dogs.load(dir + "/dogs.json", dir + "/dogs.json", error)) return false;
     if (!content->run.load(dir, error)) return false;
 
     Scene& s = engine.scene();

@@ -34,6 +34,20 @@ namespace lh {
 namespace {
 
 constexpr float kSegment = RoadGenerator::kSegmentLength;
+
+// What a content file may ask for: generous for any real content, small enough that no file can
+// make the game build millions of objects (a pool of 2^31-1 copies ran out of memory) or keep a
+// frame busy for seconds (400 items in a set made a 12-second run take 106 s).
+constexpr int kMaxPool = 64;             // copies of one segment or set
+constexpr std::size_t kMaxSegments = 64;  // segments, sights and styles, each
+constexpr std::size_t kMaxSets = 256;     // start sets and random sets, each
+constexpr std::size_t kMaxItems = 40;     // items in one set
+constexpr std::size_t kMaxColors = 16;    // building colours of a style
+constexpr int kMaxLengthCoef = 8;         // segments of 82.6 a road piece spans
+constexpr int kMaxCoins = 30;             // coins in one row
+constexpr int kMaxCityParts = 16;         // street lights, signs and neon bands of a style
+constexpr int kMaxSeed = 1'000'000;       // a style's layout seed (multiplied as it is hashed)
+constexpr float kMaxExtent = 1000;        // world units: heights, item positions, sizes
 constexpr float kRoadHalfWidth = 13.5f;  // three 9-unit lanes
 constexpr float kSidewalk = 4;
 
@@ -54,9 +68,9 @@ struct Hash {
 Color readColor(const DataFile::Node& n) {
     Color c;
     // A short list records "missing" at the first absent entry.
-    c.r = n.at(0).asFloat();
-    c.g = n.at(1).asFloat();
-    c.b = n.at(2).asFloat();
+    c.r = n.at(0).asFloat(0, 4);
+    c.g = n.at(1).asFloat(0, 4);
+    c.b = n.at(2).asFloat(0, 4);
     return c;
 }
 
@@ -69,10 +83,13 @@ bool readSegment(const DataFile& file, const DataFile::Node& n, RunContent::Segm
     }
     out.lengthCoef = n.field("lengthCoef").asInt();
     if (file.ok() && out.lengthCoef < 1) file.fail(n.field("lengthCoef").path(), "must be at least 1");
+    if (file.ok() && out.lengthCoef > kMaxLengthCoef)
+        file.fail(n.field("lengthCoef").path(), "must be at most " + std::to_string(kMaxLengthCoef));
     out.style = n.has("style") ? n.field("style").asString() : std::string();
     if (sight) {
         out.distance = n.field("distance").asInt();
         if (file.ok() && out.distance < 0) file.fail(n.field("distance").path(), "must not be negative");
+        if (file.ok() && out.distance > 100'000'000) file.fail(n.field("distance").path(), "must be at most 100000000");
     }
     return file.ok();
 }
@@ -90,6 +107,8 @@ bool readPools(const DataFile& file, const DataFile::Node& root, std::vector<std
         }
         const int c = pools.field(names[i]).asInt();
         if (file.ok() && c < 1) file.fail(pools.field(names[i]).path(), "must be at least 1");
+        if (file.ok() && c > kMaxPool)
+            file.fail(pools.field(names[i]).path(), "must be at most " + std::to_string(kMaxPool));
         *counts[i] = c;
     }
     for (auto it = pools.json().begin(); it != pools.json().end() && file.ok(); ++it) {
@@ -183,7 +202,8 @@ bool RunContent::load(const std::string& dir, std::string& error) {
                        {"obstacles.json", &RunContent::parseObstacles},
                        {"tuning.json", &RunContent::parseTuning}};
     for (const F& f : files) {
-        DataFile file = DataFile::load(dir + "/" + f.file, std::string("data/") + f.file);
+        const std::string path = dir + "/" + f.file;
+        DataFile file = DataFile::load(path, path);
         if (file.ok()) (this->*f.parse)(file);
         if (!file.ok()) {
             error = file.error();
@@ -204,12 +224,15 @@ bool RunContent::parseRoad(const DataFile& file) {
     const std::size_t n = segs.size();
     if (file.ok() && n < 2)
         file.fail(segs.path(), "expected at least 2 segments (the plain one and the flying-car one)");
+    if (file.ok() && n > kMaxSegments) file.fail(segs.path(), "at most " + std::to_string(kMaxSegments) + " segments");
     for (std::size_t i = 0; i < n && file.ok(); ++i) {
         Segment s;
         if (readSegment(file, segs.at(i), s, false)) m_segments.push_back(s);
     }
     m_sights.clear();
     const DataFile::Node sights = root.field("sights");
+    if (file.ok() && sights.size() > kMaxSegments)
+        file.fail(sights.path(), "at most " + std::to_string(kMaxSegments) + " sights");
     for (std::size_t i = 0; i < sights.size() && file.ok(); ++i) {
         Segment s;
         if (readSegment(file, sights.at(i), s, true)) m_sights.push_back(s);
@@ -218,26 +241,31 @@ bool RunContent::parseRoad(const DataFile& file) {
     m_styles.clear();
     const DataFile::Node styles = root.field("styles");
     styles.expectObject();
+    if (file.ok() && styles.json().size() > kMaxSegments)
+        file.fail(styles.path(), "at most " + std::to_string(kMaxSegments) + " styles");
     if (file.ok()) {
         for (auto it = styles.json().begin(); it != styles.json().end() && file.ok(); ++it) {
             const DataFile::Node sn = styles.field(it.key());
             Style st;
             st.name = it.key();
-            st.seed = sn.field("seed").asInt();
+            st.seed = sn.field("seed").asInt(0, kMaxSeed);
             const DataFile::Node cols = sn.field("colors");
+            if (file.ok() && cols.size() > kMaxColors)
+                file.fail(cols.path(), "at most " + std::to_string(kMaxColors) + " colours");
             for (std::size_t c = 0; c < cols.size() && file.ok(); ++c)
                 st.colors.push_back(readColor(cols.at(c)));
             if (file.ok() && st.colors.empty()) file.fail(cols.path(), "expected at least one colour");
             const DataFile::Node h = sn.field("height");
             if (h.size() == 2) {
-                st.minHeight = h.at(0).asFloat();
-                st.maxHeight = h.at(1).asFloat();
+                st.minHeight = h.at(0).asFloat(0, kMaxExtent);
+                st.maxHeight = h.at(1).asFloat(0, kMaxExtent);
+                if (file.ok() && st.minHeight > st.maxHeight) file.fail(h.path(), "the lowest is above the highest");
             } else if (file.ok()) {
                 file.fail(h.path(), "expected [lowest, highest]");
             }
-            st.lights = sn.field("lights").asInt();
-            st.signs = sn.field("signs").asInt();
-            st.neon = sn.field("neon").asInt();
+            st.lights = sn.field("lights").asInt(0, kMaxCityParts);
+            st.signs = sn.field("signs").asInt(0, kMaxCityParts);
+            st.neon = sn.field("neon").asInt(0, kMaxCityParts);
             m_styles.push_back(st);
         }
     }
@@ -281,10 +309,10 @@ bool RunContent::parseObstacles(const DataFile& file) {
             if (!kinds.has(names[k])) continue;
             const DataFile::Node kn = kinds.field(names[k]);
             Look& l = m_looks[static_cast<std::size_t>(k)];
-            l.width = kn.field("width").asFloat();
-            l.height = kn.field("height").asFloat();
-            l.depth = kn.field("depth").asFloat();
-            if (k == 2) l.gap = kn.field("gap").asFloat();
+            l.width = kn.field("width").asFloat(0.01f, kMaxExtent);
+            l.height = kn.field("height").asFloat(0.01f, kMaxExtent);
+            l.depth = kn.field("depth").asFloat(0.01f, kMaxExtent);
+            if (k == 2) l.gap = kn.field("gap").asFloat(0, kMaxExtent);
             l.color = readColor(kn.field("color"));
         }
     }
@@ -292,11 +320,14 @@ bool RunContent::parseObstacles(const DataFile& file) {
     auto readSets = [&](const char* field, std::vector<ObstacleSet>& out) {
         out.clear();
         const DataFile::Node sets = root.field(field);
+        if (file.ok() && sets.size() > kMaxSets) file.fail(sets.path(), "at most " + std::to_string(kMaxSets) + " sets");
         for (std::size_t i = 0; i < sets.size() && file.ok(); ++i) {
             const DataFile::Node sn = sets.at(i);
             ObstacleSet set;
             set.name = sn.field("name").asString();
             const DataFile::Node items = sn.field("items");
+            if (file.ok() && items.size() > kMaxItems)
+                file.fail(items.path(), "at most " + std::to_string(kMaxItems) + " items in a set");
             for (std::size_t j = 0; j < items.size() && file.ok(); ++j) {
                 const DataFile::Node in = items.at(j);
                 Item it;
@@ -317,19 +348,22 @@ bool RunContent::parseObstacles(const DataFile& file) {
                     file.fail(in.field("kind").path(), "unknown kind \"" + kind + "\"");
                 if (in.has("lanes")) {
                     const DataFile::Node lanes = in.field("lanes");
-                    for (std::size_t l = 0; l < lanes.size(); ++l) it.lanes.push_back(lanes.at(l).asInt());
+                    if (file.ok() && lanes.size() > 3) file.fail(lanes.path(), "at most 3 lanes");
+                    for (std::size_t l = 0; l < lanes.size() && file.ok(); ++l) it.lanes.push_back(lanes.at(l).asInt());
                 } else {
                     it.lanes.push_back(in.field("lane").asInt());
                 }
                 for (int lane : it.lanes)
                     if (file.ok() && (lane < 0 || lane > 2))
                         file.fail(in.path() + ".lane", "expected 0, 1 or 2");
-                it.z = in.field("z").asFloat();
+                it.z = in.field("z").asFloat(-kMaxExtent, kMaxExtent);
                 if (it.kind == ItemKind::Coins) {
                     it.count = in.field("count").asInt();
-                    it.gap = in.field("gap").asFloat();
-                    if (in.has("y")) it.y = in.field("y").asFloat();
+                    it.gap = in.field("gap").asFloat(0, kMaxExtent);
+                    if (in.has("y")) it.y = in.field("y").asFloat(-kMaxExtent, kMaxExtent);
                     if (file.ok() && it.count < 1) file.fail(in.field("count").path(), "must be at least 1");
+                    if (file.ok() && it.count > kMaxCoins)
+                        file.fail(in.field("count").path(), "must be at most " + std::to_string(kMaxCoins));
                 }
                 if (it.kind == ItemKind::Lesson) it.name = in.field("name").asString();
                 set.items.push_back(it);
@@ -374,21 +408,21 @@ bool RunContent::parseTuning(const DataFile& file) {
     const DataFile::Node root = file.root();
     root.expectObject();
     const DataFile::Node road = root.field("road");
-    m_roadSpeed = road.field("speed").asFloat();
-    m_maxSpeed = road.field("maxSpeed").asFloat();
+    m_roadSpeed = road.field("speed").asFloat(0, 100);
+    m_maxSpeed = road.field("maxSpeed").asFloat(0, 1000);
     if (file.ok() && m_maxSpeed < RoadGenerator::kRunSpeed)
         file.fail(road.field("maxSpeed").path(), "must be at least the run's start speed, 50");
-    m_fallCarOffset = root.field("fallCar").field("offset").asFloat();
+    m_fallCarOffset = root.field("fallCar").field("offset").asFloat(-kMaxExtent, kMaxExtent);
     const DataFile::Node bomb = root.field("bomb");
-    m_bombShape.length = bomb.field("length").asFloat();
-    m_bombShape.centreY = bomb.field("centreY").asFloat();
-    m_bombShape.radius = bomb.field("radius").asFloat();
+    m_bombShape.length = bomb.field("length").asFloat(0, kMaxExtent);
+    m_bombShape.centreY = bomb.field("centreY").asFloat(-kMaxExtent, kMaxExtent);
+    m_bombShape.radius = bomb.field("radius").asFloat(0, kMaxExtent);
     if (file.ok() && !(m_bombShape.length > 0 && m_bombShape.radius > 0))
         file.fail(bomb.path(), "length and radius must be above 0");
     const DataFile::Node f = root.field("fairness");
-    m_fairness.reactionWindow = f.field("reactionWindow").asFloat();
-    m_fairness.runUpSeconds = f.field("runUpSeconds").asFloat();
-    m_fairness.frameMargin = f.field("frameMargin").asFloat();
+    m_fairness.reactionWindow = f.field("reactionWindow").asFloat(0, 10);
+    m_fairness.runUpSeconds = f.field("runUpSeconds").asFloat(0, 10);
+    m_fairness.frameMargin = f.field("frameMargin").asFloat(0, 10);
     if (file.ok() && !(m_fairness.reactionWindow > 0))
         file.fail(f.field("reactionWindow").path(), "must be above 0");
     if (file.ok() && !(m_fairness.runUpSeconds >= m_fairness.reactionWindow))

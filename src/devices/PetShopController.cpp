@@ -7,6 +7,7 @@
 #include "game/GameManager.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "platform/Saturate.h"
 #include "platform/UI.h"
 #include "progress/ScoreManager.h"
 #include "services/AnalyticsManager.h"
@@ -109,9 +110,9 @@ void PetShopController::BuyDog() {
         PlayerSettings::Transaction purchase;
         ps->buyDog(*shown);
         if (d->dogPriceType == MoneyType::Diamonds)
-            sm->setDiamondsAnim(ps->diamonds() - d->dogPrice);
+            sm->setDiamondsAnim(addSaturated(ps->diamonds(), -static_cast<std::int64_t>(d->dogPrice)));
         else
-            sm->setCoinsAnim(ps->coins() - d->dogPrice);
+            sm->setCoinsAnim(addSaturated(ps->coins(), -static_cast<std::int64_t>(d->dogPrice)));
     }
     updateBuyButton();
 }

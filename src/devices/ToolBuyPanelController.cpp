@@ -4,6 +4,7 @@
 #include "game/CanvasManager.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "platform/Saturate.h"
 #include "platform/Tween.h"
 #include "platform/UI.h"
 #include "progress/PlayerSettings.h"
@@ -116,20 +117,20 @@ void ToolBuyPanelController::buy(Tool tool) {
     {
         // The diamonds and the card are on disk together or not at all.
         PlayerSettings::Transaction purchase;
-        sm->setDiamondsAnim(ps->diamonds() - price);
+        sm->setDiamondsAnim(addSaturated(ps->diamonds(), -static_cast<std::int64_t>(price)));
         switch (tool) {
             case Tool::Pliers:
-                sm->setPliers(ps->pliers() + 1);
+                sm->setPliers(addSaturated(ps->pliers(), 1));
                 label = cm ? cm->pliersValueBuyPanel : nullptr;
                 pop = &m_pops[0];
                 break;
             case Tool::Screwdriver:
-                sm->setScrewdriver(ps->screwdriver() + 1);
+                sm->setScrewdriver(addSaturated(ps->screwdriver(), 1));
                 label = cm ? cm->screwValueBuyPanel : nullptr;
                 pop = &m_pops[1];
                 break;
             case Tool::Wrench:
-                sm->setWrench(ps->wrench() + 1);
+                sm->setWrench(addSaturated(ps->wrench(), 1));
                 label = cm ? cm->wrenchValueBuyPanel : nullptr;
                 pop = &m_pops[2];
                 break;

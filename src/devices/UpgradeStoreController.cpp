@@ -13,6 +13,7 @@
 #include "platform/Input.h"
 #include "platform/Physics.h"
 #include "platform/Resources.h"
+#include "platform/Saturate.h"
 #include "platform/UI.h"
 #include "progress/ScoreManager.h"
 #include "tutorial/TutorialManager.h"
@@ -256,7 +257,7 @@ void UpgradeStoreController::buyDevice() {
             queueFashionista();
             ps->setAchivmentsFashionista(1);
         }
-        sm->setCoinsAnim(ps->coins() - d->price(s));
+        sm->setCoinsAnim(addSaturated(ps->coins(), -static_cast<std::int64_t>(d->price(s))));
         d->buyCurrentDevice(s, true);
         // Every purchase ends the buy lesson; its flag goes to disk with the device, so that a
         // game killed in between never finds the device owned and the lesson still to do.

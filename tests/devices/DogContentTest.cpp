@@ -150,6 +150,10 @@ TEST(DogContentTest, DataErrorsNameTheFileAndTheField) {
          "data/dogs.json: dogs[0].presentTime: expected a number"},
         {"negative price", [](nlohmann::json& j) { j["dogs"][0]["helmets"][0]["price"] = -5; },
          "data/dogs.json: dogs[0].helmets[0].price: must not be negative"},
+        {"a price beyond any wallet", [](nlohmann::json& j) { j["dogs"][0]["helmets"][0]["price"] = 2147483647; },
+         "data/dogs.json: dogs[0].helmets[0].price: must be at most 1000000000"},
+        {"a presentation of a day", [](nlohmann::json& j) { j["dogs"][2]["presentTime"] = 86400; },
+         "data/dogs.json: dogs[2].presentTime: must be at most 60 seconds"},
         {"hands list missing", [](nlohmann::json& j) { j["dogs"][3].erase("hands"); },
          "data/dogs.json: dogs[3].hands: missing"},
         {"stats beyond the displays",
@@ -188,6 +192,9 @@ TEST(DogContentTest, MissingAndMalformedFiles) {
     DataFile broken = DataFile::parse("{\"dogs\": [", "data/dogs.json");
     EXPECT_FALSE(content.parse(broken, error));
     EXPECT_EQ(error, "data/dogs.json: malformed JSON");
+    // Only a regular file of a sane size is read: a device would be read for ever.
+    EXPECT_FALSE(content.load("/dev/zero", "/dev/zero", error));
+    EXPECT_EQ(error, "/dev/zero: cannot be read (not a regular file)");
     DataFile ok = DataFile::parse(validFile(), "data/dogs.json");
     EXPECT_TRUE(content.parse(ok, error)) << error;
 }

@@ -83,6 +83,31 @@ TEST(RunContentData, BrokenFilesStopStartUpNamingTheFileAndTheField) {
         {"a lane off the road", "obstacles.json",
          [](nlohmann::json& j) { j["sets"][0]["items"][0]["lane"] = 3; },
          "data/obstacles.json: sets[0].items[0].lane: expected 0, 1 or 2"},
+        // Counts and sizes are bounded before anything is built.
+        {"a pool of 2^31-1 copies", "obstacles.json", [](nlohmann::json& j) { j["pools"]["SetZigzag"] = 2147483647; },
+         "data/obstacles.json: pools.SetZigzag: must be at most 64"},
+        {"400 items in a set", "obstacles.json",
+         [](nlohmann::json& j) {
+             for (int i = 0; i < 400; ++i) j["sets"][0]["items"].push_back(j["sets"][0]["items"][0]);
+         },
+         "data/obstacles.json: sets[0].items: at most 40 items in a set"},
+        {"a row of a million coins", "obstacles.json",
+         [](nlohmann::json& j) {
+             j["sets"][0]["items"][0] = {{"kind", "coins"}, {"lane", 1}, {"z", 0}, {"count", 1000000}, {"gap", 4}};
+         },
+         "data/obstacles.json: sets[0].items[0].count: must be at most 30"},
+        {"an item beyond float range", "obstacles.json", [](nlohmann::json& j) { j["sets"][0]["items"][0]["z"] = 1e300; },
+         "data/obstacles.json: sets[0].items[0].z: number out of range"},
+        {"a segment of 2^31-1 lengths", "road.json", [](nlohmann::json& j) { j["segments"][0]["lengthCoef"] = 2147483647; },
+         "data/road.json: segments[0].lengthCoef: must be at most 8"},
+        {"a street of a million lights", "road.json", [](nlohmann::json& j) { j["styles"]["downtown"]["lights"] = 1000000; },
+         "data/road.json: styles.downtown.lights: expected a whole number from 0 to 16"},
+        {"negative signs", "road.json", [](nlohmann::json& j) { j["styles"]["downtown"]["signs"] = -1; },
+         "data/road.json: styles.downtown.signs: expected a whole number from 0 to 16"},
+        {"a seed that overflows its hash", "road.json", [](nlohmann::json& j) { j["styles"]["downtown"]["seed"] = 2147483647; },
+         "data/road.json: styles.downtown.seed: expected a whole number from 0 to 1000000"},
+        {"upside-down heights", "road.json", [](nlohmann::json& j) { j["styles"]["downtown"]["height"] = {40, 14}; },
+         "data/road.json: styles.downtown.height: the lowest is above the highest"},
     };
     for (const Case& c : cases) {
         nlohmann::json j = readJson(c.file);
@@ -98,6 +123,15 @@ TEST(RunContentData, BrokenFilesStopStartUpNamingTheFileAndTheField) {
     }
 }
 
+TEST(RunContentData, TuningOutsideItsRangeIsRefused) {
+    nlohmann::json j = readJson("tuning.json");
+    j["fairness"]["reactionWindow"] = 1e9;
+    const DataFile file = DataFile::parse(j.dump(), "data/tuning.json");
+    RunContent content;
+    EXPECT_FALSE(content.parseTuning(file));
+    EXPECT_EQ(file.error(), "data/tuning.json: fairness.reactionWindow: expected a number from 0 to 10");
+}
+
 TEST(RunContentData, TheGameRefusesToStartOnABrokenFile) {
     const auto dir = std::filesystem::temp_directory_path() / "lanehound_run_content";
     std::filesystem::remove_all(dir);
@@ -108,7 +142,8 @@ TEST(RunContentData, TheGameRefusesToStartOnABrokenFile) {
     Engine engine;
     std::string error;
     EXPECT_FALSE(buildGameScene(engine, dir.string(), error));
-    EXPECT_NE(error.find("data/obstacles.json: startSets"), std::string::npos) << error;
+    // The message names the file actually read, not the game's own data folder.
+    EXPECT_EQ(error.rfind((dir / "obstacles.json").string() + ": startSets", 0), 0u) << error;
     EXPECT_EQ(engine.scene().objectCount(), 0u);
     std::filesystem::remove_all(dir);
 }
