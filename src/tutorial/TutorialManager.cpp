@@ -11,6 +11,7 @@
 #include "platform/Physics.h"
 #include "platform/Random.h"
 #include "platform/Resources.h"
+#include "platform/Saturate.h"
 #include "platform/Scene.h"
 #include "platform/Template.h"
 #include "platform/Tween.h"
@@ -434,7 +435,7 @@ void TutorialManager::payAchievement(Achievement a, int coins) {
     {
         PlayerSettings::Transaction reward;
         saveFlagOf(a);
-        if (ScoreManager* sm = ScoreManager::instance) sm->setCoinsAnim(sm->coins() + coins);
+        if (ScoreManager* sm = ScoreManager::instance) sm->setCoinsAnim(addSaturated(sm->coins(), coins));
         saveUnpaid();
     }
     claimCoins();
