@@ -75,6 +75,20 @@ void writeRun(Json& j, const StateView& v) {
     j["petShop"] = Json{{"dog", v.petShop.dog},         {"price", v.petShop.price},
                         {"currency", v.petShop.currency}, {"owned", v.petShop.owned},
                         {"buyable", v.petShop.buyable},   {"lock", v.petShop.lock}};
+    if (v.cyberBox.present) {
+        const StateView::CyberBox& b = v.cyberBox;
+        Json card = nullptr;
+        if (b.cardShown)
+            card = Json{{"type", b.cardType}, {"amount", b.cardAmount}, {"text", b.cardText}, {"fontSize", b.cardFontSize}};
+        j["cyberBox"] = Json{{"shown", b.shown},
+                             {"count", b.count},
+                             {"opening", b.opening},
+                             {"card", std::move(card)},
+                             {"offer", Json{{"shown", b.offerShown},
+                                            {"videoInteractable", b.videoInteractable},
+                                            {"coinsInteractable", b.coinsInteractable}}},
+                             {"countdown", Json{{"shown", b.countdownShown}, {"text", b.countdown}}}};
+    }
     Json segments = Json::array(), sets = Json::array(), bombs = Json::array();
     for (const auto& r : v.world.segments) segments.push_back(Json{{"name", r.name}, {"z", r.z}});
     for (const auto& w : v.world.sets) sets.push_back(Json{{"name", w.name}, {"z", w.z}});

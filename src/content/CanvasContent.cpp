@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "content/UiBuild.h"
+#include "cyberbox/CyberBoxController.h"
 #include "game/CanvasManager.h"
 #include "game/GameManager.h"
 #include "game/InfoWindow.h"
@@ -149,7 +150,10 @@ void CanvasContent::build(Scene& s, CanvasManager& cm, MenuScreens& screens) {
 
     // Corners: back (top left), pause (top left in a run), slow motion (bottom right).
     cm.backBtn = &button(s, "backBtn", root, Vec2(150, 80), Vec2(kLeft + 95, kTop - 60), "BACK", kButtonColor, [] {
-                      if (GameManager* g = gm()) g->gotoMainMenu();
+                      GameManager* g = gm();
+                      if (!g) return;
+                      if (g->state == GameManager::State::CyberBox && g->cyberBox) g->cyberBox->backToMenu();
+                      else g->gotoMainMenu();
                   }, 34)->gameObject();
     cm.pauseBtn = button(s, "pauseBtn", root, Vec2(90, 90), Vec2(kLeft + 65, kTop - 65), "II", kButtonColor, [] {
         if (GameManager* g = gm()) g->pause();
@@ -170,19 +174,15 @@ void CanvasContent::build(Scene& s, CanvasManager& cm, MenuScreens& screens) {
     cm.playButton = button(s, "playButton", menu, Vec2(360, 140), Vec2(0, -420), "PLAY", kGreenColor, [] {
         if (GameManager* g = gm()) g->startGame();
     }, 64);
-    button(s, "upgradeStoreButton", menu, Vec2(200, 100), Vec2(-230, -570), "UPGRADE", kButtonColor, [] {
+    button(s, "upgradeStoreButton", menu, Vec2(200, 100), Vec2(-125, -570), "UPGRADE", kButtonColor, [] {
         if (GameManager* g = gm()) g->gotoUpgradeStore();
     }, 30);
-    button(s, "petShopButton", menu, Vec2(200, 100), Vec2(0, -570), "DOGS", kButtonColor, [] {
+    button(s, "petShopButton", menu, Vec2(200, 100), Vec2(125, -570), "DOGS", kButtonColor, [] {
         if (GameManager* g = gm()) g->gotoPetShop();
-    }, 30);
-    button(s, "cyberBoxButton", menu, Vec2(200, 100), Vec2(230, -570), "CYBER BOX", kButtonColor, [] {
-        if (GameManager* g = gm()) g->gotoCyberBox();
     }, 30);
     cm.settingsButton = &button(s, "settingsButton", menu, Vec2(90, 90), Vec2(kLeft + 65, kTop - 65), "SET", kButtonColor, [] {
         if (GameManager* g = gm()) g->gotoSettings();
     }, 28)->gameObject();
-    cm.countdownCanvas = &label(s, "countdownCanvas", root, Vec2(360, 60), Vec2(230, -490), "", 30)->gameObject();
 
     // The upgrade store's screen controls (its buy button; the store itself is a set in the
     // scene, see StoreContent), shown only in the store.
@@ -212,12 +212,6 @@ void CanvasContent::build(Scene& s, CanvasManager& cm, MenuScreens& screens) {
                         if (GameManager* g = gm()) g->restart();
                     }, 40)->gameObject();
     cm.claimBtnAncher = &createElement(s, "claimBtnAncher", root, Vec2(10, 10), Vec2(0, -300))->transform();
-
-    // The cyber box card, shown by the box.
-    GameObject* card = group(s, "cyberboxCanvas", root, false);
-    cm.cyberboxCanvasObject = card;
-    cm.cyberboxCardImage = image(s, "cyberboxCardImage", card, Vec2(260, 340), Vec2(0, 60), Color{1, 1, 1, 1});
-    cm.cyberboxCardValue = label(s, "cyberboxCardValue", card, Vec2(260, 70), Vec2(0, -160), "", 52);
 
     // The settings screen.
     GameObject* settings = group(s, "settingsCanvas", root, false);

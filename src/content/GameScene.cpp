@@ -4,6 +4,7 @@
 
 #include "content/AudioContent.h"
 #include "content/CanvasContent.h"
+#include "content/CyberBoxContent.h"
 #include "content/DogContent.h"
 #include "content/MenuContent.h"
 #include "content/RunContent.h"
@@ -42,6 +43,7 @@ struct SceneContent {
     PanelContent panels;
     StoreContent store;
     TutorialContent lessons;
+    CyberBoxContent cyberBox;
 };
 
 class SceneContentHolder final : public Component {
@@ -63,6 +65,7 @@ bool buildGameScene(Engine& engine, const std::string& dataDir, std::string& err
 
     Scene& s = engine.scene();
     CanvasContent::registerIconSheet(s);
+    CyberBoxContent::registerSheets(s);
     s.beginBuild();
     content->run.buildPools(s);  // first of the scene: the pools fill before any start-up code
 
@@ -96,6 +99,7 @@ bool buildGameScene(Engine& engine, const std::string& dataDir, std::string& err
     content->panels.build(s, *canvasManager, *game);
     content->store.build(s, *canvasManager, *game, *screens);
     content->run.buildWorld(s);
+    content->cyberBox.build(s, *canvasManager, *game);  // stands on the menu street
 
     content->dogs.buildTemplates();
     for (int d = 0; d < PlayerSettings::kDogCount; ++d)

@@ -5,6 +5,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "content/CyberBoxContent.h"
 #include "dog/CameraController.h"
 #include "dog/ObjectSwipeDetecter.h"
 #include "game/CanvasManager.h"
@@ -44,7 +45,9 @@ const View kViews[] = {
     {"upgrade_store", {-47.8f, 7.5f, -23.4f}, {-40.18f, 5, -28.4f}},
     {"pet_shop", {42, 6.5f, -21.5f}, {32, 3.5f, -15}},
     {"settings", {-62, 9, 16}, {-72, 8, 30}},
-    {"cyberbox", {52, 6, 11}, {52, 2, 25}},
+    // A look down into the menu's box with the dog beside it, from high enough that the title
+    // board stays out of the picture; the cards rise above the box.
+    {"cyberbox", CyberBoxContent::kPlace + Vec3(4.0f, 8.0f, 8.3f), CyberBoxContent::kPlace + Vec3(1.0f, 2.7f, -0.5f)},
     {"credits", {-62, 9, 16}, {-52, 9, 31}},
     {"run", {0, 15, -20}, {0, 1, 30}},
     {"down", {0, 12, -18}, {0, 0.5f, 30}},
@@ -178,19 +181,9 @@ void MenuContent::build(Scene& s, CanvasManager& cm, GameManager& gm) {
                                  flat("shopWall", Color{0.5f, 0.3f, 0.25f}));
     shopWall->transform().setRotation(yawDeg(124));
 
-    // The cyber box, settings and credits places stand out past the city blocks on either side:
-    // anywhere nearer they would stand on the road or the kerb, in the way of every run.
-    GameObject* boxPlace = s.createObject("CyberBoxPlace");
-    block(s, "cyberBoxStand", boxPlace, MeshFactory::box(Vec3(4, 1, 4)), Vec3(52, 0.5f, 25), flat("boxStand", Color{0.2f, 0.9f, 0.9f}));
-    // The box itself on its stand: a dark crate with glowing magenta bands, so the screen shows
-    // what it is about.
-    block(s, "cyberBoxCrate", boxPlace, MeshFactory::box(Vec3(2.6f, 2.6f, 2.6f)), Vec3(52, 2.3f, 25),
-          flat("boxCrate", Color{0.16f, 0.14f, 0.24f}));
-    MaterialRef band = flat("boxBand", Color{1, 0.25f, 0.8f});
-    band->emissionColor = band->color;
-    band->emissionStrength = 0.6f;
-    for (float y : {1.4f, 3.2f})
-        block(s, "cyberBoxBand", boxPlace, MeshFactory::box(Vec3(2.7f, 0.25f, 2.7f)), Vec3(52, y, 25), band);
+    // The settings and credits places stand out past the city blocks: anywhere nearer they
+    // would stand on the road or the kerb, in the way of every run. The cyber box stands on
+    // the menu street itself (CyberBoxContent), which a run carries away.
     GameObject* settingsPlace = s.createObject("SettingsPlace");
     block(s, "settingsWall", settingsPlace, MeshFactory::box(Vec3(20, 14, 1)), Vec3(-72, 7, 31),
           flat("settingsWall", Color{0.25f, 0.25f, 0.3f}));

@@ -5,6 +5,8 @@
 #include "devices/PetShopController.h"
 #include "devices/ToolBuyPanelController.h"
 #include "devices/UpgradeStoreController.h"
+#include "cyberbox/CyberBoxCanvasController.h"
+#include "cyberbox/CyberBoxController.h"
 #include "dog/DogController.h"
 #include "dog/SwipeController.h"
 #include "game/CanvasManager.h"
@@ -122,6 +124,33 @@ void readPetShop(const CanvasManager& cm, StateView::PetShop& out) {
     out.lock = shownObj(ps->lockIcon);
 }
 
+void readCyberBox(const GameManager& gm, const CanvasManager* cm, StateView::CyberBox& out) {
+    const CyberBoxController* box = gm.cyberBox;
+    if (!box) return;
+    out.present = true;
+    out.shown = box->gameObject().activeInHierarchy();
+    out.count = box->count;
+    out.opening = box->isOpening();
+    const auto shown = [](const Component* c) { return c && c->gameObject().activeInHierarchy(); };
+    // A card is on show from its deal until its claim; its picture stays up while it leaves.
+    out.cardShown = box->cardOnShow() && cm && shown(cm->cyberboxCardImage);
+    if (out.cardShown) {
+        out.cardType = CyberBoxController::typeName(box->type);
+        out.cardAmount = box->m_value;
+        if (const Text* t = cm->cyberboxCardValue) {
+            out.cardText = t->text();
+            out.cardFontSize = t->fontSize;
+        }
+    }
+    out.offerShown = shown(box->openButton) || shown(box->backButton);
+    out.videoInteractable = box->openButton && box->openButton->interactable();
+    out.coinsInteractable = box->backButton && box->backButton->interactable();
+    if (cm && cm->countdownCanvas) {
+        out.countdownShown = cm->countdownCanvas->activeInHierarchy();
+        if (const Text* t = cm->countdownCanvas->getComponentInChildren<Text>(true)) out.countdown = t->text();
+    }
+}
+
 }  // namespace
 
 StateView StateView::read(Engine& engine) {
@@ -210,6 +239,7 @@ StateView StateView::read(Engine& engine) {
         v.windows.push_back(std::move(win));
     }
 
+    readCyberBox(*gm, CanvasManager::instance(), v.cyberBox);
     if (CanvasManager* cm = CanvasManager::instance()) {
         readUi(*cm, v.ui);
         readStore(*cm, v.store);

@@ -52,6 +52,23 @@ struct StateView {
         std::string video = "none";  // "double" (a continued run), "continue" or "none"
         bool collected = false;      // its run coins have gone into the wallet
     };
+    // The cyber box: the box in the menu, the opening under way, the offer and the countdown.
+    struct CyberBox {
+        bool present = false;  // the scene has a box
+        bool shown = false;    // the box stands in the menu (or on its screen)
+        int count = 0;         // cards still to deal in this opening
+        bool opening = false;  // from the lid opening until the box is gone
+        bool cardShown = false;
+        std::string cardType;  // CyberBoxController::Type by member name
+        int cardAmount = 0;
+        std::string cardText;  // the amount label as shown
+        int cardFontSize = 0;
+        bool offerShown = false;
+        bool videoInteractable = false;  // openButton
+        bool coinsInteractable = false;  // backButton, only while the coins cover the price
+        bool countdownShown = false;
+        std::string countdown;  // the countdown label
+    };
     struct Window {
         std::string title;
         std::string text;
@@ -124,6 +141,7 @@ struct StateView {
     Panel panel;
     Store store;
     PetShop petShop;
+    CyberBox cyberBox;
     std::vector<Window> windows;   // bottom to top
     std::vector<Element> ui;       // the canvas manager's elements, in its declaration order
 

@@ -148,7 +148,6 @@ GameObject* findTarget(Scene& s, std::string_view trigger) {
     const char* names[2] = {nullptr, nullptr};
     if (trigger == "cyberboxClick") {
         names[0] = "CyberBox";
-        names[1] = "cyberBoxButton";
     } else if (trigger == "upgradeStoreClick") {
         names[0] = "upgradeStoreButton";
     } else if (trigger == "buyDeviceClick") {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "cyberbox/CyberBoxController.h"
 #include "devices/CustomDog.h"
 #include "devices/PetShopController.h"
 #include "devices/ToolBuyPanelController.h"
@@ -380,7 +381,7 @@ void GameManager::gotoMainMenu() {
         setShown(cm->returnBtn, false);
     }
     if (SwipeController* sc = SwipeController::instance()) sc->setEnabled(false);
-    // cyberBox->showOpenBoxNowUI(false)
+    if (cyberBox) cyberBox->showOpenBoxNowUI(false);
     if (Animator* a = dogAnimator()) a->resetTrigger("run_boom");
 
     if (currentDogIndexInPetShop != static_cast<int>(ps.currentDog()))
@@ -441,15 +442,18 @@ void GameManager::gotoMainMenu() {
     const double elapsedMs = (engine().clock().now() - last).totalMilliseconds();
     const bool movementDone = ps.tutorialMovementIsComplete();
     const bool boxLessonDone = ps.cyberboxTutorialIsComplete();
-    if (movementDone && !boxLessonDone) {
+    if (cyberBox && cyberBox->resumeOpening()) {
+        // The game was left in the middle of an opening: its remaining cards wait in the box.
         if (cm) setShown(cm->countdownCanvas, false);
-        // box ready: cyberBox->resetCyberBox()
+    } else if (movementDone && !boxLessonDone) {
+        if (cm) setShown(cm->countdownCanvas, false);
+        if (cyberBox) cyberBox->resetCyberBox();
         if (TutorialManager* t = TutorialManager::instance()) t->cyberboxTutorialStart();
     } else if (elapsedMs > cyberboxOpenSec * 1000.0 && boxLessonDone) {
         if (cm) setShown(cm->countdownCanvas, false);
-        // box ready: cyberBox->resetCyberBox()
+        if (cyberBox) cyberBox->resetCyberBox();
     } else {
-        // box hidden: cyberBox->gameObject().setActive(false)
+        if (cyberBox) cyberBox->gameObject().setActive(false);
         if (cm) setShown(cm->countdownCanvas, boxLessonDone);
     }
 
@@ -548,10 +552,14 @@ void GameManager::gotoCyberBox() {
     enter(State::CyberBox);
     setShown(objectSwipeDetecter, false);
     cameraTrigger("cyberbox");
-    // cyberBox->isTutorial = !cyberboxTutorialIsComplete(); if set, cyberBox->setOpenIsAvailable()
+    if (cyberBox) {
+        cyberBox->isTutorial = !settings().cyberboxTutorialIsComplete();
+        if (cyberBox->isTutorial) cyberBox->setOpenIsAvailable();
+    }
     if (TutorialManager* t = TutorialManager::instance()) t->cyberboxTutorialFinish();
-    startRoutine(ExecAfterTime(0.7f, [] {
-        // cyberBox->openBox()
+    startRoutine(ExecAfterTime(0.7f, [this] {
+        // A player who has left the box screen meanwhile gets no offer in the menu.
+        if (state == State::CyberBox && cyberBox) cyberBox->openBox();
     }));
     if (CanvasManager* cm = CanvasManager::instance()) setShown(cm->countdownCanvas, false);
 }

@@ -42,6 +42,11 @@ constexpr const char* kTutorialBuy = "Tutorial.BuyTutorialIsComplete";
 constexpr const char* kTutorialShoot = "Tutorial.ShootTutorialIsComplete";
 constexpr const char* kFashionista = "Achivments.Fashionista";
 constexpr const char* kAchivmentsQueue = "Achivments.Queue";
+// The opening under way; no first-start default: a missing key reads 0, no opening.
+constexpr const char* kBoxCards = "CyberBox.Cards";
+constexpr const char* kBoxCardType = "CyberBox.CardType";
+constexpr const char* kBoxCardValue = "CyberBox.CardValue";
+constexpr const char* kBoxIsTutorial = "CyberBox.IsTutorial";
 
 // The saved order; the one string key (the cyber-box time) has its default computed when written.
 constexpr FixedKey kFixedKeys[] = {
@@ -211,6 +216,11 @@ void PlayerSettings::init() {
         }
     }
     if (s.hasKey(kLastCyberBoxTime)) lastCyberBoxTime();  // replaces a bad date, with its log line
+    // An opening under way holds at most a box's three cards, and a card the box can deal.
+    repairInt(kBoxCards, 0, 3, OutOfRange::Clamp, 0);
+    repairInt(kBoxCardType, -1, 4, OutOfRange::Replace, -1);
+    repairInt(kBoxCardValue, 0, 500, OutOfRange::Clamp, 0);
+    repairInt(kBoxIsTutorial, kIntMin, kIntMax, OutOfRange::Clamp, 0);
 
     for (const FixedKey& k : kFixedKeys) {
         if (s.hasKey(k.key)) continue;
@@ -244,6 +254,7 @@ void PlayerSettings::deleteAll() {
         s.deleteKey(deviceKey("Shop", dog, Device::Helmet));
         s.deleteKey(deviceKey("Shop", dog, Device::RoboLegs));
     }
+    for (const char* key : {kBoxCards, kBoxCardType, kBoxCardValue, kBoxIsTutorial}) s.deleteKey(key);
 }
 
 int PlayerSettings::bestScore() const { return getInt(kBestScore); }
@@ -326,6 +337,15 @@ bool PlayerSettings::buyTutorialIsComplete() const { return getInt(kTutorialBuy)
 bool PlayerSettings::setBuyTutorialIsComplete(int v) { return setInt(kTutorialBuy, v); }
 bool PlayerSettings::shootTutorialIsComplete() const { return getInt(kTutorialShoot) != 0; }
 bool PlayerSettings::setShootTutorialIsComplete(int v) { return setInt(kTutorialShoot, v); }
+int PlayerSettings::cyberBoxCards() const { return getInt(kBoxCards); }
+bool PlayerSettings::setCyberBoxCards(int v) { return setInt(kBoxCards, v); }
+int PlayerSettings::cyberBoxCardType() const { return getInt(kBoxCardType); }
+bool PlayerSettings::setCyberBoxCardType(int v) { return setInt(kBoxCardType, v); }
+int PlayerSettings::cyberBoxCardValue() const { return getInt(kBoxCardValue); }
+bool PlayerSettings::setCyberBoxCardValue(int v) { return setInt(kBoxCardValue, v); }
+bool PlayerSettings::cyberBoxIsTutorial() const { return getInt(kBoxIsTutorial) != 0; }
+bool PlayerSettings::setCyberBoxIsTutorial(int v) { return setInt(kBoxIsTutorial, v); }
+
 bool PlayerSettings::achivmentsFashionista() const { return getInt(kFashionista) != 0; }
 bool PlayerSettings::setAchivmentsFashionista(int v) { return setInt(kFashionista, v); }
 std::string PlayerSettings::achivmentsQueue() const { return store().getString(kAchivmentsQueue); }

@@ -95,6 +95,19 @@ public:
     // Owns the device and wears it at once.
     bool buyDevice(std::string_view dogId, Device d, int index);
 
+    // The cyber-box opening under way, so that a player who quits in the middle of one gets
+    // its remaining cards ("CyberBox.*"; absent until the first opening): the cards not yet
+    // claimed (0: none under way), the card on show (type -1: none dealt yet) and whether it
+    // is the lesson's box.
+    int cyberBoxCards() const;
+    bool setCyberBoxCards(int v);
+    int cyberBoxCardType() const;
+    bool setCyberBoxCardType(int v);
+    int cyberBoxCardValue() const;
+    bool setCyberBoxCardValue(int v);
+    bool cyberBoxIsTutorial() const;
+    bool setCyberBoxIsTutorial(int v);
+
     // Makes the saved keys written while it lives one committed write: a purchase or a reward
     // that changes several keys is on disk whole or not at all. Scopes nest. commit() ends the
     // scope early and answers whether it reached the disk (the destructor commits otherwise).
@@ -114,8 +127,8 @@ public:
     // its range: repaired, written back and logged), then writes every missing first-start
     // default, in the saved order; never overwrites a sound value.
     void init();
-    // Removes the 20 fixed and 16 per-dog keys and the achievement queue; the defaults come back
-    // at the next start.
+    // Removes the 20 fixed and 16 per-dog keys, the achievement queue and an opening under way;
+    // the defaults come back at the next start.
     void deleteAll();
 
     // Bit n of a mask, the shift taken modulo 32 as the saved format has always done.

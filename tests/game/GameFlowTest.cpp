@@ -312,14 +312,17 @@ struct BoxCase {
     bool boxLessonDone;
     double msSinceLastBox;
     bool countdownShown;
+    bool boxShown;
 };
 
 TEST_F(GameFlow, TheMenuShowsTheBoxCountdownUntilAnHourHasPassed) {
     const BoxCase cases[] = {
-        {"exactly an hour: still counting down", true, true, 3600000.0, true},
-        {"just over an hour: the box is ready", true, true, 3600001.0, false},
-        {"the box lesson comes next: no countdown", true, false, 10.0, false},
-        {"before the movement lesson: nothing", false, false, 10.0, false},
+        {"a second short of an hour: counting down", true, true, 3599000.0, true, false},
+        // The arrival still counts down, and the countdown, finding no time left, brings the box.
+        {"exactly an hour: the box comes at once", true, true, 3600000.0, false, true},
+        {"just over an hour: the box is ready", true, true, 3600001.0, false, true},
+        {"the box lesson comes next: its box, no countdown", true, false, 10.0, false, true},
+        {"before the movement lesson: nothing", false, false, 10.0, false, false},
     };
     for (const BoxCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -329,6 +332,7 @@ TEST_F(GameFlow, TheMenuShowsTheBoxCountdownUntilAnHourHasPassed) {
         presetStrings = {{"Settings.LastCyberBoxTime", std::to_string(last.toBinary())}};
         startGame();
         EXPECT_EQ(shown(cm().countdownCanvas), c.countdownShown);
+        EXPECT_EQ(shown(engine().scene().findAny("CyberBox")), c.boxShown);
     }
 }
 
@@ -763,7 +767,7 @@ TEST_F(FirstRuns, TheMenusControlsDoNotAnswerInAReturnRunsPresentTime) {
     ASSERT_TRUE(tap("returnBtn"));
     ASSERT_EQ(gm().state, State::MainMenu);
     step(10);
-    for (const char* control : {"settingsButton", "upgradeStoreButton", "petShopButton", "cyberBoxButton", "playButton"})
+    for (const char* control : {"settingsButton", "upgradeStoreButton", "petShopButton", "playButton"})
         EXPECT_FALSE(placeOf(control)) << control << " shows while the return run is about to begin";
     tapAt(*settingsPlace);
     pressKey("escape");

@@ -37,7 +37,8 @@ TEST_F(TutorialWindowTest, EachHintFiresItsOwnTriggerAndNoOther) {
     };
     const Case cases[] = {
         {"upMove", [](TutorialWindow& w) { w.showMove(true, false, false, false); }, true},
-        {"cyberboxClick", [](TutorialWindow& w) { w.showCyberboxClick(); }, true},
+        // The box itself is the control, and here it waits out its hour: nothing to point at.
+        {"cyberboxClick", [](TutorialWindow& w) { w.showCyberboxClick(); }, false},
         {"upgradeStoreClick", [](TutorialWindow& w) { w.showUpgradeStoreClick(); }, true},
         {"nextDeviceClick", [](TutorialWindow& w) { w.showNextDeviceClick(); }, false},
         {"buyDeviceClick", [](TutorialWindow& w) { w.showBuyDeviceClick(); }, false},
