@@ -73,13 +73,9 @@ void buildCoinFlights(Scene& s, CanvasManager& cm, GameObject& root, const Objec
 }
 
 void buildScorePanel(Scene& s, CanvasManager& cm, GameObject& root, const ObjectTemplate& icon) {
-    // The panel's pivot is its left edge: the game sets its x in front of the dog's lane.
+    // Centred across the screen until the game places it in front of the dog as it opens.
     RectTransform* rt = createElement(s, "scoreCanvas", &root, Vec2(702, 640), Vec2(0, 40));
-    rt->setPivot(Vec2(0, 0.5f));
     GameObject* panel = &rt->gameObject();
-    Vec3 at = panel->transform().position();
-    at.x = 8.8f;
-    panel->transform().setPosition(at);
     auto* sc = panel->addComponent<ScoreCanvasController>();
 
     image(s, "scoreCanvasBack", panel, Vec2(702, 640), Vec2(0), kPanelColor);

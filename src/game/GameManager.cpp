@@ -666,14 +666,9 @@ void GameManager::showScorePanel(bool isContinueRun) {
             setShown(panel->rewardedBtn, isContinueRun);
             setShown(panel->rewardedBtnToContinue, !isContinueRun);
         }
-        if (cm->scoreCanvasObject) {
-            // In front of the dog's lane.
-            const DogController::TrackPos lane = dog ? dog->trackPos : DogController::TrackPos::Center;
-            Transform& t = cm->scoreCanvasObject->transform();
-            Vec3 p = t.position();
-            p.x = lane == DogController::TrackPos::Center ? 8.8f : (lane == DogController::TrackPos::Right ? 17.3f : -0.25f);
-            t.setPosition(p);
-        }
+        // In front of the dog's lane, as the crash camera sees it, and within the screen.
+        if (panel)
+            if (Transform* body = dogBody()) panel->placeInFrontOf(body->position());
     }
 
     if (sm && score > sm->bestScore()) {

@@ -1,9 +1,12 @@
 #include "progress/ScoreCanvasController.h"
 
+#include <algorithm>
 #include <string>
 
 #include "game/CanvasManager.h"
 #include "game/GameManager.h"
+#include "platform/Camera.h"
+#include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Saturate.h"
 #include "platform/UI.h"
@@ -53,6 +56,23 @@ void ScoreCanvasController::refreshOffers() {
     setOfferOpen(rewardedBtn, m_collected);
     CanvasManager* cm = CanvasManager::instance();
     setOfferOpen(rewardedBtnToContinue, cm && cm->homeBtn && cm->homeBtn->activeInHierarchy());
+}
+
+void ScoreCanvasController::placeInFrontOf(const Vec3& worldPoint) {
+    RectTransform* rt = gameObject().getComponent<RectTransform>();
+    Camera* camera = Camera::main();
+    if (!rt) return;
+    const Rect r = rt->worldRect();  // on the screen canvas, world units are reference pixels
+    float centre = Canvas::kReferenceWidth * 0.5f;
+    if (camera) {
+        const Vec3 screen = camera->worldToScreenPoint(worldPoint);
+        if (screen.z > 0) centre = engine().ui().screenToCanvas(Vec2(screen.x, screen.y)).x;
+    }
+    const float widest = Canvas::kReferenceWidth - kScreenMargin - r.width;
+    float left = centre - r.width * 0.5f;
+    left = widest < kScreenMargin ? (Canvas::kReferenceWidth - r.width) * 0.5f : std::clamp(left, kScreenMargin, widest);
+    Transform& t = gameObject().transform();
+    t.setPosition(t.position() + Vec3(left - r.x, 0, 0));
 }
 
 void ScoreCanvasController::setScore(int value) {

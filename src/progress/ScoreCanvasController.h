@@ -7,6 +7,7 @@
 #pragma once
 
 #include "platform/Component.h"
+#include "platform/Math.h"
 
 namespace lh {
 
@@ -37,6 +38,11 @@ public:
     void showRewarded();
     // The continue offer, open only while the home button shows.
     void showRewardedToContinue();
+
+    // Centres the panel across the screen over a point of the world as the main camera sees it
+    // (the dog: the crash camera follows its lane), keeping it whole on the screen.
+    void placeInFrontOf(const Vec3& worldPoint);
+    static constexpr float kScreenMargin = 8;  // reference pixels kept free at each side
 
     // This panel has collected its run's coins (the doubling needs an amount to double).
     bool collected() const { return m_collected; }

@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "devices/CustomDog.h"
@@ -16,6 +18,7 @@
 #include "game/InfoWindow.h"
 #include "platform/Ads.h"
 #include "platform/Analytics.h"
+#include "platform/Camera.h"
 #include "platform/Physics.h"
 #include "progress/ScoreCanvasController.h"
 #include "progress/ScoreManager.h"
@@ -331,25 +334,39 @@ TEST_F(EndOfRunTest, QueuedAchievementsOpenOneByOneAfterTheCoinsAndThenTheWayOn)
     EXPECT_EQ(saved().coins(), wallet + 2000);
 }
 
-struct LaneCase {
-    int swipes;  // negative: left
-    float x;
-};
+// Window sizes in pixels: the phone layout itself, a larger one, a squat window, a landscape
+// desktop screen and a tall phone.
+class PanelPlace : public EndOfRunTest, public testing::WithParamInterface<std::pair<int, int>> {};
 
-class PanelPlace : public EndOfRunTest, public testing::WithParamInterface<LaneCase> {};
-
-TEST_P(PanelPlace, ThePanelStandsInFrontOfTheDogsLane) {
-    const LaneCase& c = GetParam();
-    startRun();
-    if (c.swipes < 0) swipeLeft();
-    if (c.swipes > 0) swipeRight();
-    stepSeconds(0.3f);
-    crashInto(Type::Wall);
-    EXPECT_NEAR(cm().scoreCanvasObject->transform().position().x, c.x, 1e-4f);
+TEST_P(PanelPlace, ThePanelStandsInFrontOfTheDogWholeOnTheScreenInEveryLane) {
+    const auto [w, h] = GetParam();
+    std::vector<Rect> places;
+    for (int swipes : {-1, 0, 1}) {
+        SCOPED_TRACE(swipes);
+        SetUp();
+        engine().setScreenSize(w, h);
+        startRun();
+        if (swipes < 0) swipeLeft();
+        if (swipes > 0) swipeRight();
+        stepSeconds(0.3f);
+        crashInto(Type::Wall);
+        const Rect r = cm().scoreCanvasObject->getComponent<RectTransform>()->worldRect();
+        EXPECT_GE(r.xMin(), 0) << "cut off at the left";
+        EXPECT_LE(r.xMax(), Canvas::kReferenceWidth) << "cut off at the right";
+        // The crash camera follows the dog's lane, so the dog is seen at one place: the panel
+        // stands over it there, whichever lane it crashed in.
+        const Vec3 dogOnScreen = Camera::main()->worldToScreenPoint(gm().dogBody()->position());
+        const float dogX = engine().ui().screenToCanvas(Vec2(dogOnScreen.x, dogOnScreen.y)).x;
+        EXPECT_NEAR(r.center().x, std::clamp(dogX, r.width * 0.5f + 8, Canvas::kReferenceWidth - r.width * 0.5f - 8), 0.5f);
+        places.push_back(r);
+    }
+    EXPECT_NEAR(places[0].x, places[1].x, 0.5f) << "the panel moves between the left and middle lanes";
+    EXPECT_NEAR(places[2].x, places[1].x, 0.5f) << "the panel moves between the right and middle lanes";
 }
 
-INSTANTIATE_TEST_SUITE_P(Lanes, PanelPlace,
-                         testing::Values(LaneCase{-1, -0.25f}, LaneCase{0, 8.8f}, LaneCase{1, 17.3f}));
+INSTANTIATE_TEST_SUITE_P(Windows, PanelPlace,
+                         testing::Values(std::pair{720, 1280}, std::pair{1080, 1920}, std::pair{600, 800},
+                                         std::pair{1920, 1080}, std::pair{720, 1600}));
 
 TEST_F(EndOfRunTest, ContinueOnceThenTheNextCrashOffersToDouble) {
     startRun();

@@ -475,19 +475,19 @@ TEST_F(GameFlow, TheHuskiGetsItsOwnPetShopPose) {
     gm().createDogInPetShop(0, "present");  // leave no probe behind the templates' lifetime
 }
 
-TEST_F(GameFlow, TheScorePanelStandsInFrontOfTheCrashLane) {
-    const std::pair<DogController::TrackPos, float> cases[] = {
-        {DogController::TrackPos::Left, -0.25f}, {DogController::TrackPos::Center, 8.8f}, {DogController::TrackPos::Right, 17.3f}};
+TEST_F(GameFlow, EveryPanelCountsARunAndOpensWholeOnTheScreenAtItsHeight) {
     startGame();
     press("playButton");
     crash(10);
-    for (auto [lane, x] : cases) {
+    for (auto lane : {DogController::TrackPos::Left, DogController::TrackPos::Center, DogController::TrackPos::Right}) {
         SCOPED_TRACE(DogController::trackPosName(lane));
         ASSERT_NE(gm().dog, nullptr);
         gm().dog->trackPos = lane;
         const float y = cm().scoreCanvasObject->transform().position().y;
         gm().showScorePanel(false);
-        EXPECT_FLOAT_EQ(cm().scoreCanvasObject->transform().position().x, x);
+        const Rect r = cm().scoreCanvasObject->getComponent<RectTransform>()->worldRect();
+        EXPECT_GE(r.xMin(), 0);
+        EXPECT_LE(r.xMax(), Canvas::kReferenceWidth);
         EXPECT_FLOAT_EQ(cm().scoreCanvasObject->transform().position().y, y);
     }
     EXPECT_EQ(saved().runCount(), 3) << "every panel counts a finished run";
@@ -519,7 +519,6 @@ TEST_F(GameFlow, TheScorePanelSavesTheRunAndJudgesTheRecord) {
         EXPECT_EQ(saved().runCount(), 1);
         EXPECT_EQ(saved().bestScore(), std::max(c.previousBest, c.score));
         EXPECT_EQ(gm().needShowBestScoreAnim, c.armed);
-        EXPECT_FLOAT_EQ(cm().scoreCanvasObject->transform().position().x, 8.8f) << "in front of the centre lane";
         EXPECT_FALSE(shown(cm().pauseBtn));
         EXPECT_FALSE(shown(cm().curScoreValue));
         EXPECT_TRUE(shown(cm().curCoinsValue));
