@@ -33,6 +33,7 @@ constexpr float kRight = 360;
 
 const Color kDiamondColor{0.45f, 0.85f, 1.0f, 1};
 const Color kScoreColor{0.9f, 0.9f, 0.9f, 1};
+const Color kCaptionColor{0.85f, 0.85f, 0.95f, 0.85f};
 
 
 GameManager* gm() { return GameManager::instance(); }
@@ -133,20 +134,37 @@ void CanvasContent::build(Scene& s, CanvasManager& cm, MenuScreens& screens) {
     cm.InfoWindowPrefab = &m_infoWindow;
     cm.coinIconPrefab = &m_coinIcon;
 
+    // Two coin counters can show at once (the run's and the wallet's, on the end-of-run panel
+    // and in a continued run): each number stands right beside its own icon, and each group is
+    // captioned, the captions hanging from the icons so that they come and go with them.
+    auto caption = [&s](const char* name, GameObject* icon, Vec2 size, Vec2 at, const char* text) {
+        Text* t = label(s, name, icon, size, at, text, 22, kCaptionColor);
+        t->bold = true;
+        return t;
+    };
+    auto besideIcon = [](Text* value) {
+        value->alignment = Text::Alignment::MiddleLeft;
+        return value;
+    };
+
     // Wallet, top right.
     cm.coinsIcon = &image(s, "coinsIcon", root, Vec2(56, 56), Vec2(kRight - 250, kTop - 60), kCoinColor, hud("coin"))->gameObject();
-    cm.coinsValue = label(s, "coinsValue", root, Vec2(180, 60), Vec2(kRight - 120, kTop - 60), "0", 44, kCoinColor);
+    cm.coinsValue =
+        besideIcon(label(s, "coinsValue", root, Vec2(180, 60), Vec2(kRight - 122, kTop - 60), "0", 44, kCoinColor));
+    caption("coinsCaption", cm.coinsIcon, Vec2(110, 24), Vec2(30, 45), "WALLET");
     cm.diamondsIcon =
         &image(s, "diamondsIcon", root, Vec2(56, 56), Vec2(kRight - 250, kTop - 130), kDiamondColor, hud("diamond"))
              ->gameObject();
-    cm.diamondsValue = label(s, "diamondsValue", root, Vec2(180, 60), Vec2(kRight - 120, kTop - 130), "0", 44, kDiamondColor);
+    cm.diamondsValue =
+        besideIcon(label(s, "diamondsValue", root, Vec2(180, 60), Vec2(kRight - 122, kTop - 130), "0", 44, kDiamondColor));
 
     // The run's numbers, top centre.
     cm.curScoreIcon =
         &image(s, "curScoreIcon", root, Vec2(56, 56), Vec2(-90, kTop - 60), kScoreColor, hud("score"))->gameObject();
-    cm.curScoreValue = label(s, "curScoreValue", root, Vec2(200, 64), Vec2(40, kTop - 60), "0", 52, kScoreColor);
+    cm.curScoreValue = besideIcon(label(s, "curScoreValue", root, Vec2(200, 64), Vec2(48, kTop - 60), "0", 52, kScoreColor));
     cm.curCoinsIcon = &image(s, "curCoinsIcon", root, Vec2(50, 50), Vec2(-90, kTop - 130), kCoinColor, hud("coin"))->gameObject();
-    cm.curCoinsValue = label(s, "curCoinsValue", root, Vec2(200, 56), Vec2(40, kTop - 130), "0", 44, kCoinColor);
+    cm.curCoinsValue = besideIcon(label(s, "curCoinsValue", root, Vec2(200, 56), Vec2(45, kTop - 130), "0", 44, kCoinColor));
+    caption("curCoinsCaption", cm.curCoinsIcon, Vec2(110, 26), Vec2(-88, 0), "THIS RUN");
 
     // Corners: back (top left), pause (top left in a run), slow motion (bottom right).
     cm.backBtn = &button(s, "backBtn", root, Vec2(150, 80), Vec2(kLeft + 95, kTop - 60), "BACK", kButtonColor, [] {

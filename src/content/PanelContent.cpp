@@ -83,7 +83,9 @@ void buildScorePanel(Scene& s, CanvasManager& cm, GameObject& root, const Object
     sc->score = label(s, "scoreCanvasScore", panel, Vec2(600, 120), Vec2(0, 150), "0", 110);
     image(s, "scoreCanvasCoinIcon", panel, Vec2(64, 64), Vec2(-90, 30), kCoinColor, coinSprite())
         ->raycastTarget = false;
-    sc->coins = label(s, "scoreCanvasCoins", panel, Vec2(200, 80), Vec2(40, 30), "0", 70, kCoinColor);
+    // The run's coins beside their icon, read as one.
+    sc->coins = label(s, "scoreCanvasCoins", panel, Vec2(200, 80), Vec2(52, 30), "0", 70, kCoinColor);
+    sc->coins->alignment = Text::Alignment::MiddleLeft;
 
     // The shower from the panel's coins up to the run-coins counter while they are collected.
     RectTransform* creatorRect = createElement(s, "scoreCanvasCreator", panel, Vec2(10, 10), Vec2(40, 30));

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <utility>
 #include <vector>
@@ -418,6 +419,74 @@ TEST_F(EndOfRunTest, CoinsOfAContinuedRunCanBeDoubledByAVideo) {
     EXPECT_FALSE(shown(panel().rewardedBtn));
     EXPECT_EQ(events("ShowAdsToX2"), 1);
     EXPECT_EQ(events("ShowAdsToContonueRun"), 1);
+}
+
+// Where a counter's number starts on the screen: at its rectangle's left edge when it is set
+// against the left, else (centred) around its middle.
+float numberAt(const Text& t) {
+    const Rect r = t.gameObject().getComponent<RectTransform>()->worldRect();
+    const bool left = t.alignment == Text::Alignment::MiddleLeft || t.alignment == Text::Alignment::UpperLeft ||
+                      t.alignment == Text::Alignment::LowerLeft;
+    return left ? r.xMin() : r.center().x;
+}
+Rect rectOf(const GameObject& o) { return o.getComponent<RectTransform>()->worldRect(); }
+bool overlap(const Rect& a, const Rect& b) {
+    return a.xMin() < b.xMax() && b.xMin() < a.xMax() && a.yMin() < b.yMax() && b.yMin() < a.yMax();
+}
+
+class CoinCounters : public EndOfRunTest {
+protected:
+    // Both coin counters show: each says whose it is, and each number stands by its own icon.
+    void eachCounterReadsAsItsOwn() {
+        CanvasManager& c = cm();
+        ASSERT_TRUE(shown(c.curCoinsValue) && shown(c.coinsValue));
+        GameObject* runCaption = c.curCoinsIcon->findChild("curCoinsCaption");
+        GameObject* walletCaption = c.coinsIcon->findChild("coinsCaption");
+        ASSERT_TRUE(shown(runCaption) && shown(walletCaption));
+        EXPECT_EQ(runCaption->getComponent<Text>()->text(), "THIS RUN");
+        EXPECT_EQ(walletCaption->getComponent<Text>()->text(), "WALLET");
+        const std::vector<GameObject*> hud = {c.curCoinsIcon, &c.curCoinsValue->gameObject(), c.coinsIcon,
+                                              &c.coinsValue->gameObject(), c.diamondsIcon,
+                                              &c.diamondsValue->gameObject(), &c.pauseBtn->gameObject(),
+                                              c.curScoreIcon, &c.curScoreValue->gameObject()};
+        for (GameObject* caption : {runCaption, walletCaption})
+            for (GameObject* other : hud) {
+                if (!shown(other)) continue;
+                EXPECT_FALSE(overlap(rectOf(*caption), rectOf(*other))) << caption->name() << " over " << other->name();
+            }
+        // A number reads with the icon nearest to where it is written.
+        const std::pair<const Text*, GameObject*> counters[] = {{c.curCoinsValue, c.curCoinsIcon},
+                                                                {c.coinsValue, c.coinsIcon},
+                                                                {c.diamondsValue, c.diamondsIcon}};
+        const GameObject* icons[] = {c.curCoinsIcon, c.coinsIcon, c.diamondsIcon};
+        for (auto [value, own] : counters) {
+            const float x = numberAt(*value);
+            const float y = rectOf(value->gameObject()).center().y;
+            const auto distance = [x, y](const GameObject* icon) {
+                const Rect r = rectOf(*icon);
+                const float dx = std::max({r.xMin() - x, 0.0f, x - r.xMax()});
+                const float dy = std::max({r.yMin() - y, 0.0f, y - r.yMax()});
+                return std::sqrt(dx * dx + dy * dy);
+            };
+            for (const GameObject* icon : icons) {
+                if (icon == own || !shown(icon)) continue;
+                EXPECT_LT(distance(own), distance(icon)) << value->gameObject().name() << " reads with " << icon->name();
+            }
+        }
+    }
+};
+
+TEST_F(CoinCounters, TheRunsAndTheWalletsCoinsReadAsTheirOwnOnThePanelAndInAContinuedRun) {
+    startRun();
+    ScoreManager::instance->setCurCoins(6);
+    crashInto(Type::Wall);
+    eachCounterReadsAsItsOwn();
+    collect();
+    engine().ads().setNextOutcome(AdsService::Outcome::Finished);
+    ASSERT_TRUE(tap("rewardedBtnToContinue"));
+    stepSeconds(1.0f);
+    ASSERT_TRUE(live());
+    eachCounterReadsAsItsOwn();
 }
 
 // What a player sees of an offer: open, the button takes a tap and it and its caption read
