@@ -88,8 +88,18 @@ void buildCrate(Scene& s, GameObject& crate, const MaterialRef& full) {
     part<MeshRenderer>(s, "cyberBoxLock", &crate, Vec3(0.56f, 0.66f, 0.08f), Vec3(0, 1.0f, kBodyDepth * 0.5f + 0.02f), lock);
     part<MeshRenderer>(s, "cyberBoxKeyhole", &crate, Vec3(0.12f, 0.26f, 0.06f), Vec3(0, 0.96f, kBodyDepth * 0.5f + 0.06f),
                        std::make_shared<Material>("cyberBoxKeyhole", Color{0.05f, 0.02f, 0.1f, 1}));
-    // The light inside, seen once the lid is up.
+    // The light inside, seen once the lid is up, and the flash it lets out (the open clip
+    // swells it for a moment; at rest it has no size).
     part<MeshRenderer>(s, "cyberBoxInside", &crate, Vec3(2.5f, 0.04f, kBodyDepth - 0.3f), Vec3(0, kBodyHeight + 0.01f, 0), inside);
+    auto flashLook = glowing("cyberBoxFlash", Color{1, 0.72f, 0.2f, 0.55f}, 2.0f);
+    flashLook->transparent = true;
+    flashLook->unlit = true;
+    GameObject* flash = s.createObject("Flash", &crate);
+    flash->transform().setLocalPosition(Vec3(0, kBodyHeight + 0.3f, 0));
+    flash->transform().setLocalScale(Vec3(0));
+    auto* glow = flash->addComponent<MeshRenderer>();
+    glow->setMesh(MeshFactory::sphere(1.0f));
+    glow->setSharedMaterial(flashLook);
 
     // The lid turns about its hinge; its parts stand forward of it.
     GameObject* lid = s.createObject("Lid", &crate);
@@ -192,6 +202,7 @@ std::shared_ptr<AnimatorController> CyberBoxContent::makeController() {
     closed->positionTrack("Crate", {{0.0f, b}, {1.2f, b + Vec3(0, 0.1f, 0)}, {2.4f, b}});
     closed->scaleTrack("Crate", {{0.0f, Vec3(1)}, {2.4f, Vec3(1)}});
     closed->eulerTrack("Crate/Lid", {{0.0f, Vec3(0)}, {2.4f, Vec3(0)}});
+    closed->scaleTrack("Crate/Flash", {{0.0f, Vec3(0)}, {2.4f, Vec3(0)}});
     // Opening: the crate crouches, jumps, and the lid flies up and settles back on its hinge.
     auto open = std::make_shared<AnimationClip>("cyberbox_open", 0.8f, false);
     open->positionTrack("Crate", {{0.0f, b}, {0.12f, b + Vec3(0, -0.08f, 0)}, {0.3f, b + Vec3(0, 0.4f, 0)}, {0.5f, b}});
@@ -199,6 +210,7 @@ std::shared_ptr<AnimatorController> CyberBoxContent::makeController() {
                                {0.5f, Vec3(1.03f, 0.97f, 1.03f)}, {0.65f, Vec3(1)}});
     open->eulerTrack("Crate/Lid", {{0.0f, Vec3(0)}, {0.14f, Vec3(0)}, {0.42f, Vec3(-122, 0, 0)}, {0.6f, Vec3(-100, 0, 0)},
                                    {0.8f, Vec3(-108, 0, 0)}});
+    open->scaleTrack("Crate/Flash", {{0.0f, Vec3(0)}, {0.2f, Vec3(0)}, {0.38f, Vec3(1.6f)}, {0.8f, Vec3(0)}});
     const int waiting = ctrl->addState("closed", closed);
     const int opened = ctrl->addState("open", open);
     ctrl->addTransition(AnimatorTransition::kAnyState, opened).when(ctrl->condition("open"));
