@@ -40,7 +40,7 @@ Stroke strokeFor(Vec2 direction) {
     return {Vec2(0, -450), 150, Vec2(380, 130)};
 }
 const Vec2 kSwipeCaption{0, 330};
-const Vec2 kShootTarget{0, -400};
+const Vec2 kShootTarget{0, -390};   // below the dog, where a thumb taps
 constexpr float kCaptionGap = 220;  // the least room between a tap hint's caption and its control
 
 const Color kPlateColor{0.04f, 0.02f, 0.12f, 0.82f};
@@ -223,7 +223,8 @@ protected:
         if (RectTransform* rt = targetObj->getComponent<RectTransform>()) rt->setAnchoredPosition(at);
         // On the lower half of the screen the hand comes down from above, so that it stays on
         // the screen; higher up it comes from below.
-        targetObj->transform().setLocalRotation(eulerDeg(0, 0, at.y < 0 ? 180.0f : 0.0f));
+        const bool fromAbove = at.y < 0 && trigger != "shootClick";  // the tap to shoot is below the dog
+        targetObj->transform().setLocalRotation(eulerDeg(0, 0, fromAbove ? 180.0f : 0.0f));
         // The caption stands where the swipe hints have theirs, unless the control is there.
         const float y = std::abs(at.y - kSwipeCaption.y) > kCaptionGap ? kSwipeCaption.y : at.y - kCaptionGap;
         for (const char* name : {"CaptionPlate", "Caption"})

@@ -30,16 +30,6 @@ protected:
             n += o && !o->destroyRequested() && o->name() == "CoinIconFlying" && o->parent() == cm().canvas;
         return n;
     }
-    // The run ends on its own: the world creeps on in the slow pause until the dog meets the
-    // obstacle it was not taught to pass.
-    void waitForTheCrash() {
-        ASSERT_TRUE(stepUntil([&] { return !live(); }, 60)) << "the dog crashes";
-    }
-    void home() {
-        ASSERT_TRUE(click("homeBtn"));
-        ASSERT_TRUE(stepUntil([&] { return gm().state == GameManager::State::MainMenu; }, 2));
-        stepSeconds(0.5f);
-    }
     // A lesson that ended, however it ended, leaves nothing behind.
     void expectNothingLeftOfTheLesson() {
         EXPECT_EQ(hint(), "");

@@ -107,6 +107,16 @@ protected:
         return stepUntil([&] { return hint() == trigger; }, seconds);
     }
 
+    // The run ends on its own: the world creeps on in the slow pause until the dog meets the
+    // obstacle it was not taught to pass.
+    void waitForTheCrash() {
+        ASSERT_TRUE(stepUntil([&] { return !live(); }, 60)) << "the dog crashes";
+    }
+    void home() {
+        ASSERT_TRUE(click("homeBtn"));
+        ASSERT_TRUE(stepUntil([&] { return gm().state == GameManager::State::MainMenu; }, 2));
+        stepSeconds(0.5f);
+    }
     // From the menu into a run; true once swipes are accepted.
     bool play() {
         // A first best score is presented on the board before the button starts a run.
