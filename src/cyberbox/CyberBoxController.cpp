@@ -81,6 +81,15 @@ bool CyberBoxController::resumeOpening() {
     if (!ps) return false;
     const int cards = std::min(ps->cyberBoxCards(), 3);
     if (cards <= 0) return false;
+    if (m_opening) {
+        // Left in the middle of this very opening (the menu was called up over it): it stops
+        // where it is, and the card on show waits in the save to be dealt again.
+        stopAllRoutines();
+        m_opening = false;
+        m_cardOnShow = false;
+        if (CanvasManager* cm = CanvasManager::instance()) setShown(cm->cyberboxCardImage, false);
+        if (cyberBoxCanvasController) setShown(cyberBoxCanvasController->claimButton, false);
+    }
     gameObject().setActive(true);
     resetMaterial();
     count = cards;
@@ -316,6 +325,8 @@ void CyberBoxController::claim() {
 }
 
 void CyberBoxController::claim2() {
+    // The exit of a card claimed just before the player left the opening deals nothing more.
+    if (!m_opening) return;
     if (count >= 1) {
         showCard();
         return;

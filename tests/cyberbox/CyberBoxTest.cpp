@@ -334,6 +334,28 @@ TEST_F(CyberBox, AQuitInTheMiddleOfAnOpeningLeavesItsRemainingCards) {
     EXPECT_TRUE(shown(cm().countdownCanvas));
 }
 
+TEST_F(CyberBox, AnOpeningLeftForTheMenuWaitsThereWithItsRemainingCards) {
+    boxLessonDone(2);
+    startGame();
+    enterBox();
+    ASSERT_TRUE(press("openButton"));
+    stepSeconds(1.3f);
+    claim();
+    ASSERT_TRUE(press("claimButton"));  // its exit still under way
+    gm().gotoMainMenu();                // as the back key does wherever the back button shows
+    stepSeconds(1.5f);
+    EXPECT_EQ(gm().state, State::MainMenu);
+    EXPECT_FALSE(shown(cm().cyberboxCardImage)) << "no card over the menu";
+    EXPECT_FALSE(shown(cards().claimButton));
+    ASSERT_TRUE(boxShown());
+    EXPECT_EQ(box().count, 1);
+    enterBox();
+    EXPECT_FALSE(shown(box().openButton)) << "watched for already";
+    ASSERT_TRUE(box().cardOnShow());
+    EXPECT_EQ(claimAll().size(), 1u);
+    EXPECT_EQ(saved().cyberBoxCards(), 0);
+}
+
 TEST_F(CyberBox, TheLessonsBoxLeftHalfWayGoesOnWithTheLessonsCards) {
     lessonBoxNext();
     startGame();
@@ -447,26 +469,32 @@ TEST_F(CyberBox, AmountsAndIconFlightsStayWithinTheirRanges) {
     EXPECT_EQ(diamonds, (std::set<int>{1, 2}));
     EXPECT_EQ(tools, (std::set<int>{1}));
 
-    // A coin claim sends 20 to 31 icons to the wallet's counter, all set off within half a
+    // A coin or diamond claim sends 20 to 31 icons to its counter, all set off within half a
     // second, each gone after its one-second flight.
-    presetInts.push_back({"CyberBox.Cards", 1});
-    presetInts.push_back({"CyberBox.CardType", static_cast<int>(Type::Coin)});
-    presetInts.push_back({"CyberBox.CardValue", 200});
-    SetUp();
-    startGame();
-    enterBox();
-    const auto flying = [&] {
-        int n = 0;
-        for (GameObject* o : engine().scene().objects())
-            if (o && !o->destroyRequested() && o->name() == "CyberBoxCoinIcon") ++n;
-        return n;
-    };
-    ASSERT_TRUE(press("claimButton"));
-    stepSeconds(0.55f);
-    EXPECT_GE(flying(), 20);
-    EXPECT_LE(flying(), 31);
-    stepSeconds(1.1f);
-    EXPECT_EQ(flying(), 0);
+    const std::pair<Type, const char*> kinds[] = {{Type::Coin, "CyberBoxCoinIcon"}, {Type::Diamond, "CyberBoxDiamondIcon"}};
+    for (auto [kind, icon] : kinds) {
+        SCOPED_TRACE(icon);
+        boxLessonDone(2);
+        presetInts.push_back({"CyberBox.Cards", 1});
+        presetInts.push_back({"CyberBox.CardType", static_cast<int>(kind)});
+        presetInts.push_back({"CyberBox.CardValue", kind == Type::Coin ? 200 : 1});
+        SetUp();
+        startGame();
+        enterBox();
+        const std::string name = icon;
+        const auto flying = [&] {
+            int n = 0;
+            for (GameObject* o : engine().scene().objects())
+                if (o && !o->destroyRequested() && o->name() == name) ++n;
+            return n;
+        };
+        ASSERT_TRUE(press("claimButton"));
+        stepSeconds(0.55f);
+        EXPECT_GE(flying(), 20);
+        EXPECT_LE(flying(), 31);
+        stepSeconds(1.1f);
+        EXPECT_EQ(flying(), 0);
+    }
 }
 
 // The card canvas on its own: entry, the two exits, the claim button between cards.
