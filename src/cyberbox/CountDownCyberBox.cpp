@@ -14,7 +14,8 @@
 namespace lh {
 
 std::size_t CountDownCyberBox::format(TimeSpan remaining, TimeSpan wait, char* out, std::size_t size) {
-    const std::int64_t ticks = std::clamp<std::int64_t>(remaining.ticks(), 0, std::max<std::int64_t>(wait.ticks(), 0));
+    const std::int64_t ticks =
+        std::clamp<std::int64_t>(remaining.ticks(), 0, std::max<std::int64_t>(wait.ticks(), 0));
     // Whole minutes rather than the minutes of the hour: under an hour they are the same, and
     // the one whole hour a clock set back can leave reads 60:00 instead of 00:00.
     const long long minutes = ticks / TimeSpan::kTicksPerMinute;
@@ -24,7 +25,8 @@ std::size_t CountDownCyberBox::format(TimeSpan remaining, TimeSpan wait, char* o
 }
 
 void CountDownCyberBox::awake() {
-    if (PlayerSettings* ps = PlayerSettings::instance()) lastCyberBoxTime = DateTime::fromBinary(ps->lastCyberBoxTime());
+    if (PlayerSettings* ps = PlayerSettings::instance())
+        lastCyberBoxTime = DateTime::fromBinary(ps->lastCyberBoxTime());
 }
 
 void CountDownCyberBox::update() {

@@ -15,10 +15,10 @@ class Text;
 
 class CountDownCyberBox : public Component {
 public:
-    Text* text = nullptr;        // the countdown
-    DateTime lastCyberBoxTime;   // the last opening; set by the box when it opens
-    float nextActionTime = 0;    // game seconds of the next refresh
-    float period = 1;            // seconds between refreshes
+    Text* text = nullptr;       // the countdown
+    DateTime lastCyberBoxTime;  // the last opening; set by the box when it opens
+    float nextActionTime = 0;   // game seconds of the next refresh
+    float period = 1;           // seconds between refreshes
 
     // The time left as the label shows it: minutes and seconds, two digits each. The span is
     // held between 0 and `wait`, so a clock set back or far forward never shows more than the

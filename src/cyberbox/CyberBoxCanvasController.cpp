@@ -34,7 +34,10 @@ void CyberBoxCanvasController::StartAnimation() {
         for (Transform* p : wayPoints)
             if (p) m_path.push_back(p->position());
         if (m_path.size() > 1)
-            tweens().path(card, m_path, kEnterSeconds, PathType::Linear).setEase(Ease::OutCubic).setOwner(this);
+            tweens()
+                .path(card, m_path, kEnterSeconds, PathType::Linear)
+                .setEase(Ease::OutCubic)
+                .setOwner(this);
         tweens().scale(card, 1.0f, kEnterSeconds).setOwner(this);
     }
     if (claimButton) claimButton->setActive(true);

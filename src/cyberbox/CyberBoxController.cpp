@@ -40,22 +40,31 @@ void setShown(Component* c, bool shown) {
     if (c) c->gameObject().setActive(shown);
 }
 
-Random& rnd() { return lh::engine().random(); }
+Random& rnd() {
+    return lh::engine().random();
+}
 
 }  // namespace
 
 const char* CyberBoxController::typeName(Type t) {
     switch (t) {
-        case Type::Pliers: return "Pliers";
-        case Type::Screwdriver: return "Screwdriver";
-        case Type::Wrench: return "Wrench";
-        case Type::Coin: return "Coin";
-        case Type::Diamond: return "Diamond";
+        case Type::Pliers:
+            return "Pliers";
+        case Type::Screwdriver:
+            return "Screwdriver";
+        case Type::Wrench:
+            return "Wrench";
+        case Type::Coin:
+            return "Coin";
+        case Type::Diamond:
+            return "Diamond";
     }
     return "Pliers";
 }
 
-void CyberBoxController::awake() { animator = gameObject().getComponent<Animator>(); }
+void CyberBoxController::awake() {
+    animator = gameObject().getComponent<Animator>();
+}
 
 void CyberBoxController::onDisable() {
     openIsAvailable = false;
@@ -68,7 +77,9 @@ void CyberBoxController::setMaterial(const MaterialRef& m) {
     for (SkinnedMeshRenderer* skin : m_skins) skin->setSharedMaterial(m);
 }
 
-void CyberBoxController::resetMaterial() { setMaterial(startMaterial); }
+void CyberBoxController::resetMaterial() {
+    setMaterial(startMaterial);
+}
 
 void CyberBoxController::resetCyberBox() {
     gameObject().setActive(true);
@@ -149,7 +160,8 @@ void CyberBoxController::openBox() {
         ps->setCyberBoxIsTutorial(isTutorial ? 1 : 0);
         CanvasManager* cm = CanvasManager::instance();
         if (cm && cm->countdownCanvas)
-            if (auto* countdown = cm->countdownCanvas->getComponent<CountDownCyberBox>()) countdown->lastCyberBoxTime = now;
+            if (auto* countdown = cm->countdownCanvas->getComponent<CountDownCyberBox>())
+                countdown->lastCyberBoxTime = now;
     }
 
     if (animator) animator->setTrigger("open");
@@ -235,11 +247,16 @@ void CyberBoxController::showCard() {
     if (cyberBoxCanvasController) cyberBoxCanvasController->StartAnimation();
 
     const float r = rnd().value();
-    if (r <= 0.1f) type = Type::Diamond;
-    else if (r <= 0.2f) type = Type::Pliers;
-    else if (r <= 0.3f) type = Type::Screwdriver;
-    else if (r <= 0.4f) type = Type::Wrench;
-    else type = Type::Coin;
+    if (r <= 0.1f)
+        type = Type::Diamond;
+    else if (r <= 0.2f)
+        type = Type::Pliers;
+    else if (r <= 0.3f)
+        type = Type::Screwdriver;
+    else if (r <= 0.4f)
+        type = Type::Wrench;
+    else
+        type = Type::Coin;
     m_value = randomValueByType(type);
 
     // The lesson's box always deals one pliers, one screwdriver and one wrench, in that order.
@@ -288,11 +305,21 @@ void CyberBoxController::claim() {
         // The reward and the card leaving the save are one write: the card is paid exactly once.
         PlayerSettings::Transaction reward;
         switch (type) {
-            case Type::Pliers: sm->setPliers(sm->pliers() + m_value); break;
-            case Type::Screwdriver: sm->setScrewdriver(sm->screwdriver() + m_value); break;
-            case Type::Wrench: sm->setWrench(sm->wrench() + m_value); break;
-            case Type::Coin: sm->setCoinsAnim(sm->coins() + m_value); break;
-            case Type::Diamond: sm->setDiamondsAnim(sm->diamonds() + m_value); break;
+            case Type::Pliers:
+                sm->setPliers(sm->pliers() + m_value);
+                break;
+            case Type::Screwdriver:
+                sm->setScrewdriver(sm->screwdriver() + m_value);
+                break;
+            case Type::Wrench:
+                sm->setWrench(sm->wrench() + m_value);
+                break;
+            case Type::Coin:
+                sm->setCoinsAnim(sm->coins() + m_value);
+                break;
+            case Type::Diamond:
+                sm->setDiamondsAnim(sm->diamonds() + m_value);
+                break;
         }
         ps->setCyberBoxCards(std::max(0, ps->cyberBoxCards() - 1));
         ps->setCyberBoxCardType(-1);
@@ -308,18 +335,24 @@ void CyberBoxController::claim() {
         case Type::Pliers:
         case Type::Screwdriver:
         case Type::Wrench:
-            if (canvas) canvas->FinishAnimationLeft(std::move(next));
-            else claim2();
+            if (canvas)
+                canvas->FinishAnimationLeft(std::move(next));
+            else
+                claim2();
             break;
         case Type::Coin:
             claimCoins();
-            if (canvas) canvas->FinishAnimation(std::move(next));
-            else claim2();
+            if (canvas)
+                canvas->FinishAnimation(std::move(next));
+            else
+                claim2();
             break;
         case Type::Diamond:
             claimDiamonds();
-            if (canvas) canvas->FinishAnimation(std::move(next));
-            else claim2();
+            if (canvas)
+                canvas->FinishAnimation(std::move(next));
+            else
+                claim2();
             break;
     }
 }
@@ -347,14 +380,20 @@ void CyberBoxController::scheduleFlights(bool diamonds) {
         startRoutine(GameManager::ExecAfterTime(delay, [this, diamonds] {
             CyberBoxCanvasController* c = cyberBoxCanvasController;
             if (!c) return;
-            if (diamonds) flyIcon(c->diamondIconPrefab, c->diamondsEndPos, true);
-            else flyIcon(c->coinIconPrefab, c->coinsEndPos, false);
+            if (diamonds)
+                flyIcon(c->diamondIconPrefab, c->diamondsEndPos, true);
+            else
+                flyIcon(c->coinIconPrefab, c->coinsEndPos, false);
         }));
     }
 }
 
-void CyberBoxController::claimCoins() { scheduleFlights(false); }
-void CyberBoxController::claimDiamonds() { scheduleFlights(true); }
+void CyberBoxController::claimCoins() {
+    scheduleFlights(false);
+}
+void CyberBoxController::claimDiamonds() {
+    scheduleFlights(true);
+}
 
 void CyberBoxController::flyIcon(const ObjectTemplate* prefab, Transform* end, bool diamond) {
     CyberBoxCanvasController* c = cyberBoxCanvasController;
@@ -372,15 +411,15 @@ void CyberBoxController::flyIcon(const ObjectTemplate* prefab, Transform* end, b
     const float b = static_cast<float>(rnd().range(0, 50));
     const Vec3 bend = from + Vec3(50 + a, 20 + b, 0);
     if (AudioManager* audio = AudioManager::instance()) {
-        if (diamond) audio->diamond();
-        else audio->coin();
+        if (diamond)
+            audio->diamond();
+        else
+            audio->coin();
     }
     Weak<GameObject> flying(icon);
-    tweens()
-        .path(icon, {bend, end->position()}, kFlightSeconds, PathType::CatmullRom)
-        .onComplete([flying] {
-            if (GameObject* o = flying.get()) o->scene().destroy(o);
-        });
+    tweens().path(icon, {bend, end->position()}, kFlightSeconds, PathType::CatmullRom).onComplete([flying] {
+        if (GameObject* o = flying.get()) o->scene().destroy(o);
+    });
 }
 
 }  // namespace lh

@@ -43,7 +43,8 @@ TEST_F(CyberBoxScript, TwoOpeningsFromTheMenuPayEveryCardIntoTheSave) {
     }
     const fs::path out = m_tmp / "out";
     const std::string cmd = std::string(LH_BINARY_DIR "/lanehound --headless --data-dir ") + data.string() +
-                            " --now 2026-06-01T12:00 --script " LH_SOURCE_DIR "/tests/scripts/cyberbox.txt >" +
+                            " --now 2026-06-01T12:00 --script " LH_SOURCE_DIR
+                            "/tests/scripts/cyberbox.txt >" +
                             out.string() + " 2>&1 </dev/null";
     const int status = std::system(cmd.c_str());
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << cmd;
@@ -61,7 +62,8 @@ TEST_F(CyberBoxScript, TwoOpeningsFromTheMenuPayEveryCardIntoTheSave) {
     EXPECT_FALSE(menu["cyberBox"]["shown"]);
     EXPECT_TRUE(menu["cyberBox"]["countdown"]["shown"]);
     EXPECT_EQ(menu["cyberBox"]["countdown"]["text"].get<std::string>().substr(0, 4), "59:5");
-    for (const char* key : {"Settings.Pliers", "Settings.Screwdriver", "Settings.Wrench"}) EXPECT_EQ(menu["saved"][key], 1);
+    for (const char* key : {"Settings.Pliers", "Settings.Screwdriver", "Settings.Wrench"})
+        EXPECT_EQ(menu["saved"][key], 1);
     EXPECT_EQ(menu["saved"]["Settings.Coins"], 0);
     EXPECT_EQ(menu["saved"]["Tutorial.CyberboxIsComplete"], 1);
 
@@ -75,11 +77,16 @@ TEST_F(CyberBoxScript, TwoOpeningsFromTheMenuPayEveryCardIntoTheSave) {
         const std::string type = card["type"];
         const int amount = card["amount"];
         EXPECT_EQ(card["text"], "+" + std::to_string(amount));
-        if (type == "Coin") coins += amount;
-        else if (type == "Diamond") diamonds += amount;
-        else if (type == "Pliers") pliers += amount;
-        else if (type == "Screwdriver") screwdrivers += amount;
-        else if (type == "Wrench") wrenches += amount;
+        if (type == "Coin")
+            coins += amount;
+        else if (type == "Diamond")
+            diamonds += amount;
+        else if (type == "Pliers")
+            pliers += amount;
+        else if (type == "Screwdriver")
+            screwdrivers += amount;
+        else if (type == "Wrench")
+            wrenches += amount;
     }
     const nlohmann::json& end = dumps[8];
     EXPECT_EQ(end["state"], "MainMenu");

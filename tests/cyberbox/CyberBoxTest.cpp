@@ -9,10 +9,10 @@
 #include <utility>
 #include <vector>
 
-#include "game/GameFixture.h"
 #include "cyberbox/CountDownCyberBox.h"
 #include "cyberbox/CyberBoxCanvasController.h"
 #include "cyberbox/CyberBoxController.h"
+#include "game/GameFixture.h"
 #include "platform/Ads.h"
 #include "platform/Analytics.h"
 #include "platform/Camera.h"
@@ -32,7 +32,9 @@ protected:
     void lessonBoxNext() { presetInts = {{"Tutorial.MovementIsComplete", 1}}; }
     // A player past the box lesson whose last box was opened `hoursAgo` hours before the start.
     void boxLessonDone(double hoursAgo, int coins = 0) {
-        presetInts = {{"Tutorial.MovementIsComplete", 1}, {"Tutorial.CyberboxIsComplete", 1}, {"Settings.Coins", coins}};
+        presetInts = {{"Tutorial.MovementIsComplete", 1},
+                      {"Tutorial.CyberboxIsComplete", 1},
+                      {"Settings.Coins", coins}};
         const DateTime last = startTime() - TimeSpan::fromSeconds(hoursAgo * 3600.0);
         presetStrings = {{"Settings.LastCyberBoxTime", std::to_string(last.toBinary())}};
     }
@@ -47,7 +49,8 @@ protected:
     // A finger on the box as the menu camera shows it.
     bool tapBox() {
         if (!boxShown()) return false;
-        const Vec3 p = Camera::main()->worldToScreenPoint(box().gameObject().getComponent<Collider>()->worldBounds().center());
+        const Vec3 p = Camera::main()->worldToScreenPoint(
+            box().gameObject().getComponent<Collider>()->worldBounds().center());
         tapAt(Vec2(p.x, p.y));
         return true;
     }
@@ -74,8 +77,9 @@ protected:
         return out;
     }
     int events(const std::string& name) {
-        return static_cast<int>(std::count_if(engine().analytics().events().begin(), engine().analytics().events().end(),
-                                              [&](const AnalyticsService::Event& e) { return e.name == name; }));
+        return static_cast<int>(
+            std::count_if(engine().analytics().events().begin(), engine().analytics().events().end(),
+                          [&](const AnalyticsService::Event& e) { return e.name == name; }));
     }
     // What is saved now, as a later start of the game finds it. The fixture starts every game
     // at the same time of day, so the saved times move back by what the start-up and the play
@@ -175,9 +179,12 @@ TEST_F(CyberBox, AnHourLaterTheBoxComesBackInTheMenuAndAVideoOpensIt) {
     ASSERT_EQ(dealt.size(), 3u);
     int wantCoins = coins, wantDiamonds = diamonds, wantTools = tools;
     for (const Card& c : dealt) {
-        if (c.type == Type::Coin) wantCoins += c.amount;
-        else if (c.type == Type::Diamond) wantDiamonds += c.amount;
-        else wantTools += c.amount;
+        if (c.type == Type::Coin)
+            wantCoins += c.amount;
+        else if (c.type == Type::Diamond)
+            wantDiamonds += c.amount;
+        else
+            wantTools += c.amount;
     }
     EXPECT_EQ(saved().coins(), wantCoins);
     EXPECT_EQ(saved().diamonds(), wantDiamonds);
@@ -221,8 +228,8 @@ TEST_F(CyberBox, TheCoinOfferNeedsTheWholePrice) {
 
 TEST_F(CyberBox, AVideoThatIsNotWatchedToTheEndOpensNothing) {
     const std::pair<AdsService::Outcome, bool> cases[] = {{AdsService::Outcome::Skipped, false},
-                                                           {AdsService::Outcome::Failed, false},
-                                                           {AdsService::Outcome::Unavailable, true}};
+                                                          {AdsService::Outcome::Failed, false},
+                                                          {AdsService::Outcome::Unavailable, true}};
     for (auto [outcome, errorWindow] : cases) {
         SCOPED_TRACE(AdsService::outcomeName(outcome));
         SetUp();
@@ -320,9 +327,12 @@ TEST_F(CyberBox, AQuitInTheMiddleOfAnOpeningLeavesItsRemainingCards) {
     ASSERT_EQ(rest.size(), 2u) << "the two cards the opening still owed";
     int wantCoins = coins, wantDiamonds = diamonds, wantTools = tools;
     for (const Card& c : rest) {
-        if (c.type == Type::Coin) wantCoins += c.amount;
-        else if (c.type == Type::Diamond) wantDiamonds += c.amount;
-        else wantTools += c.amount;
+        if (c.type == Type::Coin)
+            wantCoins += c.amount;
+        else if (c.type == Type::Diamond)
+            wantDiamonds += c.amount;
+        else
+            wantTools += c.amount;
     }
     EXPECT_EQ(saved().coins(), wantCoins);
     EXPECT_EQ(saved().diamonds(), wantDiamonds);
@@ -403,9 +413,12 @@ TEST_F(CyberBox, AClockFarForwardShowsTheBox) {
 TEST_F(CyberBox, TheCountdownReadsMinutesAndSecondsWithinTheWait) {
     const TimeSpan hour = TimeSpan::fromHours(1);
     const std::pair<TimeSpan, const char*> cases[] = {
-        {TimeSpan::fromSeconds(3599.9), "59:59"}, {TimeSpan::fromSeconds(61), "01:01"},
-        {TimeSpan::fromSeconds(0.5), "00:00"},    {TimeSpan::fromSeconds(-75), "00:00"},
-        {hour, "60:00"},                          {TimeSpan::fromHours(30), "60:00"},
+        {TimeSpan::fromSeconds(3599.9), "59:59"},
+        {TimeSpan::fromSeconds(61), "01:01"},
+        {TimeSpan::fromSeconds(0.5), "00:00"},
+        {TimeSpan::fromSeconds(-75), "00:00"},
+        {hour, "60:00"},
+        {TimeSpan::fromHours(30), "60:00"},
     };
     for (auto [remaining, want] : cases) {
         char buf[16];
@@ -471,7 +484,8 @@ TEST_F(CyberBox, AmountsAndIconFlightsStayWithinTheirRanges) {
 
     // A coin or diamond claim sends 20 to 31 icons to its counter, all set off within half a
     // second, each gone after its one-second flight.
-    const std::pair<Type, const char*> kinds[] = {{Type::Coin, "CyberBoxCoinIcon"}, {Type::Diamond, "CyberBoxDiamondIcon"}};
+    const std::pair<Type, const char*> kinds[] = {{Type::Coin, "CyberBoxCoinIcon"},
+                                                  {Type::Diamond, "CyberBoxDiamondIcon"}};
     for (auto [kind, icon] : kinds) {
         SCOPED_TRACE(icon);
         boxLessonDone(2);
