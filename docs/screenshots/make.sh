@@ -16,9 +16,9 @@ fi
 start_xvfb_if_needed
 work="$(mktemp -d)"
 trap '[ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null; rm -rf "$work"' EXIT
-for name in menu run end-of-run info-window pet-shop upgrade-store tool-panel cyber-box cyber-box-offer; do
+for name in menu run end-of-run info-window pet-shop upgrade-store tool-panel cyber-box cyber-box-offer bombs falling-car dachshund-bar; do
   data="$work/$name"
-  case "$name" in pet-shop|upgrade-store|tool-panel)
+  case "$name" in pet-shop|upgrade-store|tool-panel|bombs|falling-car|dachshund-bar)
     "$bin" --headless --data-dir "$data" --frames 2 >/dev/null
     for key in MovementIsComplete CrossroadIsComplete CyberboxIsComplete BuyTutorialIsComplete ShootTutorialIsComplete; do
       sqlite3 "$data/save.db" "INSERT OR REPLACE INTO settings(key, value) VALUES('Tutorial.$key', 1);"
@@ -37,6 +37,11 @@ for name in menu run end-of-run info-window pet-shop upgrade-store tool-panel cy
     sqlite3 "$data/save.db" "INSERT OR REPLACE INTO settings(key, value) VALUES('Settings.Coins', 320);"
     # The last opening long ago (2020-01-01, in the save's binary date form).
     sqlite3 "$data/save.db" "INSERT OR REPLACE INTO settings(key, value) VALUES('Settings.LastCyberBoxTime', '-8586237700854775808');"
+  fi
+  # The bar picture runs the Dachshund: owned and chosen.
+  if [ "$name" = dachshund-bar ]; then
+    sqlite3 "$data/save.db" "INSERT OR REPLACE INTO settings(key, value) VALUES('Shop.Dogs', 3);"
+    sqlite3 "$data/save.db" "INSERT OR REPLACE INTO settings(key, value) VALUES('Custom.CurrentDog', 1);"
   fi
   "$bin" --data-dir "$data" --seed 7 --script "docs/screenshots/$name.txt" \
     --screenshot "docs/screenshots/$name.png" 2>/dev/null

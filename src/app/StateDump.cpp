@@ -96,7 +96,8 @@ void writeRun(Json& j, const StateView& v) {
     j["world"] = Json{{"steps", v.world.steps},
                       {"segments", segments},
                       {"sets", sets},
-                      {"cats", Json{{"mode", v.world.catsMode}, {"bombs", bombs}}}};
+                      {"cats", Json{{"mode", v.world.catsMode}, {"bombs", bombs}}},
+                      {"fallCar", Json{{"active", v.world.fallCar}, {"x", v.world.fallCarX}}}};
 }
 
 void writeWindows(Json& j, const StateView& v) {

@@ -587,9 +587,9 @@ void RunContent::makeTemplates() {
         part(s, o, "Shell", m_shared->sphere, m_shared->mat("bomb", Color(0.12f, 0.1f, 0.14f), 0.1f),
              mid, Vec3(r * 2));
         part(s, o, "Outline", m_shared->torus,
-             m_shared->mat("bombOutline", Color(1, 0.3f, 0.1f), 2.5f, "", true), mid - Vec3(0, 0, r * 0.2f),
+             m_shared->mat("bombOutline", Color(1, 0.22f, 0.05f), 0.9f, "", true), mid - Vec3(0, 0, r * 0.2f),
              Vec3(r * 2.2f, r * 2.2f, r * 1.2f), eulerDeg(90, 0, 0));
-        part(s, o, "Band", m_shared->torus, m_shared->mat("bombBand", Color(1, 0.85f, 0.1f), 1.5f, "", true),
+        part(s, o, "Band", m_shared->torus, m_shared->mat("bombBand", Color(1, 0.8f, 0.1f), 0.7f, "", true),
              mid, Vec3(r * 2.05f, r * 1.4f, r * 2.05f));
         GameObject* fuse = part(s, o, "Fuse", m_shared->cylinder, m_shared->mat("fuseCord", Color(0.5f, 0.4f, 0.3f)),
                                 mid + Vec3(0, r * 1.05f, 0), Vec3(0.3f, 0.6f, 0.3f));
@@ -605,10 +605,10 @@ void RunContent::makeTemplates() {
         GameObject* marker = s.createObject("LandingMarker", o);
         marker->addComponent<Animator>(m_shared->flicker);
         part(s, marker, "TargetRing", m_shared->torus,
-             m_shared->mat("bombTarget", Color(1, 0.25f, 0.1f), 2.5f, "", true), Vec3(0, 0.08f * kBuilt, 0),
+             m_shared->mat("bombTarget", Color(1, 0.15f, 0.05f), 0.9f, "", true), Vec3(0, 0.08f * kBuilt, 0),
              Vec3(5.4f * kBuilt, 1, 5.4f * kBuilt));
         part(s, marker, "TargetFill", m_shared->plane,
-             m_shared->mat("bombTargetFill", Color(1, 0.3f, 0.1f, 0.3f), 1, "", true, true),
+             m_shared->mat("bombTargetFill", Color(1, 0.2f, 0.05f, 0.35f), 0.8f, "", true, true),
              Vec3(0, 0.06f * kBuilt, 0), Vec3(6.4f * kBuilt, 1, 6.4f * kBuilt));
         marker->setActive(false);
         b->landingMarker = marker;
@@ -926,14 +926,14 @@ GameObject* RunContent::buildCat(Scene& s, const char* name, float x) const {
     cc->gunAnimator = anim;
     // The cats' arrival is a warning: a flashing beacon and a sign over each cat, lit from the
     // moment they come onto the road until they leave.
-    const MaterialRef warn = sh.mat("catWarning", Color(1, 0.35f, 0.1f), 2.5f, "", true);
+    const MaterialRef warn = sh.mat("catWarning", Color(1, 0.3f, 0.05f), 0.9f, "", true);
     part(s, cat, "BeaconPole", sh.cylinder, sh.mat("pole", Color(0.25f, 0.25f, 0.3f)),
          Vec3(-side * 1.2f, 3.5f, 0.5f), Vec3(0.25f, 7, 0.25f));
     GameObject* beacon = s.createObject("Beacon", cat);
     beacon->transform().setLocalPosition(Vec3(-side * 1.2f, 7.4f, 0.5f));
     beacon->addComponent<Animator>(sh.flicker);
     part(s, beacon, "BeaconLight", sh.sphere, warn, Vec3(0), Vec3(1.3f));
-    part(s, beacon, "BeaconGlow", sh.sphere, sh.mat("catWarningGlow", Color(1, 0.4f, 0.1f, 0.35f), 2, "", true, true),
+    part(s, beacon, "BeaconGlow", sh.sphere, sh.mat("catWarningGlow", Color(1, 0.35f, 0.05f, 0.3f), 0.8f, "", true, true),
          Vec3(0), Vec3(3));
     // "!" facing down the road towards the camera.
     part(s, cat, "WarnBar", sh.box, warn, Vec3(side * 2.2f, 7.6f, -0.2f), Vec3(0.6f, 1.8f, 0.3f));
@@ -966,7 +966,7 @@ GameObject* RunContent::buildFallCar(Scene& s) const {
     // car and its sparks do the dog no harm (they sweep the lane clear), so the marker is the
     // cool cyan of the game's helpful things, not a danger colour.
     GameObject* marker =
-        part(s, ev, "FlarePlane", sh.plane, sh.mat("flare", Color(0.2f, 0.85f, 1, 0.5f), 1.5f, "", true, true),
+        part(s, ev, "FlarePlane", sh.plane, sh.mat("flare", Color(0.15f, 0.8f, 1, 0.5f), 0.8f, "", true, true),
              Vec3(0, 0.12f, 40), Vec3(8, 1, 12));
     fc->flarePlaneObject = marker;
     auto planeMat = std::make_shared<Material>("fallCarPlanes", Color(0.5f, 0.6f, 0.8f, 0));
@@ -981,7 +981,7 @@ GameObject* RunContent::buildFallCar(Scene& s) const {
     fc->planeLeftRenderer = left->getComponent<MeshRenderer>();
     fc->planeRightRenderer = right->getComponent<MeshRenderer>();
     GameObject* halo =
-        part(s, ev, "HaloLeft", sh.sphere, sh.mat("halo", Color(0.4f, 0.9f, 1, 0.45f), 2, "", true, true),
+        part(s, ev, "HaloLeft", sh.sphere, sh.mat("halo", Color(0.3f, 0.85f, 1, 0.45f), 0.9f, "", true, true),
              Vec3(0, 4, 40), Vec3(5));
     halo->transform().setParent(&marker->transform(), true);
     halo->setActive(false);

@@ -22,6 +22,7 @@
 #include "progress/ScoreManager.h"
 #include "run/BombController.h"
 #include "run/CatsManager.h"
+#include "run/FallCarController.h"
 #include "run/RoadGenerator.h"
 #include "run/WallGenerator.h"
 #include "tutorial/TutorialManager.h"
@@ -172,6 +173,10 @@ StateView StateView::read(Engine& engine) {
     if (const WallGenerator* walls = WallGenerator::instance()) {
         for (const auto& w : walls->walls)
             if (const GameObject* o = w.get()) v.world.sets.push_back({o->name(), o->transform().position().z});
+        if (const GameObject* car = walls->fallCarObj.get(); car && car->activeInHierarchy()) {
+            v.world.fallCar = true;
+            if (const auto* fc = car->getComponent<FallCarController>()) v.world.fallCarX = 9.0f * static_cast<float>(fc->side);
+        }
     }
     if (const CatsManager* cats = CatsManager::instance.get()) {
         v.world.catsMode = cats->catsMode;

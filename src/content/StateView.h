@@ -14,7 +14,7 @@ struct StateView {
     struct Dog {
         std::string name;  // nameId of the current dog, "" without one
         std::string lane = "Center";
-        float x = 0;        // the moving body's world x
+        float x = 0;        // where the dog is seen: its model's middle (its lane's centre in a run)
         float y = 0;
         float z = 0;
         float targetX = 0;  // where the root is heading (the lane's x)
@@ -43,6 +43,8 @@ struct StateView {
         std::vector<Placed> sets;       // nearest first
         bool catsMode = false;          // the cats are called or on the road
         std::vector<Bomb> bombs;        // thrown since the last reset and still there
+        bool fallCar = false;           // a falling car is in the air
+        float fallCarX = 0;             // the x of the lane it will land on
     };
     // The end-of-run panel: what it shows and which video it offers.
     struct Panel {
