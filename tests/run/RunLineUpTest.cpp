@@ -31,7 +31,11 @@ protected:
     DogController& dog() { return *gm().dog; }
     bool live() { return SwipeController::instance()->enabled(); }
     Bounds volume() {
-        return dog().gameObject().findDescendant(DogRigContent::kVolume)->getComponent<BoxCollider>()->worldBounds();
+        return dog()
+            .gameObject()
+            .findDescendant(DogRigContent::kVolume)
+            ->getComponent<BoxCollider>()
+            ->worldBounds();
     }
     // A run of `breed`, two seconds in, with the road cleared.
     void runWith(Dog breed) {
@@ -110,14 +114,18 @@ TEST_P(EachBreed, ModelVolumeShotAndReportedPlaceShareTheLaneCentre) {
         dog().shoot();
         GameObject* laser = dog().LaserObject.get();
         ASSERT_NE(laser, nullptr);
-        EXPECT_NEAR(laser->getComponent<BoxCollider>()->worldBounds().center().x, x, 1e-3f) << "shot, lane " << lane;
+        EXPECT_NEAR(laser->getComponent<BoxCollider>()->worldBounds().center().x, x, 1e-3f)
+            << "shot, lane " << lane;
         engine().scene().destroy(laser);
         step();
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Breeds, EachBreed, testing::Values(Dog::Bulldog, Dog::Dachshund, Dog::Corgi, Dog::Huski),
-                         [](const testing::TestParamInfo<Dog>& i) { return std::string(PlayerSettings::dogName(i.param)); });
+INSTANTIATE_TEST_SUITE_P(Breeds, EachBreed,
+                         testing::Values(Dog::Bulldog, Dog::Dachshund, Dog::Corgi, Dog::Huski),
+                         [](const testing::TestParamInfo<Dog>& i) {
+                             return std::string(PlayerSettings::dogName(i.param));
+                         });
 
 TEST_F(LineUpTest, ABarTheDachshundVisiblyClearsLetsItThroughStanding) {
     runWith(Dog::Dachshund);

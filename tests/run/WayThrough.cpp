@@ -34,7 +34,7 @@ void rangeOf(F f, float a, float b, const float (&keys)[2], float& lo, float& hi
 // What the dog may be doing over one step of the search.
 struct State {
     enum Kind : std::uint8_t { Free, Side, Jump, Duck } kind = Free;
-    int lane = 1;  // where it is free, or where the move started
+    int lane = 1;   // where it is free, or where the move started
     int lanes = 0;  // sideways moves: -2, -1, +1, +2
     int k = 0;      // steps since the move's window opened
 };
@@ -63,15 +63,16 @@ public:
         m_starts.resize(3);
         for (int l = 0; l < 3; ++l) {
             for (int dl : {-2, -1, 1, 2})
-                if (l + dl >= 0 && l + dl <= 2) m_starts[static_cast<std::size_t>(l)].push_back(find({State::Side, l, dl, 0}));
+                if (l + dl >= 0 && l + dl <= 2)
+                    m_starts[static_cast<std::size_t>(l)].push_back(find({State::Side, l, dl, 0}));
             m_starts[static_cast<std::size_t>(l)].push_back(find({State::Jump, l, 0, 0}));
             m_starts[static_cast<std::size_t>(l)].push_back(find({State::Duck, l, 0, 0}));
         }
         m_after.resize(m_states.size());
         for (std::size_t i = 0; i < m_states.size(); ++i) {
             const State& st = m_states[i];
-            const int len = st.kind == State::Jump   ? m_jump
-                            : st.kind == State::Duck ? m_duck
+            const int len = st.kind == State::Jump    ? m_jump
+                            : st.kind == State::Duck  ? m_duck
                             : std::abs(st.lanes) == 1 ? m_side1
                                                       : m_side2;
             if (st.kind == State::Free)
@@ -115,14 +116,13 @@ public:
     }
 
 private:
-    void add(State s) {
-        m_states.push_back(s);
-    }
+    void add(State s) { m_states.push_back(s); }
     int find(State s) const {
         // Moves are laid out one after another from k = 0, so the first step is enough to find.
         for (std::size_t i = 0; i < m_states.size(); ++i) {
             const State& o = m_states[i];
-            if (o.kind == s.kind && o.lane == s.lane && o.lanes == s.lanes && o.k == 0) return static_cast<int>(i);
+            if (o.kind == s.kind && o.lane == s.lane && o.lanes == s.lanes && o.k == 0)
+                return static_cast<int>(i);
         }
         return -1;
     }
