@@ -170,34 +170,39 @@ void buildSettings(Scene& s, CanvasManager& cm, GameObject& root) {
     sc->musicIconOff = switchSprite(3);
     Weak<SettingsCanvasController> w(sc);
 
-    label(s, "settingsTitle", settings, Vec2(600, 90), Vec2(0, 420), "SETTINGS", 64)->bold = true;
-    Button* sound = button(s, "soundBtn", settings, Vec2(150, 150), Vec2(-110, 230), "", kSwitchColor, [w] {
+    // The screen's own controls, and the credits drawn over them as a later sibling. While the
+    // credits show, the controls are put away: none of them answers, or shows, through them.
+    GameObject* controls = group(s, "settingsControls", settings, true);
+    GameObject* credits = group(s, "creditsPanel", settings, false);
+
+    label(s, "settingsTitle", controls, Vec2(600, 90), Vec2(0, 420), "SETTINGS", 64)->bold = true;
+    Button* sound = button(s, "soundBtn", controls, Vec2(150, 150), Vec2(-110, 230), "", kSwitchColor, [w] {
         if (SettingsCanvasController* c = w.get()) c->toggleSound();
     });
-    Button* music = button(s, "musicBtn", settings, Vec2(150, 150), Vec2(110, 230), "", kSwitchColor, [w] {
+    Button* music = button(s, "musicBtn", controls, Vec2(150, 150), Vec2(110, 230), "", kSwitchColor, [w] {
         if (SettingsCanvasController* c = w.get()) c->toggleMusic();
     });
-    label(s, "soundBtnCaption", settings, Vec2(200, 50), Vec2(-110, 130), "SOUND", 34);
-    label(s, "musicBtnCaption", settings, Vec2(200, 50), Vec2(110, 130), "MUSIC", 34);
+    label(s, "soundBtnCaption", controls, Vec2(200, 50), Vec2(-110, 130), "SOUND", 34);
+    label(s, "musicBtnCaption", controls, Vec2(200, 50), Vec2(110, 130), "MUSIC", 34);
     sc->soundBtnImage = sound->targetGraphic();
     sc->musicBtnImage = music->targetGraphic();
 
     button(
-        s, "privacyBtn", settings, Vec2(380, 100), Vec2(0, 0), "PRIVACY POLICY", kButtonColor,
+        s, "privacyBtn", controls, Vec2(380, 100), Vec2(0, 0), "PRIVACY POLICY", kButtonColor,
         [w] {
             if (SettingsCanvasController* c = w.get()) c->openPrivacyPolicy();
         },
         36);
 
-    GameObject* credits = group(s, "creditsPanel", settings, false);
-    button(s, "creditsBtn", settings, Vec2(380, 100), Vec2(0, -130), "CREDITS", kButtonColor, [w, credits] {
+    button(s, "creditsBtn", controls, Vec2(380, 100), Vec2(0, -130), "CREDITS", kButtonColor, [w, controls, credits] {
         if (SettingsCanvasController* c = w.get()) c->showCredits();
+        controls->setActive(false);
         credits->setActive(true);
     });
     // Test builds only: clears the saved data; the next start begins as a new player, so the
     // game closes rather than play on over a store it no longer matches.
     sc->resetBtn = &button(
-                        s, "resetBtn", settings, Vec2(380, 100), Vec2(0, -260), "RESET SAVE", kRedColor,
+                        s, "resetBtn", controls, Vec2(380, 100), Vec2(0, -260), "RESET SAVE", kRedColor,
                         [] {
                             if (PlayerSettings* ps = PlayerSettings::instance()) ps->deleteAll();
                             engine().app().quit();
@@ -212,8 +217,9 @@ void buildSettings(Scene& s, CanvasManager& cm, GameObject& root) {
           "LANEHOUND\n\nDesign, code, pictures and sounds:\nthe Lanehound team\n\n"
           "Every picture is painted and every sound synthesised by the game itself.\n\nThanks for playing!",
           34);
-    button(s, "creditsBackBtn", credits, Vec2(300, 100), Vec2(0, -380), "BACK", kButtonColor, [w, credits] {
+    button(s, "creditsBackBtn", credits, Vec2(300, 100), Vec2(0, -380), "BACK", kButtonColor, [w, controls, credits] {
         credits->setActive(false);
+        controls->setActive(true);
         if (SettingsCanvasController* c = w.get()) c->backFromCrdits();
     });
 

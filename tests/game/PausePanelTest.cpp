@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "game/GameFixture.h"
@@ -166,6 +167,30 @@ TEST_F(PausePanelTest, CreditsHideTheWayBackUntilThePlayerComesBackFromThem) {
     EXPECT_TRUE(shown(cm().backBtn));
     pressKey("escape");
     EXPECT_EQ(gm().state, GameManager::State::MainMenu);
+}
+
+TEST_F(PausePanelTest, TheCreditsShowOverTheSettingsControlsAndOnlyTheirOwnBackAnswers) {
+    startGame();
+    ASSERT_TRUE(tap("settingsButton"));
+    const std::optional<Vec2> creditsPlace = placeOf("creditsBtn");
+    ASSERT_TRUE(creditsPlace);
+    ASSERT_TRUE(tap("creditsBtn"));
+    for (const char* control : {"creditsBtn", "soundBtn", "musicBtn", "privacyBtn"})
+        EXPECT_FALSE(placeOf(control)) << control << " shows over the credits";
+    // What lies under the CREDITS button's place now is the credits panel itself.
+    GameObject* under = engine().ui().hitTest(engine().ui().screenToCanvas(*creditsPlace));
+    ASSERT_NE(under, nullptr);
+    EXPECT_EQ(under->name(), "creditsBack");
+    const bool soundOn = saved().soundOn();
+    tapAt(*creditsPlace);
+    tapAt(*placeOf("creditsBack"));
+    EXPECT_EQ(saved().soundOn(), soundOn);
+    EXPECT_TRUE(engine().app().openedUrls().empty());
+
+    ASSERT_TRUE(tap("creditsBackBtn"));
+    EXPECT_TRUE(placeOf("creditsBtn"));
+    EXPECT_TRUE(shown(cm().backBtn));
+    EXPECT_FALSE(placeOf("creditsBack"));
 }
 
 TEST_F(PausePanelTest, PrivacyOpensThePolicyPage) {
