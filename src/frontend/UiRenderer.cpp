@@ -187,11 +187,12 @@ void UiRenderer::drawFrameTimes(const CanvasScaler& canvas, float frameSeconds) 
     const float s = canvas.scale();
     m_batch.begin(static_cast<int>(win.x), static_cast<int>(win.y));
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.1f ms  %.0f fps", frameSeconds * 1000.0f,
+    std::snprintf(buf, sizeof buf, "%.1f ms\n%.0f fps", frameSeconds * 1000.0f,
                   frameSeconds > 0 ? 1.0f / frameSeconds : 0.0f);
-    const UiRect r{Vec2(12 * s, win.y - 64 * s), Vec2(340 * s, win.y - 12 * s)};
-    m_painter.roundedRect(r, 10 * s, Color(0, 0, 0, 0.55f));
-    m_painter.text(buf, r, 30 * s, Color(0.3f, 1.0f, 0.5f));
+    const Rect area = frameTimesArea();
+    const UiRect r{canvas.canvasToWindow(area.min()), canvas.canvasToWindow(area.max())};
+    m_painter.roundedRect(r, 8 * s, Color(0, 0, 0, 0.55f));
+    m_painter.text(buf, r, 19 * s, Color(0.3f, 1.0f, 0.5f));
     m_batch.end();
 }
 

@@ -12,6 +12,7 @@
 #include "frontend/UiBatch.h"
 #include "frontend/UiPainter.h"
 #include "platform/Math.h"
+#include "platform/UI.h"
 
 namespace lh {
 
@@ -31,8 +32,12 @@ public:
     void drawWorldCanvases(Engine& engine, const SceneView& view);
     // Screen-space canvases over the picture.
     void drawScreenCanvases(Engine& engine, const CanvasScaler& canvas);
-    // The F3 readout: frame time and rate, top left.
+    // The F3 readout: frame time and rate, in frameTimesArea().
     void drawFrameTimes(const CanvasScaler& canvas, float frameSeconds);
+    // Where the readout stands, in reference pixels of the layout: the bottom-left corner, where
+    // no screen of the game puts a control (the top-left corner holds the settings, pause and
+    // back buttons).
+    static Rect frameTimesArea() { return Rect{6, 6, 100, 46}; }
 
     UiPainter& painter() { return m_painter; }
     SpriteSheets& sprites() { return m_sprites; }
