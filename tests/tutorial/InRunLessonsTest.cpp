@@ -1,12 +1,13 @@
 // The lessons of a run, played by a new player through swipes and taps: the three movement
 // steps and the crossroad of the first run, the thresholds, a lesson cut short by a crash or
 // by leaving the run and the normal run after it, the pause in the middle of a step, and the
-// shooting lesson of the run after the purchase.
+// shooting lesson of the run after the purchase; a step cut short and the run continued.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "platform/Ads.h"
 #include "platform/Physics.h"
 #include "run/RoadGenerator.h"
 #include "run/WallGenerator.h"
@@ -166,6 +167,27 @@ TEST_F(InRunLessons, ACrashInTheMiddleOfAStepEndsItAndTheNextRunTeachesFromTheSt
     EXPECT_GE(wallet(), 1500);
     EXPECT_TRUE(saved().tutorialMovementIsComplete());
     EXPECT_TRUE(saved().crossroadMovementIsComplete());
+}
+
+TEST_F(InRunLessons, AStepCutShortByACrashIsTaughtAgainWhenTheRunIsContinued) {
+    startGame();
+    ASSERT_TRUE(play());
+    ASSERT_TRUE(waitForHint("rightMove"));
+    waitForTheCrash();
+    ASSERT_TRUE(stepUntil([&] { return shown(cm().scoreCanvasObject); }, 3));
+    stepSeconds(0.5f);
+    ASSERT_TRUE(click("collectBtn"));
+    ASSERT_TRUE(stepUntil([&] { return shown(cm().homeBtn); }, 5));
+    engine().ads().setNextOutcome(AdsService::Outcome::Finished);
+    ASSERT_TRUE(click("rewardedBtnToContinue"));
+    ASSERT_TRUE(stepUntil([&] { return live(); }, 3)) << "the run goes on";
+    ASSERT_TRUE(waitForHint("rightMove", 1)) << "the step the crash cut short comes again";
+    EXPECT_EQ(lessons().movementPart, 1);
+    EXPECT_EQ(lessonListeners(), 1u) << "one listener, not one per attempt";
+    stepSeconds(0.6f);
+    swipeRight();
+    EXPECT_EQ(hint(), "");
+    EXPECT_EQ(lessonListeners(), 0u);
 }
 
 TEST_F(InRunLessons, ACrashInTheCrossroadLessonLeavesItForTheNextRun) {
