@@ -9,6 +9,7 @@ packages=(
   libsdl2-dev libx11-dev libepoxy-dev libglm-dev libstb-dev fonts-dejavu-core
   libsqlite3-dev sqlite3 nlohmann-json3-dev libcli11-dev
   xvfb xauth libgl1-mesa-dri
+  clang libclang-rt-dev
 )
 
 missing=()
