@@ -23,8 +23,8 @@ bool WindowMode::windowManagerPresent(SDL_Window* window) {
     int format = 0;
     unsigned long count = 0, after = 0;
     unsigned char* data = nullptr;
-    const bool read = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW, &type,
-                                         &format, &count, &after, &data) == Success;
+    const bool read = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW,
+                                         &type, &format, &count, &after, &data) == Success;
     const bool found = read && data && count == 1;
     if (data) XFree(data);
     return found;

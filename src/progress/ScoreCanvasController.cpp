@@ -50,7 +50,9 @@ void ScoreCanvasController::setCollected(bool collected) {
     refreshOffers();
 }
 
-void ScoreCanvasController::update() { refreshOffers(); }
+void ScoreCanvasController::update() {
+    refreshOffers();
+}
 
 void ScoreCanvasController::refreshOffers() {
     setOfferOpen(rewardedBtn, m_collected);
@@ -70,7 +72,8 @@ void ScoreCanvasController::placeInFrontOf(const Vec3& worldPoint) {
     }
     const float widest = Canvas::kReferenceWidth - kScreenMargin - r.width;
     float left = centre - r.width * 0.5f;
-    left = widest < kScreenMargin ? (Canvas::kReferenceWidth - r.width) * 0.5f : std::clamp(left, kScreenMargin, widest);
+    left = widest < kScreenMargin ? (Canvas::kReferenceWidth - r.width) * 0.5f
+                                  : std::clamp(left, kScreenMargin, widest);
     Transform& t = gameObject().transform();
     t.setPosition(t.position() + Vec3(left - r.x, 0, 0));
 }

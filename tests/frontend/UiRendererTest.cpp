@@ -38,7 +38,8 @@ protected:
             std::vector<Collider*> volumes;
             for (GameObject* o : engine().scene().objects())
                 if (o && o->activeInHierarchy() && below(o, set))
-                    if (Collider* v = o->getComponent<Collider>(); v && v->isActiveAndEnabled()) volumes.push_back(v);
+                    if (Collider* v = o->getComponent<Collider>(); v && v->isActiveAndEnabled())
+                        volumes.push_back(v);
             for (Collider* v : volumes)
                 if (overlap(onScreen(v->worldBounds()), area)) under.push_back(v->gameObject().name());
         }
@@ -47,7 +48,8 @@ protected:
 
     void expectClear(const char* screen) {
         SCOPED_TRACE(screen);
-        for (const std::string& name : controlsUnderTheReadout()) ADD_FAILURE() << name << " lies under the readout";
+        for (const std::string& name : controlsUnderTheReadout())
+            ADD_FAILURE() << name << " lies under the readout";
     }
 
 private:
@@ -62,7 +64,8 @@ private:
     Rect onScreen(const Bounds& b) {
         Vec2 lo(1e9f), hi(-1e9f);
         for (int i = 0; i < 8; ++i) {
-            const Vec3 corner((i & 1) ? b.max.x : b.min.x, (i & 2) ? b.max.y : b.min.y, (i & 4) ? b.max.z : b.min.z);
+            const Vec3 corner((i & 1) ? b.max.x : b.min.x, (i & 2) ? b.max.y : b.min.y,
+                              (i & 4) ? b.max.z : b.min.z);
             const Vec3 s = Camera::main()->worldToScreenPoint(corner);
             const Vec2 c = engine().ui().screenToCanvas(Vec2(s.x, s.y));
             lo = glm::min(lo, c);

@@ -227,7 +227,8 @@ TEST_F(WindowRun, AnUnwritableScreenshotIsAFailure) {
 std::optional<SDL_Rect> onTheServer(SDL_Window* window) {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
-    if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return std::nullopt;
+    if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
+        return std::nullopt;
     Display* d = info.info.x11.display;
     XWindowAttributes a;
     if (!XGetWindowAttributes(d, info.info.x11.window, &a)) return std::nullopt;
@@ -269,7 +270,8 @@ TEST_F(WindowRun, F11CoversTheDisplayAndASecondF11PutsTheWindowBack) {
                               ++frames;
                               if (frames == 10) {
                                   look(e, windowed);
-                                  SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(SDL_GL_GetCurrentWindow()), &display);
+                                  SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(SDL_GL_GetCurrentWindow()),
+                                                       &display);
                                   pressF11();
                               }
                               if (frames == 40) {

@@ -127,7 +127,8 @@ protected:
 };
 
 TEST_F(DoubleTap, LaterOnTheRatePromptCountsOnce) {
-    presetInts = {{"Settings.ReviewCount", 1}, {"Settings.StartAppCount", 4}, {"Tutorial.BuyTutorialIsComplete", 1}};
+    presetInts = {
+        {"Settings.ReviewCount", 1}, {"Settings.StartAppCount", 4}, {"Tutorial.BuyTutorialIsComplete", 1}};
     startGame();
     stepSeconds(0.2f);
     ASSERT_EQ(windows().size(), 1u);
