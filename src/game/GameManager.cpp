@@ -177,6 +177,8 @@ void GameManager::start() {
 }
 
 void GameManager::update() {
+    // A lesson can end, or a return run's flag clear, while the player stays in the menu.
+    presentRecordUnlessALessonLeads();
     Input& in = engine().input();
     if (in.keyDown("p") && dog) dog->createShield();
     if (in.keyDown("escape")) {
@@ -460,15 +462,34 @@ void GameManager::gotoMainMenu() {
     if (boxLessonDone && !ps.buyTutorialIsComplete())
         if (TutorialManager* t = TutorialManager::instance()) t->buyTutorialStart();
 
-    // A new best waits for its presentation while a menu lesson leads the player (from the
-    // saved movement lesson to the purchase); before that nothing in the menu would explain a
-    // play button that does nothing after a first run left unfinished.
-    const bool menuLessonLeads = movementDone && !ps.buyTutorialIsComplete();
-    if (needShowBestScoreAnim && !menuLessonLeads && !m_isReturnRun) {
-        startRoutine(ExecAfterTime(dogPresentTime(), [] {
-            if (CanvasManager* c = CanvasManager::instance()) c->animNewRecord();
-        }));
-    }
+    presentRecordUnlessALessonLeads();
+}
+
+bool GameManager::aLessonLeads() const {
+    const TutorialManager* t = TutorialManager::instance();
+    return t && (!t->openHint().empty() || t->m_isBuyTutorial);
+}
+
+void GameManager::presentRecordUnlessALessonLeads() {
+    // The presentation has run (or the record has been presented) once the flag is down.
+    if (!needShowBestScoreAnim) m_recordPresentationDue = false;
+    // A new best waits for its presentation only while a lesson leads the player through the
+    // menu (its hint open, or the buy lesson under way; the lesson locks the play button and
+    // points elsewhere). Anywhere else a play button that does nothing would have nothing on
+    // screen to explain it, so the presentation runs now.
+    if (state != State::MainMenu || !needShowBestScoreAnim || m_recordPresentationDue || m_isReturnRun ||
+        aLessonLeads())
+        return;
+    m_recordPresentationDue = true;
+    const int menu = m_stateSerial;
+    startRoutine(ExecAfterTime(dogPresentTime(), [this, menu] {
+        // Left for another screen meanwhile: the next arrival presents it.
+        if (menu != m_stateSerial) {
+            m_recordPresentationDue = false;
+            return;
+        }
+        if (CanvasManager* c = CanvasManager::instance()) c->animNewRecord();
+    }));
 }
 
 namespace {

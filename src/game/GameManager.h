@@ -119,6 +119,10 @@ private:
     int m_stateSerial = 0;
     int m_returnPreludeSerial = -1;  // the menu arrival of the latest restart
     int m_returnRunAsks = 0;         // restarts so far: only the latest one ends its return run
+    bool m_recordPresentationDue = false;  // the new best's presentation is on its way
+
+    bool aLessonLeads() const;
+    void presentRecordUnlessALessonLeads();
 
     void dogTrigger(std::string_view trigger, bool huskiSuffix);
     void cameraTrigger(std::string_view trigger);

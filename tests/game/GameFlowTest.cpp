@@ -825,5 +825,36 @@ TEST_F(FirstRuns, TheDogStandsUpAgainWhenItLeavesTheStore) {
     EXPECT_TRUE(standing(gm()));
 }
 
+TEST_F(FirstRuns, ANewBestIsPresentedEvenWhenThePlayerComesHomeEarlyFromAReturnRun) {
+    presetLessonsDone();
+    startGame();
+    playUntilTheCrash();
+    ASSERT_TRUE(gm().needShowBestScoreAnim) << "the first run is a new best";
+    collectAndWaitForTheWayOn();
+    ASSERT_TRUE(tap("returnBtn"));
+    stepSeconds(gm().customDog()->presentTime + 0.2f);
+    ASSERT_EQ(gm().state, State::Play);
+    // Home inside the return run's first second, while it still counts as a return run.
+    ASSERT_TRUE(tap("pauseBtn"));
+    ASSERT_TRUE(tap("pauseHomeBtn"));
+    ASSERT_EQ(gm().state, State::MainMenu);
+    stepSeconds(4.0f);
+    EXPECT_FALSE(gm().needShowBestScoreAnim) << "the record is presented in the menu";
+    ASSERT_TRUE(shown(cm().bestScoreValue));
+    EXPECT_EQ(cm().bestScoreValue->text(), std::to_string(saved().bestScore())) << "the board shows the saved best";
+    EXPECT_TRUE(tap("playButton"));
+    EXPECT_EQ(gm().state, State::Play) << "PLAY answers";
+}
+
+TEST_F(FirstRuns, ANewBestWaitsWhileAMenuLessonLeadsThePlayer) {
+    presetInts = {{"Tutorial.MovementIsComplete", 1}, {"Tutorial.CrossroadIsComplete", 1}};
+    startGame();
+    gm().needShowBestScoreAnim = true;  // as a record in the run that ended the movement lesson
+    stepSeconds(4.0f);
+    ASSERT_EQ(TutorialManager::instance()->openHint(), "cyberboxClick") << "the box lesson points the way";
+    EXPECT_TRUE(gm().needShowBestScoreAnim) << "the record waits for the lessons";
+    EXPECT_FALSE(cm().playButton->interactable()) << "and the play button looks locked meanwhile";
+}
+
 }  // namespace
 }  // namespace lh
