@@ -287,18 +287,22 @@ TEST(KillHarness, AKilledGameStartsAgainAndLosesNothingItSaved) {
             for (const char* k : {"Settings.BestScore", "Settings.RunCount", "Settings.StartAppCount"})
                 EXPECT_GE(after.value(k, 0), earlier->value(k, 0)) << "cycle " << cycle << ": " << k;
             // Ownership is never lost: every dog and device once saved stays owned.
-            for (const auto& [key, value] : earlier->items())
-                if (key.rfind("Shop.", 0) == 0 && value.is_number_integer())
+            for (const auto& [key, value] : earlier->items()) {
+                if (key.rfind("Shop.", 0) == 0 && value.is_number_integer()) {
                     EXPECT_EQ(after.value(key, 0) & value.get<int>(), value.get<int>())
                         << "cycle " << cycle << ": " << key;
+                }
+            }
         }
         // A life that played its script to the end (its last command a dump) left exactly
         // what that dump printed.
         if (!killed && WEXITSTATUS(life.status) == 0 && !lastDump.is_null()) {
             ++dumpsChecked;
-            for (const auto& [key, value] : lastDump.items())
-                if (key != "Settings.StartAppCount")
+            for (const auto& [key, value] : lastDump.items()) {
+                if (key != "Settings.StartAppCount") {
                     EXPECT_EQ(after.value(key, Json()), value) << "cycle " << cycle << ": " << key;
+                }
+            }
         }
         before = after;
     }
