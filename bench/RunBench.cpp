@@ -1,7 +1,8 @@
 // A frame of a run in the real game scene at full speed: the road, the obstacle sets and, in
-// the second case, both cats bombing the lanes. Reports the time per frame, the heap
-// allocations per frame over all frames, and those of the frames that spawned nothing (no
-// object made or removed), which must be 0.
+// the second case, both cats bombing the lanes. Reports the time per frame and the heap
+// allocations per frame over all measured frames, which must be 0 once the run has warmed up:
+// spawning frames (coin icons, bombs, puffs, recycled segments) included. The warm-up covers
+// a first cat attack, so every kind of spawn has happened once before the count starts.
 #include <benchmark/benchmark.h>
 
 #include "AllocCounter.h"
@@ -18,11 +19,41 @@
 #include "run/PoolManager.h"
 #include "run/RoadGenerator.h"
 #include "run/WallGenerator.h"
+#include "dog/SwipeController.h"
 
 namespace lh {
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
+constexpr int kWarmupFrames = 60 * 80;  // past the first two cat windows (scores 121-149, 351-369)
+
+// Counts over the measured frames: every frame, and those that made or freed an object.
+struct FrameCounts {
+    long long frames = 0, allocs = 0, allocFrames = 0, spawnFrames = 0, spawnAllocs = 0;
+
+    template <class Tick>
+    void measure(Scene& s, Tick tick) {
+        const auto made = s.objectsMade(), freed = s.objectsFreed();
+        const long long a = bench::allocations();
+        tick();
+        const long long used = bench::allocations() - a;
+        ++frames;
+        allocs += used;
+        if (used > 0) ++allocFrames;
+        if (s.objectsMade() != made || s.objectsFreed() != freed) {
+            ++spawnFrames;
+            spawnAllocs += used;
+        }
+    }
+    void report(benchmark::State& state) const {
+        const double n = static_cast<double>(frames ? frames : 1);
+        state.counters["allocs/frame"] = static_cast<double>(allocs) / n;
+        state.counters["framesThatAllocated"] = static_cast<double>(allocFrames);
+        state.counters["spawnFrames"] = static_cast<double>(spawnFrames);
+        state.counters["allocs/spawnFrame"] =
+            spawnFrames ? static_cast<double>(spawnAllocs) / static_cast<double>(spawnFrames) : 0.0;
+    }
+};
 
 void runFrames(benchmark::State& state, bool bombing) {
     PoolManager::clear();
@@ -36,32 +67,21 @@ void runFrames(benchmark::State& state, bool bombing) {
     eng.tick(kFrame);
     WallGenerator::instance()->wallIsEnable = false;  // nobody steers; the dog runs through
     GameManager::instance()->startGame();
-    for (int i = 0; i < 60 * 10; ++i) eng.tick(kFrame);
+    for (int i = 0; i < kWarmupFrames; ++i) eng.tick(kFrame);
 
     CatsManager* cats = CatsManager::instance.get();
     RoadGenerator* road = RoadGenerator::instance();
-    long long quietFrames = 0, quietAllocs = 0, frames = 0;
-    const long long before = bench::allocations();
+    FrameCounts counts;
+    long long liveFrames = 0;
     for (auto _ : state) {
         if (bombing && !cats->catsMode) cats->CreateCats();
         // The cats only fire at a clear road; keep the obstacle queue out of their way.
         if (bombing) WallGenerator::instance()->createWalls = false;
-        const std::size_t made = eng.scene().objects().size();
-        const std::size_t live = eng.scene().objectCount();
-        const long long a = bench::allocations();
-        eng.tick(kFrame);
-        const long long used = bench::allocations() - a;
-        ++frames;
-        if (eng.scene().objects().size() == made && eng.scene().objectCount() == live) {
-            ++quietFrames;
-            quietAllocs += used;
-        }
+        counts.measure(eng.scene(), [&] { eng.tick(kFrame); });
+        if (SwipeController* sc = SwipeController::instance(); sc && sc->enabled()) ++liveFrames;
     }
-    const double n = static_cast<double>(frames ? frames : 1);
-    state.counters["allocs/frame"] = static_cast<double>(bench::allocations() - before) / n;
-    state.counters["quietFrames"] = static_cast<double>(quietFrames);
-    state.counters["allocs/quietFrame"] =
-        quietFrames ? static_cast<double>(quietAllocs) / static_cast<double>(quietFrames) : 0.0;
+    state.counters["liveRunFrames"] = static_cast<double>(liveFrames);
+    counts.report(state);
     state.counters["bombs"] = static_cast<double>(cats->bombs.size());
     state.counters["speed"] = road->speed;
     PoolManager::clear();
@@ -93,27 +113,45 @@ void BM_RunWorldOnlyCatsBombing(benchmark::State& state) {
     road->resetLevel();
     WallGenerator::instance()->resetLevel();
     road->StartLevel();
-    for (int i = 0; i < 60 * 10; ++i) eng.tick(kFrame);
-    long long quietFrames = 0, quietAllocs = 0;
-    const long long before = bench::allocations();
-    for (auto _ : state) {
+    auto bomb = [&] {
         if (!cats->catsMode) cats->CreateCats();
         WallGenerator::instance()->createWalls = false;
-        const std::size_t made = s.objects().size();
-        const std::size_t live = s.objectCount();
-        const long long a = bench::allocations();
         eng.tick(kFrame);
-        if (s.objects().size() == made && s.objectCount() == live) {
-            ++quietFrames;
-            quietAllocs += bench::allocations() - a;
+    };
+    for (int i = 0; i < kWarmupFrames; ++i) bomb();
+    FrameCounts counts;
+    for (auto _ : state) counts.measure(s, bomb);
+    counts.report(state);
+    state.counters["bombs"] = static_cast<double>(cats->bombs.size());
+    PoolManager::clear();
+}
+
+// Ten minutes of game time in one go, the cats' three visits and the top speed included:
+// every frame after the warm-up is counted, and none may allocate.
+void BM_LongRunTenMinutes(benchmark::State& state) {
+    PoolManager::clear();
+    Engine eng;
+    eng.settings().setInt("Tutorial.MovementIsComplete", 1);
+    std::string error;
+    if (!buildGameScene(eng, "", error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    eng.tick(kFrame);
+    WallGenerator::instance()->wallIsEnable = false;
+    GameManager::instance()->startGame();
+    for (int i = 0; i < kWarmupFrames; ++i) eng.tick(kFrame);
+    FrameCounts counts;
+    long long liveFrames = 0;
+    for (auto _ : state) {
+        for (int i = kWarmupFrames; i < 60 * 600; ++i) {
+            counts.measure(eng.scene(), [&] { eng.tick(kFrame); });
+            if (SwipeController* sc = SwipeController::instance(); sc && sc->enabled()) ++liveFrames;
         }
     }
-    state.counters["allocs/frame"] =
-        static_cast<double>(bench::allocations() - before) / static_cast<double>(state.iterations());
-    state.counters["quietFrames"] = static_cast<double>(quietFrames);
-    state.counters["allocs/quietFrame"] =
-        quietFrames ? static_cast<double>(quietAllocs) / static_cast<double>(quietFrames) : 0.0;
-    state.counters["bombs"] = static_cast<double>(cats->bombs.size());
+    counts.report(state);
+    state.counters["frames"] = static_cast<double>(counts.frames);
+    state.counters["liveRunFrames"] = static_cast<double>(liveFrames);
     PoolManager::clear();
 }
 
@@ -126,6 +164,7 @@ void BM_RunFrameCatsBombing(benchmark::State& state) {
 BENCHMARK(BM_RunFrame)->Iterations(1200);
 BENCHMARK(BM_RunFrameCatsBombing)->Iterations(1200);
 BENCHMARK(BM_RunWorldOnlyCatsBombing)->Iterations(1200);
+BENCHMARK(BM_LongRunTenMinutes)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace lh

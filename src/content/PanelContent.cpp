@@ -243,6 +243,8 @@ void PanelContent::build(Scene& s, CanvasManager& cm, GameManager& /*game*/) {
     buildScorePanel(s, cm, root, m_coinIcon);
     buildPausePanel(s, cm, root);
     buildSettings(s, cm, root);
+    // A whole shower of flying icons at once, and the pickups' own: ready before the run.
+    s.prewarm(m_coinIcon, MainCanvasController::kShowerMaxExclusive + 8);
 }
 
 }  // namespace lh

@@ -134,11 +134,11 @@ struct RunContent::Shared {
     std::shared_ptr<AnimatorController> gun;
     std::shared_ptr<AnimatorController> flicker;
 
-    MaterialRef mat(const std::string& key, Color c, float emission = 0, const char* texture = "",
+    MaterialRef mat(std::string_view key, Color c, float emission = 0, const char* texture = "",
                     bool unlit = false, bool transparent = false) {
         for (auto& [k, m] : materials)
             if (k == key) return m;
-        auto m = std::make_shared<Material>(key, c);
+        auto m = std::make_shared<Material>(std::string(key), c);
         m->texture = texture;
         if (emission > 0) {
             // Emission adds the colour again on top of the lit one, so above about 1 a light
@@ -148,7 +148,7 @@ struct RunContent::Shared {
         }
         m->unlit = unlit;
         m->transparent = transparent;
-        materials.emplace_back(key, m);
+        materials.emplace_back(std::string(key), m);
         return m;
     }
 };
@@ -495,10 +495,12 @@ void RunContent::makeTemplates() {
         sh.gun = c;
     }
 
-    // Effects remove themselves: their builders schedule it at creation.
+    // Effects remove themselves: their builders schedule it at creation. The templates that
+    // are copied during a run look their materials up once, here, not at every copy.
     auto burst = [this](const char* name, Color col, int count, float speed, float life, float removeAfter,
                         float gravity) {
-        return &addTemplate(name, [this, name, col, count, speed, life, removeAfter, gravity](Scene& s) {
+        const MaterialRef fx = m_shared->mat(key("fx", col), col, 1.5f, "", true, true);
+        return &addTemplate(name, [name, col, count, speed, life, removeAfter, gravity, fx](Scene& s) {
             GameObject* o = s.createObject(name);
             auto* ps = o->addComponent<ParticleSystem>();
             ps->maxParticles = count;
@@ -513,7 +515,7 @@ void RunContent::makeTemplates() {
             ps->startColor = col;
             ps->shape = ParticleSystem::Shape::Sphere;
             ps->gravityModifier = gravity;
-            ps->material = m_shared->mat(key("fx", col), col, 1.5f, "", true, true);
+            ps->material = fx;
             if (removeAfter > 0) s.destroy(o, removeAfter);
             return o;
         });
@@ -526,9 +528,9 @@ void RunContent::makeTemplates() {
     for (int k = 0; k < 2; ++k) {
         const Look look = m_looks[static_cast<std::size_t>(k)];
         const char* name = k == 0 ? "BrokenLowWall" : "BrokenTallWall";
-        m_brokenWall[k] = &addTemplate(name, [this, look, name](Scene& s) {
+        const MaterialRef m = m_shared->mat(key("wall", look.color), look.color);
+        m_brokenWall[k] = &addTemplate(name, [this, look, name, m](Scene& s) {
             GameObject* o = s.createObject(name);
-            const MaterialRef m = m_shared->mat(key("wall", look.color), look.color);
             for (int i = 0; i < 4; ++i) {
                 const float fx = (static_cast<float>(i % 2) - 0.5f) * look.width * 0.5f;
                 const float fy = (static_cast<float>(i / 2) + 0.5f) * look.height * 0.5f;
@@ -616,30 +618,29 @@ void RunContent::makeTemplates() {
     });
 
     // The shield icon: a spinning blue ring over the lane.
-    m_shieldIcon = &addTemplate("ShieldIcon", [this](Scene& s) {
+    const MaterialRef shieldRing = m_shared->mat("shieldRing", Color(0.25f, 0.6f, 1), 0.7f);
+    const MaterialRef shieldCore =
+        m_shared->mat("shieldCore", Color(0.5f, 0.85f, 1, 0.6f), 1.5f, "", false, true);
+    m_shieldIcon = &addTemplate("ShieldIcon", [this, shieldRing, shieldCore](Scene& s) {
         GameObject* o = s.createObject("ShieldIcon");
         o->addComponent<ShieldIconController>();
         auto* col = o->addComponent<SphereCollider>();
         col->radius = 1.6f;
         o->addComponent<Animator>(m_shared->spin);
-        part(s, o, "Ring", m_shared->torus, m_shared->mat("shieldRing", Color(0.25f, 0.6f, 1), 0.7f), Vec3(0),
-             Vec3(3), eulerDeg(90, 0, 0));
-        part(s, o, "Core", m_shared->sphere,
-             m_shared->mat("shieldCore", Color(0.5f, 0.85f, 1, 0.6f), 1.5f, "", false, true), Vec3(0),
-             Vec3(1.4f));
+        part(s, o, "Ring", m_shared->torus, shieldRing, Vec3(0), Vec3(3), eulerDeg(90, 0, 0));
+        part(s, o, "Core", m_shared->sphere, shieldCore, Vec3(0), Vec3(1.4f));
         return o;
     });
 
     // The flying car: a hover car with a glow under it, coming down the skyway.
-    m_flyCar = &addTemplate("FlyCar", [this](Scene& s) {
+    const MaterialRef flyBody = m_shared->mat("flyBody", Color(0.85f, 0.85f, 0.9f));
+    const MaterialRef flyGlass = m_shared->mat("flyGlass", Color(0.2f, 0.5f, 0.8f), 0.8f);
+    const MaterialRef flyGlow = m_shared->mat("flyGlow", Color(0.2f, 1, 0.9f, 0.7f), 3, "", true, true);
+    m_flyCar = &addTemplate("FlyCar", [this, flyBody, flyGlass, flyGlow](Scene& s) {
         GameObject* o = s.createObject("FlyCar");
-        const MaterialRef body = m_shared->mat("flyBody", Color(0.85f, 0.85f, 0.9f));
-        part(s, o, "Body", m_shared->box, body, Vec3(-20, 16, 0), Vec3(4, 1.6f, 8));
-        part(s, o, "Cabin", m_shared->box, m_shared->mat("flyGlass", Color(0.2f, 0.5f, 0.8f), 0.8f),
-             Vec3(-20, 17.4f, -0.5f), Vec3(3.2f, 1.2f, 4));
-        part(s, o, "Glow", m_shared->plane,
-             m_shared->mat("flyGlow", Color(0.2f, 1, 0.9f, 0.7f), 3, "", true, true), Vec3(-20, 15.1f, 0),
-             Vec3(4.5f, 1, 8.5f));
+        part(s, o, "Body", m_shared->box, flyBody, Vec3(-20, 16, 0), Vec3(4, 1.6f, 8));
+        part(s, o, "Cabin", m_shared->box, flyGlass, Vec3(-20, 17.4f, -0.5f), Vec3(3.2f, 1.2f, 4));
+        part(s, o, "Glow", m_shared->plane, flyGlow, Vec3(-20, 15.1f, 0), Vec3(4.5f, 1, 8.5f));
         return o;
     });
 
@@ -1054,6 +1055,14 @@ void RunContent::buildWorld(Scene& scene) {
     auto* cats = catsObj->addComponent<CatsManager>();
     cats->leftCat = buildCat(scene, "LeftCat", -CatsManager::kCatX);
     cats->rightCat = buildCat(scene, "RightCat", CatsManager::kCatX);
+
+    // What a run spawns, as many as can be about at once: their memory is ready before the run.
+    const std::pair<const ObjectTemplate*, int> spawns[] = {
+        {m_bomb, 32},     {m_smoke, 16},        {m_explosion, 8},     {m_rocks, 8},     {m_fire, 4},
+        {m_flyCar, 2},    {m_shieldIcon, 2},    {m_brokenWall[0], 4}, {m_brokenWall[1], 4},
+    };
+    for (const auto& [t, copies] : spawns)
+        if (t) scene.prewarm(*t, copies);
 }
 
 }  // namespace lh

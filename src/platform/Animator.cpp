@@ -180,23 +180,65 @@ int Animator::stringToHash(std::string_view s) {
     return static_cast<int>(h);
 }
 
-Animator::Animator(std::shared_ptr<const AnimatorController> controller) {
+namespace {
+
+// The per-layer lists and values of animators taken apart, capacity kept (the layers' own
+// lists too), for the next animators made: a spinning icon or a hover car copied during a run
+// allocates nothing.
+template <class T>
+struct SpareAnimatorLists {
+    static constexpr std::size_t kKeep = 256;
+    std::vector<std::vector<T>> lists;
+    SpareAnimatorLists() { lists.reserve(kKeep); }
+    void take(std::vector<T>& into) {
+        if (lists.empty() || into.capacity() > 0) return;
+        into.swap(lists.back());
+        lists.pop_back();
+    }
+    void keep(std::vector<T>& from) {
+        if (from.capacity() == 0 || lists.size() >= lists.capacity()) return;
+        lists.push_back(std::move(from));
+    }
+};
+
+}  // namespace
+
+template <class T>
+static SpareAnimatorLists<T>& spareAnimatorLists() {
+    static SpareAnimatorLists<T> s;
+    return s;
+}
+
+Animator::Animator() {
+    spareAnimatorLists<LayerRun>().take(m_layers);
+    spareAnimatorLists<Value>().take(m_values);
+}
+
+Animator::Animator(std::shared_ptr<const AnimatorController> controller) : Animator() {
     setController(std::move(controller));
 }
 
 Animator::~Animator() {
     if (m_system) m_system->remove(*this);  // the scene's tear-down makes no disable calls
+    // Kept whole: the layers hold their own lists' capacity for the next animator.
+    spareAnimatorLists<LayerRun>().keep(m_layers);
+    m_values.clear();
+    spareAnimatorLists<Value>().keep(m_values);
 }
 
 void Animator::setController(std::shared_ptr<const AnimatorController> controller) {
     m_controller = std::move(controller);
-    m_layers.clear();
-    if (m_controller) {
-        m_layers.resize(m_controller->layers().size());
-        for (auto& l : m_layers) {
-            l.targets.reserve(16);
-            l.eulerMemo.reserve(16);
-        }
+    // Layers are reset in place, so their lists keep their capacity.
+    m_layers.resize(m_controller ? m_controller->layers().size() : 0);
+    for (auto& l : m_layers) {
+        l.state = -1;
+        l.time = 0;
+        l.loops = 0;
+        l.entered = false;
+        l.targets.clear();
+        l.eulerMemo.clear();
+        l.targets.reserve(16);
+        l.eulerMemo.reserve(16);
     }
     resetValues();
     restart();

@@ -156,7 +156,7 @@ private:
 
 class Animator final : public Component {
 public:
-    Animator() = default;
+    Animator();
     explicit Animator(std::shared_ptr<const AnimatorController> controller);
     ~Animator() override;
 

@@ -169,10 +169,80 @@ void Transform::setParent(Transform* newParent, bool worldPositionStays) {
 
 // ---- GameObject ------------------------------------------------------------------------
 
-GameObject::GameObject(Scene& scene, std::string name)
-    : m_scene(scene), m_transform(*this), m_name(std::move(name)) {}
+namespace {
 
-GameObject::~GameObject() = default;
+// Emptied lists of destroyed objects, capacity kept, for the next objects made: with the
+// objects' own memory recycled too (Object::operator new), making and destroying copies all
+// through a run allocates nothing once the run has warmed up.
+struct SpareLists {
+    static constexpr std::size_t kKeep = 4096;
+    static constexpr std::size_t kRoom = 8;
+    std::vector<std::vector<GameObject*>> children;
+    std::vector<std::vector<std::unique_ptr<Component>>> components;
+    std::vector<std::string> names;
+    SpareLists() {
+        children.reserve(kKeep);
+        components.reserve(kKeep);
+        names.reserve(kKeep);
+    }
+};
+
+SpareLists& spares() {
+    static SpareLists s;
+    return s;
+}
+
+template <class T>
+void takeSpare(std::vector<T>& from, T& into) {
+    if (from.empty()) return;
+    into.swap(from.back());
+    from.pop_back();
+}
+
+template <class T>
+void keepSpare(std::vector<T>& into, T& from) {
+    if (into.size() < into.capacity()) into.push_back(std::move(from));
+}
+
+}  // namespace
+
+GameObject::GameObject(Scene& scene, std::string_view name) : m_scene(scene), m_transform(*this) {
+    SpareLists& sp = spares();
+    takeSpare(sp.children, m_children);
+    takeSpare(sp.components, m_components);
+    // Room for what a spawned object has, so a kept list always fits the next one.
+    m_children.reserve(SpareLists::kRoom);
+    m_components.reserve(SpareLists::kRoom);
+    setName(name);
+}
+
+void GameObject::setName(std::string_view n) {
+    // A long name goes into a kept buffer rather than a new allocation.
+    if (n.size() > m_name.capacity()) {
+        SpareLists& sp = spares();
+        for (std::size_t i = sp.names.size(); i-- > 0;) {
+            if (sp.names[i].capacity() < n.size()) continue;
+            m_name.swap(sp.names[i]);
+            sp.names[i].swap(sp.names.back());
+            sp.names.pop_back();
+            break;
+        }
+    }
+    m_name.assign(n);
+}
+
+GameObject::~GameObject() {
+    // The components go first (in order), while everything of their object is in place.
+    m_components.clear();
+    m_children.clear();
+    SpareLists& sp = spares();
+    if (m_children.capacity() > 0) keepSpare(sp.children, m_children);
+    if (m_components.capacity() > 0) keepSpare(sp.components, m_components);
+    if (m_name.capacity() > std::string().capacity()) {
+        m_name.clear();
+        keepSpare(sp.names, m_name);
+    }
+}
 
 void GameObject::setActive(bool active) {
     if (m_destroyed || active == m_activeSelf) return;

@@ -117,7 +117,7 @@ private:
 
 class GameObject final : public Object {
 public:
-    GameObject(Scene& scene, std::string name);
+    GameObject(Scene& scene, std::string_view name);
     ~GameObject() override;
 
     Scene& scene() const { return m_scene; }
@@ -125,7 +125,7 @@ public:
     const Transform& transform() const { return m_transform; }
 
     const std::string& name() const { return m_name; }
-    void setName(std::string n) { m_name = std::move(n); }
+    void setName(std::string_view n);
     const std::string& tag() const { return m_tag; }
     void setTag(std::string t) { m_tag = std::move(t); }
     bool compareTag(std::string_view t) const { return m_tag == t; }

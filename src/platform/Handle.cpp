@@ -35,6 +35,50 @@ void HandleTable::release(std::uint32_t index) {
     g_firstFree = index;
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+
+// The sanitizer keeps its own watch over freed memory; recycling here would blind it.
+void* Object::operator new(std::size_t size) { return ::operator new(size); }
+void Object::operator delete(void* p, std::size_t) noexcept { ::operator delete(p); }
+
+#else
+
+namespace {
+
+// Blocks are rounded up to 16 bytes; larger objects than the classes cover go to the heap.
+constexpr std::size_t kGrain = 16;
+constexpr std::size_t kClasses = 128;  // up to 2 KiB
+struct FreeBlock {
+    FreeBlock* next;
+};
+FreeBlock* g_freeBlocks[kClasses] = {};
+
+}  // namespace
+
+void* Object::operator new(std::size_t size) {
+    const std::size_t c = (size + kGrain - 1) / kGrain;
+    if (c == 0 || c > kClasses) return ::operator new(size);
+    if (FreeBlock* b = g_freeBlocks[c - 1]) {
+        g_freeBlocks[c - 1] = b->next;
+        return b;
+    }
+    return ::operator new(c * kGrain);
+}
+
+void Object::operator delete(void* p, std::size_t size) noexcept {
+    if (!p) return;
+    const std::size_t c = (size + kGrain - 1) / kGrain;
+    if (c == 0 || c > kClasses) {
+        ::operator delete(p);
+        return;
+    }
+    auto* b = static_cast<FreeBlock*>(p);
+    b->next = g_freeBlocks[c - 1];
+    g_freeBlocks[c - 1] = b;
+}
+
+#endif
+
 Object::Object() { HandleTable::acquire(this, m_index, m_generation); }
 Object::~Object() { HandleTable::release(m_index); }
 

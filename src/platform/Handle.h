@@ -3,6 +3,7 @@
 // empty once the target is destroyed (the generation moves on when the slot is freed).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <type_traits>
 #include <vector>
@@ -15,6 +16,11 @@ public:
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
     virtual ~Object();
+
+    // Scene objects and components come and go all through a run (coin icons, bombs, puffs):
+    // their memory is recycled through free lists by size, so a steady run allocates none.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p, std::size_t size) noexcept;
 
     std::uint32_t handleIndex() const { return m_index; }
     std::uint32_t handleGeneration() const { return m_generation; }

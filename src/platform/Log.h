@@ -10,6 +10,7 @@ namespace lh {
 
 class Log {
 public:
+    Log() { m_lines.reserve(kMaxLines); }
     void write(std::string_view line);
     const std::vector<std::string>& lines() const { return m_lines; }
     void clear() { m_lines.clear(); }

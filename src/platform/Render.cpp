@@ -306,8 +306,71 @@ Transform& SkinnedMeshRenderer::drawTransform() const {
 
 // ---------------------------------------------------------------- ParticleSystem
 
+namespace {
+
+// The lists of effects taken apart, capacity kept, for the next effects made: puffs and
+// explosions come and go all through a run without allocating.
+struct SpareParticleLists {
+    static constexpr std::size_t kKeep = 256;
+    std::vector<std::vector<ParticleSystem::Particle>> particles;
+    std::vector<std::vector<ParticleSystem::Burst>> bursts;
+    SpareParticleLists() {
+        particles.reserve(kKeep);
+        bursts.reserve(kKeep);
+    }
+};
+
+SpareParticleLists& spareParticleLists() {
+    static SpareParticleLists s;
+    return s;
+}
+
+}  // namespace
+
+ParticleSystem::ParticleSystem() {
+    auto& b = spareParticleLists().bursts;
+    if (!b.empty()) {
+        bursts.swap(b.back());
+        b.pop_back();
+    }
+}
+
+ParticleSystem::~ParticleSystem() {
+    SpareParticleLists& sp = spareParticleLists();
+    // A copy that never woke (made up front to ready the memory) leaves a list of its size.
+    if (m_particles.capacity() == 0 && maxParticles > 0 && sp.particles.size() < sp.particles.capacity())
+        m_particles.reserve(static_cast<std::size_t>(maxParticles));
+    if (m_particles.capacity() > 0 && sp.particles.size() < sp.particles.capacity()) {
+        m_particles.clear();
+        sp.particles.push_back(std::move(m_particles));
+    }
+    if (bursts.capacity() > 0 && sp.bursts.size() < sp.bursts.capacity()) {
+        bursts.clear();
+        sp.bursts.push_back(std::move(bursts));
+    }
+}
+
+// Sizes the pool to maxParticles, from a kept list that is large enough where there is one.
+void ParticleSystem::sizePool() {
+    const auto n = static_cast<std::size_t>(std::max(maxParticles, 0));
+    auto& spare = spareParticleLists().particles;
+    if (m_particles.capacity() < n) {
+        // The smallest kept list that is large enough, so big effects find theirs.
+        std::size_t best = spare.size();
+        for (std::size_t i = 0; i < spare.size(); ++i)
+            if (spare[i].capacity() >= n && (best == spare.size() || spare[i].capacity() < spare[best].capacity()))
+                best = i;
+        if (best < spare.size()) {
+            m_particles.swap(spare[best]);
+            spare[best].swap(spare.back());
+            spare.pop_back();
+        }
+    }
+    m_particles.assign(n, Particle{});
+}
+
 void ParticleSystem::awake() {
-    m_particles.assign(static_cast<std::size_t>(std::max(maxParticles, 0)), Particle{});
+    sizePool();
     m_rng = seed != 0 ? seed : 0x9E3779B9u ^ (gameObject().handleIndex() * 2654435761u);
     if (m_rng == 0) m_rng = 1;
 }
@@ -323,8 +386,7 @@ void ParticleSystem::onDisable() {
 
 void ParticleSystem::play() {
     // Played before it woke (a template being configured): size the pool now.
-    if (m_particles.size() != static_cast<std::size_t>(std::max(maxParticles, 0)) && m_count == 0)
-        m_particles.assign(static_cast<std::size_t>(std::max(maxParticles, 0)), Particle{});
+    if (m_particles.size() != static_cast<std::size_t>(std::max(maxParticles, 0)) && m_count == 0) sizePool();
     m_playing = true;
     m_elapsed = 0;
     m_emitCarry = 0;

@@ -176,6 +176,8 @@ private:
 // onEnable (play on activation), onDisable (stop and clear) and update.
 class ParticleSystem : public Component {
 public:
+    ParticleSystem();
+    ~ParticleSystem() override;
     enum class Shape { Cone, Sphere };
     struct Burst {
         float time = 0;  // seconds after play()
@@ -239,6 +241,7 @@ protected:
 private:
     float random01();
     void spawnOne();
+    void sizePool();
     std::vector<Particle> m_particles;  // sized once; live ones packed at the front
     int m_count = 0;
     bool m_playing = false;

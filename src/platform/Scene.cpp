@@ -7,6 +7,7 @@
 
 namespace lh {
 
+
 namespace {
 
 void setBit(std::vector<std::uint64_t>& bits, std::int32_t index, bool on) {
@@ -51,6 +52,8 @@ Scene::Scene(Engine& engine) : m_engine(engine) {
     m_pendingStart.reserve(1024);
     m_destroyQueue.reserve(256);
     m_delayed.reserve(256);
+    m_treeLists.resize(16);
+    for (auto& l : m_treeLists) l.reserve(256);
 }
 
 Scene::~Scene() {
@@ -65,8 +68,8 @@ Scene::~Scene() {
     m_components.clear();
 }
 
-GameObject* Scene::createObject(std::string name, GameObject* parent, bool active) {
-    auto* obj = new GameObject(*this, std::move(name));
+GameObject* Scene::createObject(std::string_view name, GameObject* parent, bool active) {
+    auto* obj = new GameObject(*this, name);
     obj->m_activeSelf = active;
     obj->m_built = m_buildDepth == 0;
     if (parent) {
@@ -77,6 +80,7 @@ GameObject* Scene::createObject(std::string name, GameObject* parent, bool activ
     obj->m_index = static_cast<std::int32_t>(m_objects.size());
     m_objects.push_back(obj);
     ++m_liveObjects;
+    ++m_made;
     if (m_buildDepth > 0) m_builtDuringBuild.emplace_back(obj);
     return obj;
 }
@@ -94,6 +98,27 @@ GameObject* Scene::instantiate(const ObjectTemplate& t, const Vec3& position, co
     return root;
 }
 
+void Scene::prewarm(const ObjectTemplate& t, int copies) {
+    if (copies <= 0) return;
+    m_prewarms.emplace_back(&t, copies);
+    if (m_buildDepth == 0 && m_waking == 0) runPrewarms();
+}
+
+void Scene::runPrewarms() {
+    std::vector<std::pair<const ObjectTemplate*, int>> due;
+    due.swap(m_prewarms);
+    // All copies of all templates stand at once before any is taken apart, so the memory
+    // kept afterwards covers them all together, not just the largest template.
+    std::vector<GameObject*> made;
+    beginBuild();
+    for (const auto& [t, copies] : due)
+        for (int i = 0; i < copies; ++i)
+            if (GameObject* o = t->build(*this)) made.push_back(o);
+    // Never built, so never awake: taking them apart makes no calls.
+    for (GameObject* o : made) destroyImmediate(o);
+    endBuild();
+}
+
 void Scene::beginBuild() { ++m_buildDepth; }
 
 void Scene::endBuild() {
@@ -104,14 +129,18 @@ void Scene::endBuild() {
     built.swap(m_builtDuringBuild);
     for (auto& w : built)
         if (GameObject* o = w.get()) o->m_built = true;
+    // Waking may copy templates (pools fill themselves): their builds end inside this one's.
+    ++m_waking;
     for (auto& w : built) {
         GameObject* o = w.get();
         if (o && !o->m_destroyed && o->m_activeInHierarchy) onActivated(*o);
     }
+    --m_waking;
     if (m_builtDuringBuild.empty()) {
         built.clear();
         m_builtDuringBuild.swap(built);  // keep the capacity
     }
+    if (m_buildDepth == 0 && m_waking == 0 && !m_prewarms.empty()) runPrewarms();
 }
 
 void Scene::destroy(GameObject* obj, float delaySeconds) {
@@ -141,7 +170,12 @@ void Scene::destroyTree(GameObject* obj) {
     if (!m_tearingDown && obj->m_built && obj->m_activeInHierarchy) disableTree(*this, *obj);
 
     // Mark the whole tree first, then call onDestroy parent first, then free children first.
-    std::vector<GameObject*> tree;
+    // An onDestroy may destroy other trees: each level of that nesting has its own list.
+    // The levels are made up front, so the lists never move while an outer level uses one.
+    std::vector<GameObject*> deeper;
+    std::vector<GameObject*>& tree = m_treeDepth < m_treeLists.size() ? m_treeLists[m_treeDepth] : deeper;
+    ++m_treeDepth;
+    tree.clear();
     tree.push_back(obj);
     for (std::size_t i = 0; i < tree.size(); ++i)
         for (GameObject* c : tree[i]->m_children) tree.push_back(c);
@@ -188,7 +222,10 @@ void Scene::destroyTree(GameObject* obj) {
         (*it)->m_children.clear();
         delete *it;
         --m_liveObjects;
+        ++m_freed;
     }
+    tree.clear();
+    --m_treeDepth;
 }
 
 GameObject* Scene::find(std::string_view name) const {

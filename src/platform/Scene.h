@@ -29,13 +29,19 @@ public:
 
     // A new object, active unless said otherwise, optionally under a parent (local placement
     // at the parent's origin). While a build is open (beginBuild) its lifecycle calls wait.
-    GameObject* createObject(std::string name, GameObject* parent = nullptr, bool active = true);
+    GameObject* createObject(std::string_view name, GameObject* parent = nullptr, bool active = true);
 
     // Copies a template at a world position and rotation, optionally under a parent (keeping
     // that world placement). The copy's components get awake/onEnable once it is complete.
     GameObject* instantiate(const ObjectTemplate& t, const Vec3& position, const Quat& rotation,
                             GameObject* parent = nullptr);
     GameObject* instantiate(const ObjectTemplate& t) { return instantiate(t, Vec3(0), identityQuat()); }
+
+    // Makes `copies` copies of a template and takes them apart again, with no lifecycle
+    // calls: the memory of objects spawned during a run (icons, bombs, puffs) is then ready,
+    // so those spawns allocate nothing. During a build it happens once the build has ended
+    // and woken up, so that nothing built later takes that memory first.
+    void prewarm(const ObjectTemplate& t, int copies);
 
     // Destruction at the end of this frame, or after `delaySeconds` of game time.
     void destroy(GameObject* obj, float delaySeconds = 0);
@@ -68,6 +74,10 @@ public:
 
     const std::vector<GameObject*>& objects() const { return m_objects; }
     std::size_t objectCount() const { return m_liveObjects; }
+    // Objects made and taken apart since the scene began (a frame that spawns moves these,
+    // even when it frees as many as it makes).
+    std::uint64_t objectsMade() const { return m_made; }
+    std::uint64_t objectsFreed() const { return m_freed; }
 
     // Frame steps, called by the engine.
     void runStarts();
@@ -89,6 +99,7 @@ private:
     void destroyTree(GameObject* obj);
     void wakeTree(GameObject& obj);
     void compact();
+    void runPrewarms();
     void refreshDue(Component& c);
 
     Engine& m_engine;
@@ -101,6 +112,8 @@ private:
     std::vector<std::uint64_t> m_updateBits;
     std::vector<std::uint64_t> m_lateUpdateBits;
     std::size_t m_listGaps = 0;  // null entries in the two frame lists
+    std::vector<std::vector<GameObject*>> m_treeLists;  // scratch of destroyTree, per nesting level
+    std::size_t m_treeDepth = 0;
     std::vector<Weak<Component>> m_pendingStart;
     std::vector<Weak<GameObject>> m_destroyQueue;
     struct Delayed {
@@ -109,8 +122,12 @@ private:
     };
     std::vector<Delayed> m_delayed;
     std::vector<Weak<GameObject>> m_builtDuringBuild;
+    std::vector<std::pair<const ObjectTemplate*, int>> m_prewarms;
+    int m_waking = 0;  // an outermost build is waking what it made
     int m_buildDepth = 0;
     std::size_t m_liveObjects = 0;
+    std::uint64_t m_made = 0;
+    std::uint64_t m_freed = 0;
     bool m_needsCompaction = false;
     bool m_tearingDown = false;
 };

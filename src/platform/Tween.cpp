@@ -272,11 +272,27 @@ const TweenSystem::Record* TweenSystem::get(std::uint32_t index, std::uint32_t g
 TweenSystem::Record& TweenSystem::create(Kind kind, Object* target, float seconds) {
     std::uint32_t index;
     if (!m_free.empty()) {
+        // A path takes a slot that made a path before, whose point lists keep their room.
+        if (kind == Kind::Path)
+            for (std::size_t i = m_free.size(); i-- > 0;)
+                if (at(m_free[i]).points.capacity() >= kPathRoom) {
+                    std::swap(m_free[i], m_free.back());
+                    break;
+                }
         index = m_free.back();
         m_free.pop_back();
     } else {
         if (m_capacity % kChunk == 0) {
             m_chunks.push_back(std::make_unique<Record[]>(kChunk));
+            // The first chunk's slots keep room for a path each: the coin flights and the
+            // falling car take them without allocating (create() prefers them for paths).
+            if (m_chunks.size() == 1)
+                for (std::uint32_t i = 0; i < kChunk; ++i) {
+                    Record& slot = m_chunks[0][i];
+                    slot.points.reserve(kPathRoom);
+                    slot.samples.reserve((kPathRoom - 1) * kPathResolution + 1);
+                    slot.lengths.reserve((kPathRoom - 1) * kPathResolution + 1);
+                }
             m_running.reserve(m_capacity + kChunk);
             m_free.reserve(m_capacity + kChunk);
         }
@@ -374,7 +390,7 @@ Tween TweenSystem::path(GameObject* obj, std::span<const Vec3> points, float sec
     if (!obj) return {};
     Record& r = create(Kind::Path, obj, seconds);
     r.pathType = type;
-    r.points.reserve(points.size() + 1);
+    r.points.reserve(std::max(points.size() + 1, kPathRoom));
     r.points.push_back(obj->transform().position());  // replaced by the position at start
     r.points.insert(r.points.end(), points.begin(), points.end());
     return handleOf(r);
@@ -481,8 +497,9 @@ void TweenSystem::captureStart(Record& r) {
             const std::size_t n = pts.size();
             r.samples.clear();
             r.lengths.clear();
-            r.samples.reserve((n - 1) * kPathResolution + 1);
-            r.lengths.reserve((n - 1) * kPathResolution + 1);
+            const std::size_t room = (std::max(n, kPathRoom) - 1) * kPathResolution + 1;
+            r.samples.reserve(room);
+            r.lengths.reserve(room);
             r.samples.push_back(pts[0]);
             // Ends of a Catmull-Rom path get mirrored neighbours, so the curve leaves the first
             // point and enters the last one heading along their segments.

@@ -157,6 +157,7 @@ public:
     void onOwnerDisabled(Component& c);
 
     static constexpr int kPathResolution = 10;  // samples per path segment
+    static constexpr std::size_t kPathRoom = 8;  // points a path slot keeps room for
 
 private:
     friend class Tween;

@@ -1,5 +1,7 @@
 #include "run/CatController.h"
 
+#include <algorithm>
+
 #include "platform/Animator.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
@@ -75,7 +77,13 @@ void CatController::Shoot() {
     GameObject* bomb = sc.instantiate(*bombPrefab, smokePos, identityQuat());
     if (!bomb) return;
     CatsManager* cats = CatsManager::instance.get();
-    if (cats) cats->bombs.emplace_back(bomb);
+    if (cats) {
+        // Bombs long gone leave their places, so a long attack never grows the list.
+        auto& list = cats->bombs;
+        list.erase(std::remove_if(list.begin(), list.end(), [](const Weak<GameObject>& b) { return !b; }),
+                   list.end());
+        list.emplace_back(bomb);
+    }
     bomb->transform().setLocalScale(Vec3(kBombScale));
     const BombController::Position lane = cats ? cats->getRandPos() : BombController::Position::Center;
     if (auto* b = bomb->getComponent<BombController>()) b->Shoot(lane);

@@ -230,6 +230,44 @@ TEST_F(SceneTest, FrameCallsReachEveryLiveComponentInCreationOrder) {
     EXPECT_EQ(counters[149]->lateUpdates, 5);
 }
 
+// Prewarmed copies are taken apart unseen: no lifecycle call, no object left, the counts of
+// the live scene as they were; during a build they wait until it has woken, so the pools and
+// copies made while waking do not run them early.
+TEST_F(SceneTest, PrewarmLeavesNoTraceAndWaitsForTheBuildToWake) {
+    ObjectTemplate t("Copy", [](Scene& s) {
+        GameObject* o = s.createObject("Copy");
+        o->addComponent<Recorder>("copy");
+        s.createObject("Child", o)->addComponent<Recorder>("child");
+        return o;
+    });
+    struct WakeSpawner : Component {
+        const ObjectTemplate* t = nullptr;
+        std::size_t madeAtWake = 0;
+        void awake() override {
+            madeAtWake = scene().objectsMade();
+            scene().instantiate(*t);  // its build ends inside the outer one's wake
+        }
+    };
+    scene.beginBuild();
+    auto* spawner = scene.createObject("spawner")->addComponent<WakeSpawner>();
+    spawner->t = &t;
+    scene.prewarm(t, 5);
+    EXPECT_EQ(scene.objectsMade(), 1u);  // nothing yet
+    scene.endBuild();
+    EXPECT_EQ(spawner->madeAtWake, 1u);
+    EXPECT_EQ(scene.objectCount(), 3u);  // the spawner and the one real copy
+    EXPECT_EQ(scene.objectsMade(), 3u + 10u);
+    EXPECT_EQ(scene.objectsFreed(), 10u);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"copy.awake", "copy.enable", "child.awake", "child.enable"}));
+    g_calls.clear();
+    scene.prewarm(t, 3);  // outside a build: at once
+    EXPECT_EQ(scene.objectCount(), 3u);
+    EXPECT_TRUE(g_calls.empty());
+    EXPECT_EQ(scene.find("Copy"), scene.objects()[1]);
+    frame();
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"copy.start", "child.start", "copy.update", "child.update"}));
+}
+
 struct Manager : Singletone<Manager> {};
 
 TEST_F(SceneTest, SingletoneInstanceIsSetOnFirstActivation) {
