@@ -25,6 +25,13 @@ namespace lh {
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
+
+// A player who has seen every lesson: the runs are plain runs.
+void skipLessons(Engine& eng) {
+    for (const char* key : {"Tutorial.MovementIsComplete", "Tutorial.CrossroadIsComplete", "Tutorial.CyberboxIsComplete",
+                            "Tutorial.BuyTutorialIsComplete", "Tutorial.ShootTutorialIsComplete"})
+        eng.settings().setInt(key, 1);
+}
 constexpr int kWarmupFrames = 60 * 80;  // past the first two cat windows (scores 121-149, 351-369)
 
 // Counts over the measured frames: every frame, and those that made or freed an object.
@@ -58,7 +65,7 @@ struct FrameCounts {
 void runFrames(benchmark::State& state, bool bombing) {
     PoolManager::clear();
     Engine eng;
-    eng.settings().setInt("Tutorial.MovementIsComplete", 1);
+    skipLessons(eng);
     std::string error;
     if (!buildGameScene(eng, "", error)) {
         state.SkipWithError(error.c_str());
@@ -91,7 +98,7 @@ void runFrames(benchmark::State& state, bool bombing) {
 void BM_RunWorldOnlyCatsBombing(benchmark::State& state) {
     PoolManager::clear();
     Engine eng;
-    eng.settings().setInt("Tutorial.MovementIsComplete", 1);
+    skipLessons(eng);
     RunContent content;
     std::string error;
     if (!content.load(defaultContentDir(), error)) {
@@ -131,7 +138,7 @@ void BM_RunWorldOnlyCatsBombing(benchmark::State& state) {
 void BM_LongRunTenMinutes(benchmark::State& state) {
     PoolManager::clear();
     Engine eng;
-    eng.settings().setInt("Tutorial.MovementIsComplete", 1);
+    skipLessons(eng);
     std::string error;
     if (!buildGameScene(eng, "", error)) {
         state.SkipWithError(error.c_str());

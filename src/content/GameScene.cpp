@@ -6,6 +6,7 @@
 #include "content/CanvasContent.h"
 #include "content/CyberBoxContent.h"
 #include "content/DogContent.h"
+#include "content/DogRigContent.h"
 #include "content/MenuContent.h"
 #include "content/RunContent.h"
 #include "content/PanelContent.h"
@@ -102,6 +103,10 @@ bool buildGameScene(Engine& engine, const std::string& dataDir, std::string& err
     content->cyberBox.build(s, *canvasManager, *game);  // stands on the menu street
 
     content->dogs.buildTemplates();
+    // What the dog spawns during a run (shots, its shield, dust): ready before the run.
+    s.prewarm(DogRigContent::laserTemplate(), 8);
+    s.prewarm(DogRigContent::shieldTemplate(), 2);
+    s.prewarm(DogRigContent::dustTemplate(), 4);
     for (int d = 0; d < PlayerSettings::kDogCount; ++d)
         game->DogsPrefab.push_back(&content->dogs.dogTemplate(static_cast<PlayerSettings::Dog>(d)));
 

@@ -212,6 +212,7 @@ static SpareAnimatorLists<T>& spareAnimatorLists() {
 Animator::Animator() {
     spareAnimatorLists<LayerRun>().take(m_layers);
     spareAnimatorLists<Value>().take(m_values);
+    m_values.reserve(16);
 }
 
 Animator::Animator(std::shared_ptr<const AnimatorController> controller) : Animator() {

@@ -139,6 +139,9 @@ public:
 
     GameObject* parent() const { return m_parent; }
     const std::vector<GameObject*>& children() const { return m_children; }
+    // Room for this many children, so an object that holds a changing crowd of copies (the
+    // road's segments, the flying coin icons) never grows its list during a run.
+    void reserveChildren(std::size_t n) { m_children.reserve(n); }
     GameObject* findChild(std::string_view name) const;          // direct child
     GameObject* findDescendant(std::string_view name) const;     // depth first, self excluded
 

@@ -31,6 +31,20 @@ void* allocRoutineFrame(std::size_t size) {
     return ::operator new(cls * kStep);
 }
 
+// A few frames of each common size up front: a routine kind first started in the middle of a
+// run (a cat's next shot while its last is still finishing) finds one ready.
+void stockRoutineFrames() {
+    static bool stocked = false;
+    if (stocked) return;
+    stocked = true;
+    for (std::size_t cls = 1; cls < kClasses; ++cls)
+        for (int k = 0; k < 3; ++k) {
+            auto* b = static_cast<FreeBlock*>(::operator new(cls * kStep));
+            b->next = g_free[cls];
+            g_free[cls] = b;
+        }
+}
+
 void freeRoutineFrame(void* p, std::size_t size) {
     const std::size_t cls = (size + kStep - 1) / kStep;
     if (cls >= kClasses) {
@@ -44,6 +58,12 @@ void freeRoutineFrame(void* p, std::size_t size) {
 }  // namespace detail
 
 void Routine::promise_type::unhandled_exception() { std::terminate(); }
+
+// Room for every routine a scene runs at once, so the table never grows during a run.
+RoutineScheduler::RoutineScheduler() {
+    m_entries.reserve(1024);
+    detail::stockRoutineFrames();
+}
 
 RoutineScheduler::~RoutineScheduler() { clear(); }
 

@@ -21,6 +21,7 @@ class Component;
 namespace detail {
 void* allocRoutineFrame(std::size_t size);
 void freeRoutineFrame(void* p, std::size_t size);
+void stockRoutineFrames();
 }  // namespace detail
 
 // What a suspended routine waits for.
@@ -129,7 +130,7 @@ struct RoutineHandle {
 // The scheduler: one per engine. Game code uses Component::startRoutine / stopRoutine.
 class RoutineScheduler {
 public:
-    RoutineScheduler() = default;
+    RoutineScheduler();
     ~RoutineScheduler();
 
     RoutineHandle start(Component* owner, Routine routine);

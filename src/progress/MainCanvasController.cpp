@@ -27,6 +27,11 @@ void MainCanvasController::turnRandomly(Random& rnd, Transform& t) {
     t.setLocalRotation(t.localRotation() * eulerDeg(Vec3(x, y, z)));
 }
 
+void MainCanvasController::awake() {
+    // A whole shower and the pickups' own icons fly under this object at once.
+    gameObject().reserveChildren(128);
+}
+
 void MainCanvasController::collectCoinFromWorld() {
     if (!coinIconPrefab || !anchorWorldCoin || !anchorCurCoin) return;
     Random& rnd = engine().random();

@@ -28,6 +28,11 @@ public:
     Transform* anchorCoin = nullptr;                 // the wallet coins counter
 
     void collectCoinFromWorld();
+
+protected:
+    void awake() override;
+
+public:
     void collectCoinFromCurrent();
     void createCoin();
 

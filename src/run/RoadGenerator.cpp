@@ -45,6 +45,7 @@ void RoadGenerator::awake() {
     Singletone<RoadGenerator>::awake();
     startSpeed = speed;
     roads.reserve(16);
+    gameObject().reserveChildren(128);
 }
 
 void RoadGenerator::start() {
