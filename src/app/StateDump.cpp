@@ -8,7 +8,10 @@
 #include "platform/App.h"
 #include "platform/DateTime.h"
 #include "platform/Engine.h"
+#include "platform/Focus.h"
+#include "platform/GameObject.h"
 #include "platform/SettingsStore.h"
+#include "platform/UI.h"
 
 namespace lh {
 
@@ -169,6 +172,13 @@ void writeUrls(Json& j, Engine& e) {
     j["urls"] = e.app().openedUrls();
 }
 
+// Read without settling a lost focus, so that a dump never changes where the focus goes next.
+void writeFocus(Json& j, Engine& e) {
+    const Focus& f = e.ui().focus();
+    const GameObject* obj = f.peek();
+    j["focus"] = Json{{"name", obj ? Json(obj->name()) : Json(nullptr)}, {"visible", f.visible()}};
+}
+
 }  // namespace
 
 std::string StateDump::line(Engine& engine) {
@@ -182,6 +192,7 @@ std::string StateDump::line(Engine& engine) {
     writeAnalytics(j, engine);
     writeLog(j, engine);
     writeUrls(j, engine);
+    writeFocus(j, engine);
     // Replace rather than throw on bytes that are not UTF-8 (a log line may quote anything).
     return j.dump(-1, ' ', false, Json::error_handler_t::replace);
 }

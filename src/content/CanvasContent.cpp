@@ -192,6 +192,7 @@ void CanvasContent::build(Scene& s, CanvasManager& cm, MenuScreens& screens) {
     cm.playButton = button(s, "playButton", menu, Vec2(360, 140), Vec2(0, -420), "PLAY", kGreenColor, [] {
         if (GameManager* g = gm()) g->startGame();
     }, 64);
+    cm.playButton->focusFirst = true;  // Enter, Enter plays
     button(s, "upgradeStoreButton", menu, Vec2(200, 100), Vec2(-125, -570), "UPGRADE", kButtonColor, [] {
         if (GameManager* g = gm()) g->gotoUpgradeStore();
     }, 30);

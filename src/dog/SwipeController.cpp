@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/Engine.h"
+#include "platform/Focus.h"
 #include "platform/Input.h"
 #include "platform/UI.h"
 
@@ -55,19 +56,26 @@ void SwipeController::start() {
 }
 
 void SwipeController::keySwipe(D d) {
-    swipe[index(d)] = true;
-    SendSwipe();
+    // A key's swipe has flags of its own: a finger's press being tracked carries on.
+    Swipe::Flags flags{};
+    flags[index(d)] = true;
+    raise(flags);
 }
 
 void SwipeController::update() {
     Input& in = engine().input();
-    // The keyboard's swipes and tap are not pointer gestures: the interface under the pointer
-    // does not hold them back.
-    if (in.keyDown("left") || in.keyDown("a")) keySwipe(D::Left);
-    if (in.keyDown("right") || in.keyDown("d")) keySwipe(D::Right);
-    if (in.keyDown("up") || in.keyDown("w")) keySwipe(D::Up);
-    if (in.keyDown("down") || in.keyDown("s")) keySwipe(D::Down);
-    if (in.keyDown("space")) SendSwipe();
+    using A = Input::Action;
+    // The keys' and gamepad's swipes and tap are not pointer gestures: the interface under the
+    // pointer does not hold them back. While the game runs they are the run's, not the menus'
+    // focus (the pause panel, at time scale 0, is steered by them).
+    if (engine().time().timeScale() > 0) {
+        engine().ui().focus().claimDirections();
+        if (in.actionDown(A::Left)) keySwipe(D::Left);
+        if (in.actionDown(A::Right)) keySwipe(D::Right);
+        if (in.actionDown(A::Up)) keySwipe(D::Up);
+        if (in.actionDown(A::Down)) keySwipe(D::Down);
+        if (in.actionDown(A::Tap)) raise(Swipe::Flags{});
+    }
 
     // No press, hold or release: no gesture, and no need to ask what is under the pointer.
     if (!TouchBegan() && !TouchEnded() && !GetTouch()) return;
@@ -102,19 +110,22 @@ void SwipeController::update() {
 }
 
 void SwipeController::SendSwipe() {
+    // Listeners get a copy, so that one of them sending again cannot change what the later
+    // ones see.
+    raise(swipe);
+    Reset();
+}
+
+void SwipeController::raise(Swipe::Flags flags) {
     for (int i = 0; i < 4; ++i)
-        if (!directionEnabled(static_cast<D>(i))) swipe[i] = false;
-    const bool any = swipe[0] || swipe[1] || swipe[2] || swipe[3];
+        if (!directionEnabled(static_cast<D>(i))) flags[i] = false;
+    const bool any = flags[0] || flags[1] || flags[2] || flags[3];
     if (any) {
-        // Listeners get a copy, so that one of them sending again cannot change what the
-        // later ones see.
-        const Swipe::Flags flags = swipe;
         MoveEvent.raise(flags);
     } else if (clickEnabled) {
         const Vec2 pos = TouchPosition();
         ClickEvent.raise(pos);
     }
-    Reset();
 }
 
 void SwipeController::Reset() {

@@ -1,7 +1,8 @@
 // The swipe and tap recogniser of the primary pointer: a press that moves more than 50 pixels
 // is a swipe (sent while the finger still moves), one released within 50 pixels is a tap.
-// The arrow keys and A/D/W/S swipe and Space taps through the same sending step, so the
-// direction and tap switches bind a keyboard player too. The game enables and disables the
+// The keys bound to the swipe and tap actions (arrows and A/D/W/S, Space; the gamepad's d-pad,
+// left stick and A) swipe and tap through the same filter, so the direction and tap switches
+// bind a keyboard or gamepad player too, without disturbing a finger's press in progress. The game enables and disables the
 // component as a whole. Lifecycle: awake() registers the instance, start() switches every
 // direction and the tap on, update() reads the pointer and keys.
 #pragma once
@@ -61,6 +62,9 @@ protected:
 
 private:
     void keySwipe(Swipe::Direction d);
+    // SendSwipe's steps 1-2 on the given flags: drops switched-off directions, then raises
+    // MoveEvent, or ClickEvent when no flag is left and taps are on.
+    void raise(Swipe::Flags flags);
 };
 
 }  // namespace lh

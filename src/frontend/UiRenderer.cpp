@@ -1,10 +1,13 @@
 #include "frontend/UiRenderer.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
 #include "frontend/SceneRenderer.h"
 #include "platform/Engine.h"
+#include "platform/Focus.h"
 #include "platform/GameObject.h"
 #include "platform/UI.h"
 
@@ -50,7 +53,8 @@ std::string boldPath(const std::string& regular) {
 
 }  // namespace
 
-bool UiRenderer::init(std::string& error) {
+bool UiRenderer::init(std::string& error, const std::string& contentDir) {
+    (void)contentDir;
     if (!m_batch.init(error)) return false;
     const char* env = std::getenv("LH_FONT_PATH");
 #ifdef LH_FONT_PATH
@@ -179,7 +183,24 @@ void UiRenderer::drawScreenCanvases(Engine& engine, const CanvasScaler& canvas) 
     m_batch.begin(canvas.canvasToClip(), false);
     for (Canvas* c : list)
         if (c) drawElement(c->gameObject(), Mat4(1.0f));
+    drawFocus(engine);
     m_batch.end();
+}
+
+void UiRenderer::drawFocus(Engine& engine) {
+    Focus& focus = engine.ui().focus();
+    if (!focus.visible()) return;
+    const std::optional<Rect> r = focus.rect();
+    if (!r) return;
+    // A bright ring a little outside the control, breathing in real time so that it reads as
+    // the keyboard's and not part of the picture; a dark edge keeps it visible on light buttons.
+    const float t = engine.time().realtimeSinceStartup();
+    const float glow = 0.85f + 0.15f * std::sin(t * 5.0f);
+    const Vec2 pad(12.0f);
+    const UiRect outer{Vec2(r->xMin(), r->yMin()) - pad, Vec2(r->xMax(), r->yMax()) + pad};
+    m_painter.frame(outer, 12, Color(0.05f, 0.0f, 0.12f, 0.85f));
+    const UiRect inner{outer.min + Vec2(3), outer.max - Vec2(3)};
+    m_painter.frame(inner, 7, Color(1.0f, 0.95f, 0.3f, glow));
 }
 
 void UiRenderer::drawFrameTimes(const CanvasScaler& canvas, float frameSeconds) {

@@ -26,11 +26,12 @@ class UiRenderer {
 public:
     UiRenderer() : m_painter(m_batch, m_font) {}
 
-    bool init(std::string& error);
+    // Finds the font (frontend/FontFinder.h), `contentDir` being one of the places it looks.
+    bool init(std::string& error, const std::string& contentDir = {});
 
     // World-space canvases, drawn into the 3D picture with its depth.
     void drawWorldCanvases(Engine& engine, const SceneView& view);
-    // Screen-space canvases over the picture.
+    // Screen-space canvases over the picture, and the keyboard focus ring over them.
     void drawScreenCanvases(Engine& engine, const CanvasScaler& canvas);
     // The F3 readout: frame time and rate, in frameTimesArea().
     void drawFrameTimes(const CanvasScaler& canvas, float frameSeconds);
@@ -48,6 +49,7 @@ private:
     void drawElement(GameObject& obj, const Mat4& worldToLocal);
     void drawImage(const Image& img, const Vec2 corners[4], const UiRect& bounds);
     void drawText(const Text& t, const UiRect& bounds, float scale);
+    void drawFocus(Engine& engine);
 
     UiBatch m_batch;
     FontAtlas m_font;

@@ -181,7 +181,8 @@ void GameManager::update() {
     presentRecordUnlessALessonLeads();
     Input& in = engine().input();
     if (in.keyDown("p") && dog) dog->createShield();
-    if (in.keyDown("escape")) {
+    // Escape, the phone's back button; the gamepad's B.
+    if (in.actionDown(Input::Action::Back)) {
         // The menu of a return run's present time is only the run's prelude.
         if (state == State::MainMenu && !returnRunWaiting()) openQuitWindow();
         CanvasManager* cm = CanvasManager::instance();

@@ -64,6 +64,7 @@ void Engine::tick(float realSeconds) {
     // 1. input
     m_input->beginFrame();
     m_ui->processPointer();
+    m_ui->processFocus();
     // 2.-3. starts and updates
     m_scene->runStarts();
     m_scene->runUpdates();

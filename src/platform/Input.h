@@ -1,11 +1,14 @@
-// The primary pointer and the keyboard as the game sees them in one frame. The frontend (or a
-// headless input script) queues events at any time; beginFrame() latches them at frame step 1,
-// so a press and a release queued for the same frame both count. No lifecycle calls: the
-// engine owns one Input and calls beginFrame() at the top of every tick.
+// The primary pointer, the keyboard and the gamepads as the game sees them in one frame. The
+// frontend (or a headless input script) queues events at any time; beginFrame() latches them at
+// frame step 1, so a press and a release queued for the same frame both count. Gamepad buttons
+// are keys named "pad.<button>"; the game's actions (swipe left, tap, back, ...) are read through
+// bindings to keys and buttons, which the player may change. No lifecycle calls: the engine owns
+// one Input and calls beginFrame() at the top of every tick.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -23,6 +26,11 @@ public:
     void pointerUp(const Vec2& screenPixels);
     // A key by name ("escape", "p", "left", "space", "f3", ...; case does not matter).
     void keyEvent(std::string_view name, bool down);
+    // A gamepad button by name ("a", "b", "start", "left" for the d-pad, "stickleft" for the
+    // left stick pushed left, ...; see isPadButton), read as the key "pad.<button>".
+    void padButton(std::string_view button, bool down);
+    // A gamepad came or went. When the last one goes, its held buttons read as released.
+    void padConnection(bool connected);
     // Drops the queue and releases everything held (the window lost focus): held keys and a
     // held pointer read as released in the next frame.
     void releaseAll();
@@ -47,6 +55,44 @@ public:
     bool keyUp(std::string_view name) const;    // went up this frame
     bool key(std::string_view name) const;      // held
 
+    // --- gamepads ---
+    int padsConnected() const { return m_pads; }
+    // A gamepad went away this frame.
+    bool padDisconnected() const { return m_padLost; }
+    static bool isPadButton(std::string_view button);
+
+    // --- actions: what a key or button means to the game ---
+    enum class Action : std::uint8_t { Left, Right, Up, Down, Tap, Back, Pause };
+    static constexpr int kActionCount = 7;
+    static constexpr int kKeysPerAction = 2;
+    // "Left", "Right", "Up", "Down", "Tap", "Back", "Pause".
+    static const char* actionName(Action a);
+    static std::optional<Action> actionFromName(std::string_view name);
+    // Actions whose keys the player may change (Back stays on Escape, the phone's back button).
+    static bool isRemappable(Action a) { return a != Action::Back; }
+    // Keys that belong to something else and cannot be given to an action: Escape, Tab, Enter,
+    // Backspace, Shift, the window's F3 and F11, and the debug keys P, R and T.
+    static bool isReservedKey(std::string_view key);
+
+    // One of the action's keys went down this frame (a keyboard key or its gamepad button).
+    bool actionDown(Action a) const;
+    bool actionHeld(Action a) const;
+    // The action's keyboard key in place `index` (0 or 1), "" when none.
+    std::string_view boundKey(Action a, int index) const;
+    // Puts `key` in place `index` of the action ("" clears it); false when the key cannot be
+    // tracked. The gamepad's buttons of an action are fixed.
+    bool bindKey(Action a, int index, std::string_view key);
+    // The keys every action starts with (docs/CONTROLS.md lists them).
+    void resetBindings();
+    static std::string_view defaultKey(Action a, int index);
+
+    // --- key capture, for remapping: while on, the first key or button that goes down in a
+    // frame is reported here and no key reads as pressed that frame ---
+    void setCapture(bool on) { m_capture = on; }
+    bool capturing() const { return m_capture; }
+    // The key caught this frame ("pad.b" for a gamepad button), "" when none.
+    std::string_view capturedKey() const;
+
     // --- gyroscope: none on the desktop ---
     bool gyroSupported() const { return false; }
     bool gyroEnabled() const { return false; }
@@ -55,12 +101,12 @@ public:
 
     static constexpr float kAxisPerPixel = 0.1f;
     // Keys that can be tracked at once; more distinct names than this are ignored.
-    static constexpr int kMaxKeys = 48;
+    static constexpr int kMaxKeys = 96;
     static constexpr int kMaxKeyName = 15;
 
 private:
     struct Event {
-        enum class Kind : std::uint8_t { PointerDown, PointerMove, PointerUp, KeyDown, KeyUp };
+        enum class Kind : std::uint8_t { PointerDown, PointerMove, PointerUp, KeyDown, KeyUp, PadOn, PadOff };
         Kind kind;
         Vec2 position;
         int key;  // key slot for key events
@@ -74,6 +120,20 @@ private:
 
     int keySlot(std::string_view name) const;  // -1 when unknown
     int addKeySlot(std::string_view name);
+    int slotFor(std::string_view name);  // finds or adds; -1 when full
+    bool slotDown(int slot) const { return slot >= 0 && m_keys[slot].down; }
+    bool slotHeld(int slot) const { return slot >= 0 && m_keys[slot].held; }
+
+    static constexpr int kPadPerAction = 2;
+    struct Binding {
+        std::array<std::int16_t, kKeysPerAction> keys{-1, -1};
+        std::array<std::int16_t, kPadPerAction> pad{-1, -1};
+    };
+    std::array<Binding, kActionCount> m_bindings{};
+    int m_pads = 0;
+    bool m_padLost = false;
+    bool m_capture = false;
+    int m_captured = -1;
 
     std::vector<Event> m_queue;  // reserved; cleared each frame without freeing
     std::array<KeyState, kMaxKeys> m_keys{};

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/Engine.h"
+#include "platform/Focus.h"
 #include "platform/Input.h"
 #include "platform/Scene.h"
 
@@ -358,7 +359,13 @@ void Slider::pointerDrag(const Vec3& world) { valueFromPointer(world); }
 
 // ---------------------------------------------------------------- EventSystem
 
-EventSystem::EventSystem(Engine& engine) : m_engine(engine) { m_sorted.reserve(16); }
+EventSystem::EventSystem(Engine& engine) : m_engine(engine), m_focus(std::make_unique<Focus>(engine, *this)) {
+    m_sorted.reserve(16);
+}
+
+EventSystem::~EventSystem() = default;
+
+void EventSystem::processFocus() { m_focus->process(); }
 
 float EventSystem::canvasScale(const Vec2& window) {
     if (!(window.x > 0) || !(window.y > 0)) return 1;

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,6 +23,7 @@
 namespace lh {
 
 class Engine;
+class Focus;
 class GameObject;
 class Scene;
 class Canvas;
@@ -215,6 +217,8 @@ public:
     Color normalColor{1, 1, 1, 1};
     Color pressedColor{0.78f, 0.78f, 0.78f, 1};
     Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
+    // The keyboard focus lands here first when it has nowhere better to go (see Focus).
+    bool focusFirst = false;
 
     static const std::vector<Selectable*>& live();
 
@@ -289,9 +293,13 @@ private:
 class EventSystem {
 public:
     explicit EventSystem(Engine& engine);
+    ~EventSystem();
 
     // Frame step 1, after Input::beginFrame().
     void processPointer();
+    // Frame step 1, after the pointer: the keyboard and gamepad focus (platform/Focus.h).
+    void processFocus();
+    Focus& focus() { return *m_focus; }
 
     // The primary pointer is over an active element that takes input (a button, a slider, an
     // image with raycastTarget) on a live screen canvas, as of this frame's pointer.
@@ -327,6 +335,9 @@ public:
     // first). The returned list is reused by the next call.
     const std::vector<Canvas*>& screenCanvases() const;
 
+    // The active selectable on an object or its nearest parent, or null.
+    static Selectable* selectableFor(GameObject* obj);
+
 private:
     struct Hit {
         GameObject* object = nullptr;
@@ -334,7 +345,6 @@ private:
     };
     Hit hitTestWorld(const Vec2& canvasPoint) const;
     static GameObject* hitTree(GameObject& obj, const Vec3& world);
-    static Selectable* selectableFor(GameObject* obj);
     // The hit test of a frame in which the pointer neither went down, nor was held, nor went
     // up: nothing acts on it, so it waits until someone asks.
     void resolveHit() const;
@@ -347,6 +357,7 @@ private:
     mutable bool m_hitPending = false;
     mutable bool m_overElement = false;
     bool m_captured = false;
+    std::unique_ptr<Focus> m_focus;
 };
 
 }  // namespace lh

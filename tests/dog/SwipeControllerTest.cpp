@@ -7,6 +7,7 @@
 
 #include "dog/SwipeController.h"
 #include "platform/Engine.h"
+#include "platform/Focus.h"
 #include "platform/GameObject.h"
 #include "platform/Input.h"
 #include "platform/Scene.h"
@@ -162,6 +163,52 @@ TEST_F(SwipeTest, KeysSwipeAndTapThroughTheSameSwitches) {
         }
         EXPECT_EQ(clicks.size(), k.tap ? 1u : 0u);
     }
+}
+
+TEST_F(SwipeTest, AKeyOrButtonDuringAFingersPressLeavesThatGestureGoing) {
+    struct Case {
+        const char* what;
+        const char* key;
+        const char* button;
+    } cases[] = {{"arrow", "left", ""}, {"space", "space", ""}, {"gamepad A", "", "a"}, {"d-pad", "", "up"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        moves.clear();
+        clicks.clear();
+        eng.input().pointerDown(kStart);
+        frame();
+        eng.input().pointerMove(kStart + Vec2(30, 0));
+        if (*c.key) eng.input().keyEvent(c.key, true);
+        if (*c.button) eng.input().padButton(c.button, true);
+        frame();
+        if (*c.key) eng.input().keyEvent(c.key, false);
+        if (*c.button) eng.input().padButton(c.button, false);
+        EXPECT_TRUE(sc->touchMoved) << "the press is still tracked";
+        eng.input().pointerMove(kStart + Vec2(60, 0));
+        frame();
+        eng.input().pointerUp(kStart + Vec2(60, 0));
+        frame();
+        // The key's own swipe or tap, then the finger's right swipe from where it went down.
+        ASSERT_FALSE(moves.empty());
+        EXPECT_EQ(only(moves.back()), D::Right);
+        EXPECT_EQ(moves.size() + clicks.size(), 2u);
+    }
+}
+
+TEST_F(SwipeTest, WhilePausedTheKeysAreTheMenusAndSteerNothing) {
+    eng.time().setTimeScale(0);
+    for (const char* k : {"left", "space"}) {
+        eng.input().keyEvent(k, true);
+        frame();
+        eng.input().keyEvent(k, false);
+        frame();
+    }
+    EXPECT_TRUE(moves.empty());
+    EXPECT_TRUE(clicks.empty());
+    EXPECT_FALSE(eng.ui().focus().directionsClaimed());
+    eng.time().setTimeScale(1);
+    frame();
+    EXPECT_TRUE(eng.ui().focus().directionsClaimed());
 }
 
 TEST_F(SwipeTest, AClickWithinOneFrameIsATap) {

@@ -2,6 +2,8 @@
 // primary pointer and for keys by name.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "platform/Engine.h"
 #include "platform/Input.h"
 
@@ -116,6 +118,118 @@ TEST(Input, LosingFocusReleasesWhatIsHeld) {
     EXPECT_TRUE(in.keyUp("left"));
     EXPECT_FALSE(in.key("left"));
     EXPECT_FALSE(in.keyDown("right")) << "events queued before the loss are dropped";
+}
+
+TEST(Input, ActionsReadTheirKeysAndGamepadButtons) {
+    using A = Input::Action;
+    struct Case {
+        A action;
+        const char* key;     // a keyboard key, or "" for none
+        const char* button;  // a gamepad button, or "" for none
+    } cases[] = {
+        {A::Left, "left", ""},  {A::Left, "a", ""},        {A::Left, "", "left"},    {A::Left, "", "stickleft"},
+        {A::Right, "d", ""},    {A::Up, "", "stickup"},    {A::Down, "s", ""},       {A::Tap, "space", ""},
+        {A::Tap, "", "a"},      {A::Back, "escape", ""},   {A::Back, "", "b"},       {A::Pause, "", "start"},
+        {A::Pause, "pause", ""},
+    };
+    for (const Case& c : cases) {
+        Input in;
+        if (*c.key) in.keyEvent(c.key, true);
+        if (*c.button) in.padButton(c.button, true);
+        in.beginFrame();
+        const std::string what = std::string(Input::actionName(c.action)) + " by " + c.key + c.button;
+        for (int a = 0; a < Input::kActionCount; ++a)
+            EXPECT_EQ(in.actionDown(static_cast<A>(a)), static_cast<A>(a) == c.action)
+                << what << " read as " << Input::actionName(static_cast<A>(a));
+        in.beginFrame();
+        EXPECT_FALSE(in.actionDown(c.action)) << what;
+        EXPECT_TRUE(in.actionHeld(c.action)) << what;
+    }
+    // Unknown gamepad buttons are nobody's.
+    Input in;
+    in.padButton("turbo", true);
+    in.beginFrame();
+    EXPECT_FALSE(in.key("pad.turbo"));
+}
+
+TEST(Input, ARemappedKeyTakesOverAndTheOldOneLetsGo) {
+    using A = Input::Action;
+    Input in;
+    ASSERT_TRUE(in.bindKey(A::Left, 0, "j"));
+    ASSERT_TRUE(in.bindKey(A::Left, 1, ""));
+    EXPECT_EQ(in.boundKey(A::Left, 0), "j");
+    EXPECT_EQ(in.boundKey(A::Left, 1), "");
+    in.keyEvent("left", true);
+    in.keyEvent("a", true);
+    in.beginFrame();
+    EXPECT_FALSE(in.actionDown(A::Left));
+    in.keyEvent("j", true);
+    in.beginFrame();
+    EXPECT_TRUE(in.actionDown(A::Left));
+    in.padButton("left", true);  // the gamepad's buttons stay where they are
+    in.keyEvent("j", false);
+    in.beginFrame();
+    EXPECT_TRUE(in.actionDown(A::Left));
+    in.resetBindings();
+    EXPECT_EQ(in.boundKey(A::Left, 0), "left");
+    EXPECT_EQ(in.boundKey(A::Left, 1), "a");
+    EXPECT_TRUE(Input::isReservedKey("escape"));
+    EXPECT_TRUE(Input::isReservedKey("pad.a"));
+    EXPECT_FALSE(Input::isReservedKey("j"));
+}
+
+TEST(Input, CaptureTakesTheFirstNewKeyAndPressesNothing) {
+    using A = Input::Action;
+    Input in;
+    in.keyEvent("left", true);
+    in.beginFrame();
+    in.setCapture(true);
+    in.keyEvent("left", true);  // still held: not a new key
+    in.keyEvent("k", true);
+    in.keyEvent("space", true);
+    in.beginFrame();
+    EXPECT_EQ(in.capturedKey(), "k");
+    EXPECT_FALSE(in.keyDown("k"));
+    EXPECT_FALSE(in.actionDown(A::Tap)) << "the caught press belongs to the remapping";
+    in.beginFrame();
+    EXPECT_EQ(in.capturedKey(), "");
+    in.padButton("b", true);
+    in.beginFrame();
+    EXPECT_EQ(in.capturedKey(), "pad.b");
+    in.setCapture(false);
+    in.keyEvent("m", true);
+    in.beginFrame();
+    EXPECT_EQ(in.capturedKey(), "");
+    EXPECT_TRUE(in.keyDown("m"));
+}
+
+TEST(Input, TheLastGamepadGoingReleasesItsButtonsAndSaysSo) {
+    Input in;
+    in.padConnection(true);
+    in.padConnection(true);
+    in.padButton("a", true);
+    in.keyEvent("left", true);
+    in.beginFrame();
+    EXPECT_EQ(in.padsConnected(), 2);
+    in.padConnection(false);
+    in.beginFrame();
+    EXPECT_TRUE(in.padDisconnected());
+    EXPECT_TRUE(in.key("pad.a")) << "another pad is still there";
+    in.beginFrame();
+    EXPECT_FALSE(in.padDisconnected()) << "said once, in its frame";
+    in.padConnection(false);
+    in.beginFrame();
+    EXPECT_TRUE(in.padDisconnected());
+    EXPECT_EQ(in.padsConnected(), 0);
+    EXPECT_FALSE(in.key("pad.a"));
+    EXPECT_TRUE(in.keyUp("pad.a"));
+    EXPECT_TRUE(in.key("left")) << "the keyboard is not the pad's";
+    // Losing the window's focus lets go of input but not of the fact that a pad went away.
+    in.padConnection(true);
+    in.padConnection(false);
+    in.releaseAll();
+    in.beginFrame();
+    EXPECT_TRUE(in.padDisconnected());
 }
 
 TEST(Input, NoGyroscopeOnTheDesktop) {
