@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
-  libsdl2-dev libx11-dev libepoxy-dev libglm-dev libstb-dev fonts-dejavu-core
+  libsdl2-dev libx11-dev libepoxy-dev libglm-dev libstb-dev fonts-dejavu-core libfontconfig-dev
   libsqlite3-dev sqlite3 nlohmann-json3-dev libcli11-dev
   xvfb xauth libgl1-mesa-dri
   clang libclang-rt-dev

@@ -84,6 +84,7 @@ int runMain(int argc, char** argv) {
 
     SessionConfig config;
     config.dataDir = o.dataDir;
+    config.contentDir = o.contentDir;
     // Headless runs are reproducible by default; a played game gets a fresh road each launch.
     config.seed = o.seed ? *o.seed : (headless ? 1u : std::random_device{}());
     config.fps = o.fps;

@@ -35,6 +35,10 @@ OptionsResult parseOptions(int argc, const char* const* argv) {
     app.add_flag("--version", version, "Print the version and exit");
     app.add_flag("--headless", o.headless, "Run without a window or audio device (tests, scripts, bots)");
     app.add_option("--data-dir", o.dataDir, "Folder of the save and analytics files")->type_name("DIR");
+    app.add_option("--content-dir", o.contentDir,
+                   "Folder of the game's content files (default: LANEHOUND_CONTENT, the data folder next to "
+                   "the program, then the installed share/lanehound)")
+        ->type_name("DIR");
     app.add_option("--seed", seed, "Seed of the game's random generator (0 to 4294967295)")->type_name("N");
     app.add_option("--fps", fps, "Frames per second of the fixed headless frame time (default 60)")
         ->type_name("N");
@@ -78,6 +82,8 @@ OptionsResult parseOptions(int argc, const char* const* argv) {
             return usage(std::string(name) + ": expected a file name, not the option '" + *value +
                          "' (write a name that starts with '-' as ./" + *value + ")");
     if (app.count("--data-dir") && o.dataDir.empty()) return usage("--data-dir: the folder name is empty");
+    if (app.count("--content-dir") && o.contentDir.empty())
+        return usage("--content-dir: the folder name is empty");
     if (app.count("--seed")) {
         auto v = parseDigits(seed, 10);
         if (!v || *v > 0xffffffffLL)

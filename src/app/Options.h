@@ -14,6 +14,7 @@ namespace lh {
 struct Options {
     bool headless = false;
     std::string dataDir;                // empty: the settings store's default data dir
+    std::string contentDir;             // empty: searched for (content/ContentDir.h)
     std::optional<std::uint32_t> seed;  // none: fixed seed headless, a fresh one in the window
     int fps = 60;
     std::optional<DateTime> now;  // the game's wall clock at start

@@ -11,6 +11,8 @@
 #include <cstring>
 #include <fstream>
 
+#include "platform/Input.h"
+
 namespace lh {
 
 namespace {
@@ -173,9 +175,19 @@ struct LineParser {
             if (!expectArgs(name, words, 1, "key NAME")) return false;
             cmd.name = lower(words[1]);
             if (!Script::isKeyName(cmd.name))
-                return fail(
-                    "key: unknown key name " + Script::quote(words[1]) +
-                    " (escape, space, enter, tab, backspace, left, right, up, down, a-z, 0-9, f1-f12)");
+                return fail("key: unknown key name " + Script::quote(words[1]) +
+                            " (escape, space, enter, tab, backspace, shift, pause, left, right, up, down, "
+                            "a-z, 0-9, f1-f12, shift+KEY)");
+            return true;
+        }
+        if (name == "pad") {
+            cmd.kind = K::Pad;
+            if (!expectArgs(name, words, 1, "pad BUTTON")) return false;
+            cmd.name = lower(words[1]);
+            if (cmd.name != "connect" && cmd.name != "disconnect" && !Input::isPadButton(cmd.name))
+                return fail("pad: unknown button " + Script::quote(words[1]) +
+                            " (a, b, x, y, back, start, guide, lb, rb, up, down, left, right, stickleft, "
+                            "stickright, stickup, stickdown, connect, disconnect)");
             return true;
         }
         if (name == "answer") {
@@ -255,8 +267,10 @@ std::string Script::where(const std::string& fileName, int line, std::string_vie
 }
 
 bool Script::isKeyName(std::string_view n) {
-    static const char* const kNamed[] = {"escape", "space", "enter", "tab", "backspace",
-                                         "left",   "right", "up",    "down"};
+    // A key held with shift: "shift+tab" presses shift, then tab.
+    if (n.substr(0, 6) == "shift+" && n.size() > 6 && n.substr(6) != "shift") return isKeyName(n.substr(6));
+    static const char* const kNamed[] = {"escape", "space", "enter", "tab",   "backspace", "shift",
+                                         "pause",  "left",  "right", "up",    "down"};
     for (const char* k : kNamed)
         if (n == k) return true;
     if (n.size() == 1 &&

@@ -22,6 +22,7 @@ struct ScriptCommand {
         Swipe,
         Tap,
         Key,
+        Pad,
         Answer,
         Ad,
         Clock,
@@ -36,7 +37,7 @@ struct ScriptCommand {
     double seconds = 0;   // wait, clock
     long long count = 0;  // frames
     float x = 0, y = 0;   // pointer, screen pixels with y upward
-    std::string name;     // click: object name; key: lower-case key name
+    std::string name;     // click: object name; key: lower-case key name; pad: button, connect, disconnect
     Direction direction = Direction::Left;
     Answer answer = Answer::Ok;
     AdOutcome ad = AdOutcome::Finished;
@@ -54,7 +55,7 @@ public:
     static ParseResult load(const std::string& path);
 
     // Key names the `key` command accepts (lower case): escape, space, enter, tab, backspace,
-    // the arrows, a-z, 0-9, f1-f12.
+    // shift, pause, the arrows, a-z, 0-9, f1-f12, and any of them held with shift ("shift+tab").
     static bool isKeyName(std::string_view name);
 
     const std::string& fileName() const { return m_fileName; }

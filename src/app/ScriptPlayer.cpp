@@ -223,13 +223,34 @@ bool ScriptPlayer::stepCommand(Engine& e, const ScriptCommand& cmd) {
                 return true;
             }
             return false;
-        case K::Key:
+        case K::Key: {
+            // "shift+tab": shift goes down first and up last, as fingers do it.
+            const bool shifted = cmd.name.rfind("shift+", 0) == 0;
+            const std::string key = shifted ? cmd.name.substr(6) : cmd.name;
             if (phase == 0) {
-                keyDown(e, cmd.name);
+                if (shifted) keyDown(e, "shift");
+                keyDown(e, key);
                 return true;
             }
             if (phase == 1) {
-                keyUp(e, cmd.name);
+                keyUp(e, key);
+                if (shifted) keyUp(e, "shift");
+                return true;
+            }
+            return false;
+        }
+        case K::Pad:
+            if (cmd.name == "connect" || cmd.name == "disconnect") {
+                if (phase > 0) return false;
+                e.input().padConnection(cmd.name == "connect");
+                return true;
+            }
+            if (phase == 0) {
+                e.input().padButton(cmd.name, true);
+                return true;
+            }
+            if (phase == 1) {
+                e.input().padButton(cmd.name, false);
                 return true;
             }
             return false;

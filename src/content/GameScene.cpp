@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "content/AudioContent.h"
+#include "content/ContentDir.h"
 #include "content/CanvasContent.h"
 #include "content/CyberBoxContent.h"
 #include "content/DogContent.h"
@@ -16,6 +17,7 @@
 #include "dog/SwipeController.h"
 #include "game/CanvasManager.h"
 #include "game/GameManager.h"
+#include "game/InputSettings.h"
 #include "game/MenuScreens.h"
 #include "game/TimeManager.h"
 #include "platform/Component.h"
@@ -55,10 +57,18 @@ public:
 
 }  // namespace
 
-std::string defaultContentDir() { return LH_DATA_DIR; }
+std::string defaultContentDir() { return findContentDir("").dir.value_or(""); }
 
 bool buildGameScene(Engine& engine, const std::string& dataDir, std::string& error) {
-    const std::string dir = dataDir.empty() ? defaultContentDir() : dataDir;
+    std::string dir = dataDir;
+    if (dir.empty()) {
+        ContentSearch found = findContentDir("");
+        if (!found.dir) {
+            error = found.error();
+            return false;
+        }
+        dir = *found.dir;
+    }
     auto content = std::make_unique<SceneContent>();
     // Every data file is read before the first component wakes, so a bad file writes nothing.
     if (!content->dogs.load(dir + "/dogs.json", dir + "/dogs.json", error)) return false;
@@ -82,6 +92,7 @@ bool buildGameScene(Engine& engine, const std::string& dataDir, std::string& err
     // The recogniser before its listener, which subscribes when it wakes.
     managers->addComponent<SwipeController>();
     managers->addComponent<MoveController>();
+    managers->addComponent<InputSettings>();  // after the save: it reads the player's keys
     // Before the game manager, whose first arrival in the menu shows the achievements that the
     // lessons load at their start.
     auto* lessons = managers->addComponent<TutorialManager>();

@@ -9,10 +9,10 @@ namespace lh {
 
 class Engine;
 
-// `dataDir` holds the content files; empty means the installed data folder.
+// `dataDir` holds the content files; empty means the folder findContentDir() finds.
 bool buildGameScene(Engine& engine, const std::string& dataDir, std::string& error);
 
-// The folder the content files are read from by default.
+// The folder the content files are read from by default ("" when none is found).
 std::string defaultContentDir();
 
 }  // namespace lh

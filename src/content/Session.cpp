@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "content/ContentDir.h"
 #include "content/GameScene.h"
 #include "platform/Analytics.h"
 #include "platform/App.h"
@@ -113,8 +114,10 @@ std::optional<std::string> GameSession::start() {
     e.random().seed(m_config.seed);
 
     std::string error;
-    const std::string content = m_config.contentDir.empty() ? defaultContentDir() : m_config.contentDir;
-    if (!buildGameScene(e, content, error))
+    ContentSearch found = findContentDir(m_config.contentDir);
+    if (!found.dir) return found.error();
+    m_contentDir = *found.dir;
+    if (!buildGameScene(e, m_contentDir, error))
         return error.empty() ? "the game scene could not be built" : error;
     return std::nullopt;
 }

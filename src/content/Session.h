@@ -19,7 +19,7 @@ class Engine;
 
 struct SessionConfig {
     std::string dataDir;     // empty: SettingsStore::defaultDataDir()
-    std::string contentDir;  // empty: defaultContentDir()
+    std::string contentDir;  // --content-dir; empty: searched for (content/ContentDir.h)
     std::uint32_t seed = 1;
     int fps = 60;  // fixed frame rate of step()
     // The wall clock at start, local time. Headless, the clock is then pinned and moves only with
@@ -45,6 +45,8 @@ public:
     Engine& engine() { return *m_engine; }
     const SessionConfig& config() const { return m_config; }
     const std::string& dataDir() const { return m_dataDir; }
+    // The content folder in use, once start() has found it.
+    const std::string& contentDir() const { return m_contentDir; }
     float frameSeconds() const { return 1.0f / static_cast<float>(m_config.fps); }
 
     // One headless frame: a tick of 1/fps seconds, then the mixer renders that frame's audio so
@@ -57,6 +59,7 @@ private:
     SessionConfig m_config;
     std::string m_dataDir;
     std::unique_ptr<DataDirLock> m_lock;  // held while the session lives
+    std::string m_contentDir;
     std::unique_ptr<Engine> m_engine;
     bool m_started = false;  // the save is open
 };

@@ -37,6 +37,41 @@ void EventMapper::pushKey(InputEvent::Kind kind, const char* name) {
     m_queue.push_back(ev);
 }
 
+void EventMapper::padOpened(SDL_JoystickID id) {
+    if (pad(id)) return;
+    for (Pad& p : m_pads)
+        if (p.id < 0) {
+            p = Pad{id, 0, 0};
+            ++m_padCount;
+            InputEvent ev{InputEvent::Kind::PadConnected, m_pointer, {}};
+            m_queue.push_back(ev);
+            return;
+        }
+}
+
+EventMapper::Pad* EventMapper::pad(SDL_JoystickID id) {
+    if (id < 0) return nullptr;
+    for (Pad& p : m_pads)
+        if (p.id == id) return &p;
+    return nullptr;
+}
+
+void EventMapper::stickAxis(Pad&, int& state, Sint16 value, const char* negative, const char* positive) {
+    // Pushed past half way counts; it lets go only well inside that, so a stick held near the
+    // line does not chatter.
+    int want = state;
+    if (value <= -kStickPress) want = -1;
+    else if (value >= kStickPress) want = 1;
+    else if (value > -kStickRelease && value < kStickRelease) want = 0;
+    if (want == state) return;
+    using K = InputEvent::Kind;
+    if (state < 0) pushKey(K::PadUp, negative);
+    if (state > 0) pushKey(K::PadUp, positive);
+    if (want < 0) pushKey(K::PadDown, negative);
+    if (want > 0) pushKey(K::PadDown, positive);
+    state = want;
+}
+
 EventMapper::Action EventMapper::handle(const SDL_Event& e) {
     using K = InputEvent::Kind;
     switch (e.type) {
@@ -95,6 +130,41 @@ EventMapper::Action EventMapper::handle(const SDL_Event& e) {
             pushPointer(K::PointerUp, Vec2(e.tfinger.x * static_cast<float>(m_drawableW),
                                            (1.0f - e.tfinger.y) * static_cast<float>(m_drawableH)));
             return Action::None;
+        case SDL_CONTROLLERDEVICEADDED:
+            m_padDevice = e.cdevice.which;
+            return Action::PadAdded;
+        case SDL_CONTROLLERDEVICEREMOVED: {
+            Pad* p = pad(e.cdevice.which);
+            if (!p) return Action::None;
+            // Whatever the stick held is let go; the game releases the buttons itself.
+            if (p->stickX < 0) pushKey(K::PadUp, "stickleft");
+            if (p->stickX > 0) pushKey(K::PadUp, "stickright");
+            if (p->stickY < 0) pushKey(K::PadUp, "stickup");
+            if (p->stickY > 0) pushKey(K::PadUp, "stickdown");
+            *p = Pad{};
+            --m_padCount;
+            InputEvent ev{K::PadDisconnected, m_pointer, {}};
+            m_queue.push_back(ev);
+            m_padDevice = e.cdevice.which;
+            return Action::PadRemoved;
+        }
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP: {
+            if (!pad(e.cbutton.which)) return Action::None;
+            const char* name = padButtonName(e.cbutton.button);
+            if (name) pushKey(e.type == SDL_CONTROLLERBUTTONDOWN ? K::PadDown : K::PadUp, name);
+            return Action::None;
+        }
+        case SDL_CONTROLLERAXISMOTION: {
+            Pad* p = pad(e.caxis.which);
+            if (!p) return Action::None;
+            // SDL's stick y grows downward.
+            if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX)
+                stickAxis(*p, p->stickX, e.caxis.value, "stickleft", "stickright");
+            else if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY)
+                stickAxis(*p, p->stickY, e.caxis.value, "stickup", "stickdown");
+            return Action::None;
+        }
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
             if (e.key.repeat) return Action::None;
@@ -133,6 +203,11 @@ const char* EventMapper::keyName(SDL_Keycode key) {
             return "up";
         case SDLK_DOWN:
             return "down";
+        case SDLK_LSHIFT:
+        case SDLK_RSHIFT:
+            return "shift";
+        case SDLK_PAUSE:
+            return "pause";
         default:
             break;
     }
@@ -145,6 +220,29 @@ const char* EventMapper::keyName(SDL_Keycode key) {
     if (key >= SDLK_0 && key <= SDLK_9) return digits[key - SDLK_0];
     if (key >= SDLK_F1 && key <= SDLK_F12) return fkeys[key - SDLK_F1];
     return nullptr;
+}
+
+}  // namespace lh
+
+namespace lh {
+
+const char* EventMapper::padButtonName(Uint8 button) {
+    switch (button) {
+        case SDL_CONTROLLER_BUTTON_A: return "a";
+        case SDL_CONTROLLER_BUTTON_B: return "b";
+        case SDL_CONTROLLER_BUTTON_X: return "x";
+        case SDL_CONTROLLER_BUTTON_Y: return "y";
+        case SDL_CONTROLLER_BUTTON_BACK: return "back";
+        case SDL_CONTROLLER_BUTTON_START: return "start";
+        case SDL_CONTROLLER_BUTTON_GUIDE: return "guide";
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return "lb";
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return "rb";
+        case SDL_CONTROLLER_BUTTON_DPAD_UP: return "up";
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return "down";
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return "left";
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return "right";
+        default: return nullptr;
+    }
 }
 
 }  // namespace lh

@@ -1,7 +1,9 @@
 // Turns window events into what the game reads: the primary pointer (left mouse button or the
-// first touch finger, in drawable pixels with y upward) and keys by lower-case name, plus the
-// window actions the loop handles itself (quit, focus lost, resize, fullscreen). No lifecycle
-// calls: the frame loop feeds it every SDL event, then drains the input queue once per frame.
+// first touch finger, in drawable pixels with y upward), keys by lower-case name and gamepad
+// buttons by name (SDL's game controller layout; the left stick pushed past half way reads as
+// the buttons "stickleft" ... "stickdown"), plus the window actions the loop handles itself
+// (quit, focus lost, resize, fullscreen, a gamepad to open or close). No lifecycle calls: the
+// frame loop feeds it every SDL event, then drains the input queue once per frame.
 #pragma once
 
 #include <SDL2/SDL.h>
@@ -16,11 +18,21 @@ namespace lh {
 class EventMapper {
 public:
     struct InputEvent {
-        enum class Kind { PointerDown, PointerMove, PointerUp, KeyDown, KeyUp } kind;
+        enum class Kind {
+            PointerDown,
+            PointerMove,
+            PointerUp,
+            KeyDown,
+            KeyUp,
+            PadDown,
+            PadUp,
+            PadConnected,
+            PadDisconnected
+        } kind;
         Vec2 position{0, 0};         // pointer events: drawable pixels, origin bottom-left
-        std::array<char, 16> key{};  // key events: lower-case name, NUL-terminated
+        std::array<char, 16> key{};  // key events: lower-case name; pad events: the button
     };
-    enum class Action { None, Quit, FocusLost, FocusGained, Resized, ToggleFullscreen };
+    enum class Action { None, Quit, FocusLost, FocusGained, Resized, ToggleFullscreen, PadAdded, PadRemoved };
 
     EventMapper();
 
@@ -39,14 +51,33 @@ public:
     bool pointerDown() const { return m_pointerDown; }
     Vec2 pointerPosition() const { return m_pointer; }
 
+    // After Action::PadAdded: the device index to open. After Action::PadRemoved: the instance
+    // id of the gamepad to close.
+    int padDevice() const { return m_padDevice; }
+    // The frontend opened the gamepad with this instance id; its buttons count from now on.
+    void padOpened(SDL_JoystickID id);
+    int padsOpen() const { return m_padCount; }
+
     // The game's name for a key ("escape", "left", "p", "f3", "enter"), or nullptr for keys the
     // game has no use for.
     static const char* keyName(SDL_Keycode key);
+    // The game's name for a gamepad button ("a", "b", "start", "left" for the d-pad), or nullptr.
+    static const char* padButtonName(Uint8 button);
+
+    // The stick counts as pushed beyond this (of 32767), and as let go again below kStickRelease.
+    static constexpr int kStickPress = 16000;
+    static constexpr int kStickRelease = 8000;
 
 private:
     Vec2 fromWindow(float x, float y) const;
     void pushPointer(InputEvent::Kind kind, Vec2 at);
     void pushKey(InputEvent::Kind kind, const char* name);
+    struct Pad {
+        SDL_JoystickID id = -1;
+        int stickX = 0, stickY = 0;  // -1, 0, +1: which way the left stick is pushed
+    };
+    Pad* pad(SDL_JoystickID id);
+    void stickAxis(Pad& p, int& state, Sint16 value, const char* negative, const char* positive);
 
     std::vector<InputEvent> m_queue;  // reserved once; cleared each frame without freeing
     int m_windowW = 720, m_windowH = 1280;
@@ -56,6 +87,10 @@ private:
     SDL_FingerID m_finger = 0;  // the finger acting as the pointer
     bool m_fingerActive = false;
     bool m_mouseActive = false;
+    static constexpr int kMaxPads = 4;
+    std::array<Pad, kMaxPads> m_pads{};
+    int m_padCount = 0;
+    int m_padDevice = -1;
 };
 
 }  // namespace lh

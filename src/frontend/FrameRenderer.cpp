@@ -83,13 +83,13 @@ void drawSky(UiPainter& p, Vec2 window, float horizonY, float s, const Color& fo
 FrameRenderer::FrameRenderer() = default;
 FrameRenderer::~FrameRenderer() = default;
 
-bool FrameRenderer::init(Engine& engine, std::string& error) {
+bool FrameRenderer::init(Engine& engine, std::string& error, const std::string& contentDir) {
     (void)engine;
     m_scene = std::make_unique<SceneRenderer>();
     m_ui = std::make_unique<UiRenderer>();
     m_collector = std::make_unique<SceneCollector>();
     if (!m_scene->init(error)) return false;
-    if (!m_ui->init(error)) return false;
+    if (!m_ui->init(error, contentDir)) return false;
     return true;
 }
 

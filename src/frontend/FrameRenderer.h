@@ -20,7 +20,7 @@ public:
     FrameRenderer();
     ~FrameRenderer();
 
-    bool init(Engine& engine, std::string& error);
+    bool init(Engine& engine, std::string& error, const std::string& contentDir = {});
     void enableVideoOverlay(Engine& engine);
     void draw(Engine& engine, const CanvasScaler& canvas, int windowW, int windowH, float realFrameSeconds);
 

@@ -25,6 +25,7 @@
 #include "frontend/WindowMode.h"
 #include "platform/Audio.h"
 #include "platform/Engine.h"
+#include "platform/Log.h"
 
 namespace lh {
 
@@ -61,7 +62,10 @@ struct SdlWindow {
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
     bool initialised = false;
+    bool noGamepads = false;
+    std::vector<SDL_GameController*> pads;
     ~SdlWindow() {
+        for (SDL_GameController* p : pads) SDL_GameControllerClose(p);
         if (context) SDL_GL_DeleteContext(context);
         if (window) SDL_DestroyWindow(window);
         // SDL stays initialised until the process ends: SDL_Quit would unload the GL and sound
@@ -90,6 +94,8 @@ const char* openWindow(SdlWindow& sdl, const WindowOptions& opts) {
     const char* noDisplay = "lanehound: no display available (set DISPLAY, or use --headless)";
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return noDisplay;
     sdl.initialised = true;
+    // Gamepads are welcome but not needed: a machine without the joystick driver plays on.
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) sdl.noGamepads = true;
     if (!onRealDisplay()) return noDisplay;
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -105,6 +111,50 @@ const char* openWindow(SdlWindow& sdl, const WindowOptions& opts) {
     if (!sdl.context) return "lanehound: cannot create an OpenGL 3.3 context";
     SDL_GL_MakeCurrent(sdl.window, sdl.context);
     return nullptr;
+}
+
+// Gamepad layouts beyond the ones SDL knows: a gamecontrollerdb.txt in the save's folder or the
+// content folder (SDL itself reads the file named by SDL_GAMECONTROLLERCONFIG_FILE).
+void loadPadMappings(const std::vector<std::string>& folders, Log& log) {
+    for (const std::string& dir : folders) {
+        if (dir.empty()) continue;
+        const std::string path = dir + "/gamecontrollerdb.txt";
+        std::FILE* f = std::fopen(path.c_str(), "rb");
+        if (!f) continue;
+        std::fclose(f);
+        const int n = SDL_GameControllerAddMappingsFromFile(path.c_str());
+        if (n < 0)
+            log.write("gamepads: cannot read " + path + ": " + SDL_GetError());
+        else
+            log.write("gamepads: " + std::to_string(n) + " layouts from " + path);
+    }
+}
+
+void openPad(SdlWindow& sdl, EventMapper& mapper, Engine& engine) {
+    const int index = mapper.padDevice();
+    if (!SDL_IsGameController(index)) return;
+    SDL_GameController* pad = SDL_GameControllerOpen(index);
+    if (!pad) {
+        engine.log().write(std::string("gamepads: cannot open one: ") + SDL_GetError());
+        return;
+    }
+    const SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));
+    for (SDL_GameController* p : sdl.pads)
+        if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(p)) == id) {
+            SDL_GameControllerClose(pad);  // already open: SDL counts opens
+            return;
+        }
+    sdl.pads.push_back(pad);
+    mapper.padOpened(id);
+}
+
+void closePad(SdlWindow& sdl, SDL_JoystickID id) {
+    for (std::size_t i = 0; i < sdl.pads.size(); ++i)
+        if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(sdl.pads[i])) == id) {
+            SDL_GameControllerClose(sdl.pads[i]);
+            sdl.pads.erase(sdl.pads.begin() + static_cast<std::ptrdiff_t>(i));
+            return;
+        }
 }
 
 void printBench(const FrameStats& run, const FrameStats& empty) {
@@ -145,7 +195,7 @@ int runWindowed(GameSession& session, const WindowOptions& opts, lh::Function<bo
 
     FrameRenderer renderer;
     std::string error;
-    if (!renderer.init(engine, error)) {
+    if (!renderer.init(engine, error, session.contentDir())) {
         std::cerr << "lanehound: the renderer could not start: " << error << '\n';
         return 1;
     }
@@ -167,6 +217,8 @@ int runWindowed(GameSession& session, const WindowOptions& opts, lh::Function<bo
 
     EventMapper mapper;
     InputBridge bridge;
+    // Pads plugged in before the start arrive as "added" events like later ones.
+    if (!sdl.noGamepads) loadPadMappings({session.dataDir(), session.contentDir()}, engine.log());
     CanvasScaler canvas;
     auto applySize = [&] {
         int ww = 0, wh = 0, dw = 0, dh = 0;
@@ -219,6 +271,12 @@ int runWindowed(GameSession& session, const WindowOptions& opts, lh::Function<bo
                     break;
                 case EventMapper::Action::Resized:
                     applySize();
+                    break;
+                case EventMapper::Action::PadAdded:
+                    openPad(sdl, mapper, engine);
+                    break;
+                case EventMapper::Action::PadRemoved:
+                    closePad(sdl, mapper.padDevice());
                     break;
                 case EventMapper::Action::ToggleFullscreen:
                     switchMode(!mode.fullscreen());

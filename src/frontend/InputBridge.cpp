@@ -14,6 +14,18 @@
 
 namespace lh {
 
+namespace {
+
+// While a video plays, the keys and buttons that press its one control (skip, then close).
+bool videoKey(const char* key) {
+    return std::strcmp(key, "escape") == 0 || std::strcmp(key, "enter") == 0 || std::strcmp(key, "space") == 0;
+}
+bool videoPadButton(const char* button) {
+    return std::strcmp(button, "a") == 0 || std::strcmp(button, "b") == 0;
+}
+
+}  // namespace
+
 void InputBridge::feed(Engine& engine, const EventMapper& mapper, VideoOverlay* video, Vec2 window,
                        float uiScale) {
     using K = EventMapper::InputEvent::Kind;
@@ -41,13 +53,29 @@ void InputBridge::feed(Engine& engine, const EventMapper& mapper, VideoOverlay* 
             case K::KeyUp: {
                 const bool down = ev.kind == K::KeyDown;
                 if (down && std::strcmp(ev.key.data(), "f3") == 0) m_f3 = true;
-                if (videoUp && std::strcmp(ev.key.data(), "escape") == 0) {
+                if (videoUp && videoKey(ev.key.data())) {
                     if (down) video->back();
                     continue;  // the back key belongs to the video while it plays
                 }
                 in.keyEvent(ev.key.data(), down);
                 break;
             }
+            case K::PadDown:
+            case K::PadUp: {
+                const bool down = ev.kind == K::PadDown;
+                if (videoUp && videoPadButton(ev.key.data())) {
+                    if (down) video->back();
+                    continue;
+                }
+                in.padButton(ev.key.data(), down);
+                break;
+            }
+            case K::PadConnected:
+                in.padConnection(true);
+                break;
+            case K::PadDisconnected:
+                in.padConnection(false);
+                break;
         }
     }
     // A video that starts mid-press must not leave the game's pointer held.

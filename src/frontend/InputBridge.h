@@ -16,8 +16,9 @@ class VideoOverlay;
 
 class InputBridge {
 public:
-    // Queues this frame's pointer and key events into the engine's input; while a rewarded
-    // video plays, the pointer and the back key go to it instead.
+    // Queues this frame's pointer, key and gamepad events into the engine's input; while a
+    // rewarded video plays, the pointer and the keys that press its control (Escape, Enter,
+    // Space, the gamepad's A and B) go to it instead.
     void feed(Engine& engine, const EventMapper& mapper, VideoOverlay* video, Vec2 window, float uiScale);
     // Lets go of held input and presses the pause button (see pressPauseButton).
     bool onFocusLost(Engine& engine);

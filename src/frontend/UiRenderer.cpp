@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <optional>
 
+#include "frontend/FontFinder.h"
 #include "frontend/SceneRenderer.h"
 #include "platform/Engine.h"
 #include "platform/Focus.h"
@@ -54,14 +55,13 @@ std::string boldPath(const std::string& regular) {
 }  // namespace
 
 bool UiRenderer::init(std::string& error, const std::string& contentDir) {
-    (void)contentDir;
     if (!m_batch.init(error)) return false;
-    const char* env = std::getenv("LH_FONT_PATH");
-#ifdef LH_FONT_PATH
-    const std::string path = env && *env ? env : LH_FONT_PATH;
-#else
-    const std::string path = env && *env ? env : "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-#endif
+    const FontSearch found = findFont(contentDir);
+    if (!found.path) {
+        error = found.error();
+        return false;
+    }
+    const std::string path = *found.path;
     if (!m_font.load(path, error)) return false;
     m_font.upload();
     // Bold captions use the bold cut when it sits beside the regular one.

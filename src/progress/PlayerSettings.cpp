@@ -150,6 +150,15 @@ SettingsStore& PlayerSettings::store() const { return engine().settings(); }
 int PlayerSettings::getInt(const char* key) const { return store().getInt(key); }
 bool PlayerSettings::setInt(const char* key, int v) { return store().setInt(key, v); }
 
+std::optional<std::string> PlayerSettings::inputKeys(const std::string& key) const {
+    if (!store().hasKey(key)) return std::nullopt;
+    return store().getString(key);
+}
+
+void PlayerSettings::setInputKeys(const std::string& key, const std::string& keys) { store().setString(key, keys); }
+
+void PlayerSettings::deleteInputKeys(const std::string& key) { store().deleteKey(key); }
+
 PlayerSettings::Transaction::Transaction() { lh::engine().settings().beginTransaction(); }
 
 PlayerSettings::Transaction::~Transaction() { commit(); }

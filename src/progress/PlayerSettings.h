@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -107,6 +108,12 @@ public:
     bool setCyberBoxCardValue(int v);
     bool cyberBoxIsTutorial() const;
     bool setCyberBoxIsTutorial(int v);
+
+    // The player's own keys for a control, under the "Input." keys of our own (a string of key
+    // names); none when the player never changed them.
+    std::optional<std::string> inputKeys(const std::string& key) const;
+    void setInputKeys(const std::string& key, const std::string& keys);
+    void deleteInputKeys(const std::string& key);
 
     // Makes the saved keys written while it lives one committed write: a purchase or a reward
     // that changes several keys is on disk whole or not at all. Scopes nest. commit() ends the

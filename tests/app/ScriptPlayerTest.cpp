@@ -61,7 +61,8 @@ INSTANTIATE_TEST_SUITE_P(
                     FrameCase{"wait 1", 60, 60}, FrameCase{"wait 1", 30, 30}, FrameCase{"wait 0.01", 60, 1},
                     FrameCase{"wait 10", 60, 600}, FrameCase{"wait 100", 50, 5000},
                     FrameCase{"wait 1000", 60, 60000}, FrameCase{"wait 0.5\nwait 0.5", 60, 60},
-                    FrameCase{"tap", 60, 2}, FrameCase{"key escape", 60, 2},
+                    FrameCase{"tap", 60, 2}, FrameCase{"key escape", 60, 2}, FrameCase{"key shift+tab", 60, 2},
+                    FrameCase{"pad a", 60, 2}, FrameCase{"pad disconnect", 60, 1},
                     FrameCase{"swipe left", 60, 1 + ScriptPlayer::kSwipeMoveFrames + 1},
                     FrameCase{"pointer down 1 1\npointer move 2 2\npointer up 2 2", 60, 3},
                     FrameCase{"ad skipped\nclock +5\ndump", 60, 0}));
@@ -92,6 +93,7 @@ public:
         bool pressed, held, released;
         Vec2 at;
         bool escapeDown, escapeUp;
+        bool shiftTab, tap, back, padLost;
     };
     std::vector<Seen> frames;
 
@@ -99,7 +101,9 @@ protected:
     void update() override {
         const Input& in = engine().input();
         frames.push_back({in.pointerPressed(), in.pointerHeld(), in.pointerReleased(), in.pointerPosition(),
-                          in.keyDown("escape"), in.keyUp("escape")});
+                          in.keyDown("escape"), in.keyUp("escape"), in.key("shift") && in.keyDown("tab"),
+                          in.actionDown(Input::Action::Tap), in.actionDown(Input::Action::Back),
+                          in.padDisconnected()});
     }
 };
 
@@ -148,6 +152,19 @@ TEST_F(ScriptInput, KeysAndPointerLinesReachTheInputStep) {
     EXPECT_EQ(f[2].at, Vec2(10, 20));
     EXPECT_TRUE(f[3].released);
     EXPECT_EQ(f[3].at, Vec2(15, 25));
+}
+
+TEST_F(ScriptInput, ShiftedKeysAndGamepadLinesReachTheInputStep) {
+    play("key shift+tab\npad connect\npad a\npad b\npad disconnect");
+    const auto& f = recorder->frames;
+    ASSERT_EQ(f.size(), 8u);
+    EXPECT_TRUE(f[0].shiftTab) << "shift is down when tab goes down";
+    EXPECT_FALSE(f[1].shiftTab);
+    EXPECT_TRUE(f[3].tap);
+    EXPECT_FALSE(f[4].tap);
+    EXPECT_TRUE(f[5].back);
+    EXPECT_TRUE(f[7].padLost);
+    EXPECT_EQ(e.input().padsConnected(), 0);
 }
 
 TEST_F(ScriptInput, ClickOnASceneObjectPressesWhereTheCameraSeesItsVolume) {

@@ -65,6 +65,20 @@ TEST(Script, EveryCommandParsesWithItsArguments) {
     EXPECT_EQ(c[14].line, 17);
 }
 
+TEST(Script, PadButtonsAndShiftedKeysReadWithoutCase) {
+    ScriptParseResult r = Script::parse("key Shift+Tab\npad Start\npad stickLeft\npad DISCONNECT\nkey pause\n", "p.txt");
+    ASSERT_TRUE(r.script) << r.error;
+    const auto& c = r.script->commands();
+    ASSERT_EQ(c.size(), 5u);
+    EXPECT_EQ(c[0].kind, ScriptCommand::Kind::Key);
+    EXPECT_EQ(c[0].name, "shift+tab");
+    EXPECT_EQ(c[1].kind, ScriptCommand::Kind::Pad);
+    EXPECT_EQ(c[1].name, "start");
+    EXPECT_EQ(c[2].name, "stickleft");
+    EXPECT_EQ(c[3].name, "disconnect");
+    EXPECT_EQ(c[4].name, "pause");
+}
+
 TEST(Script, AByteOrderMarkBeforeTheFirstCommandIsSkipped) {
     ScriptParseResult r = Script::parse("\xEF\xBB\xBF" "frames 2\n", "bom.txt");
     ASSERT_TRUE(r.script) << r.error;
@@ -117,11 +131,17 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"tap now", "too many arguments to tap (usage: tap)"},
         BadLine{"key", "missing argument to key (usage: key NAME)"},
         BadLine{"key f13",
-                "key: unknown key name 'f13' (escape, space, enter, tab, backspace, left, right, up, "
-                "down, a-z, 0-9, f1-f12)"},
+                "key: unknown key name 'f13' (escape, space, enter, tab, backspace, shift, pause, left, "
+                "right, up, down, a-z, 0-9, f1-f12, shift+KEY)"},
         BadLine{"key esc",
-                "key: unknown key name 'esc' (escape, space, enter, tab, backspace, left, right, up, "
-                "down, a-z, 0-9, f1-f12)"},
+                "key: unknown key name 'esc' (escape, space, enter, tab, backspace, shift, pause, left, "
+                "right, up, down, a-z, 0-9, f1-f12, shift+KEY)"},
+        BadLine{"key shift+", "key: unknown key name 'shift+' (escape, space, enter, tab, backspace, shift, pause, "
+                              "left, right, up, down, a-z, 0-9, f1-f12, shift+KEY)"},
+        BadLine{"pad", "missing argument to pad (usage: pad BUTTON)"},
+        BadLine{"pad z",
+                "pad: unknown button 'z' (a, b, x, y, back, start, guide, lb, rb, up, down, left, right, "
+                "stickleft, stickright, stickup, stickdown, connect, disconnect)"},
         BadLine{"answer yes", "answer: 'yes' is not red, green or ok"},
         BadLine{"ad watched", "ad: 'watched' is not finished, skipped, failed or unavailable"},
         BadLine{"clock 60", "clock: '60' must be +SECONDS (the clock only moves forward)"},

@@ -128,7 +128,8 @@ TEST(EventMapper, KeysByName) {
         EXPECT_STREQ(m.events()[0].key.data(), c.name);
         EXPECT_EQ(m.events()[1].kind, Kind::KeyUp);
     }
-    EXPECT_EQ(EventMapper::keyName(SDLK_LSHIFT), nullptr);
+    EXPECT_STREQ(EventMapper::keyName(SDLK_RSHIFT), "shift");  // Shift+Tab steps the focus back
+    EXPECT_EQ(EventMapper::keyName(SDLK_LCTRL), nullptr);
 }
 
 TEST(EventMapper, WindowActions) {
@@ -143,6 +144,95 @@ TEST(EventMapper, WindowActions) {
     EXPECT_EQ(m.handle(key(SDL_KEYDOWN, SDLK_F11)), EventMapper::Action::ToggleFullscreen);
     EXPECT_EQ(m.handle(key(SDL_KEYUP, SDLK_F11)), EventMapper::Action::None);
     EXPECT_TRUE(m.events().empty());
+}
+
+SDL_Event padDevice(Uint32 type, Sint32 which) {
+    SDL_Event e{};
+    e.type = type;
+    e.cdevice.which = which;
+    return e;
+}
+SDL_Event padButton(Uint32 type, SDL_JoystickID pad, Uint8 button) {
+    SDL_Event e{};
+    e.type = type;
+    e.cbutton.which = pad;
+    e.cbutton.button = button;
+    return e;
+}
+SDL_Event padAxis(SDL_JoystickID pad, Uint8 axis, Sint16 value) {
+    SDL_Event e{};
+    e.type = SDL_CONTROLLERAXISMOTION;
+    e.caxis.which = pad;
+    e.caxis.axis = axis;
+    e.caxis.value = value;
+    return e;
+}
+
+// "kind:name" of each queued event, for short expectations.
+std::string queued(const EventMapper& m) {
+    std::string out;
+    for (const auto& ev : m.events()) {
+        if (!out.empty()) out += ' ';
+        switch (ev.kind) {
+            case Kind::PadDown: out += "down:"; break;
+            case Kind::PadUp: out += "up:"; break;
+            case Kind::PadConnected: out += "connected"; break;
+            case Kind::PadDisconnected: out += "disconnected"; break;
+            default: out += "other:"; break;
+        }
+        out += ev.key.data();
+    }
+    return out;
+}
+
+TEST(EventMapper, GamepadsComeGoAndPressButtonsByName) {
+    EventMapper m;
+    // A pad plugged in: the loop is asked to open it, and only an opened pad's buttons count.
+    EXPECT_EQ(m.handle(padDevice(SDL_CONTROLLERDEVICEADDED, 0)), EventMapper::Action::PadAdded);
+    EXPECT_EQ(m.padDevice(), 0);
+    m.handle(padButton(SDL_CONTROLLERBUTTONDOWN, 7, SDL_CONTROLLER_BUTTON_A));
+    EXPECT_TRUE(m.events().empty());
+    m.padOpened(7);
+    m.handle(padButton(SDL_CONTROLLERBUTTONDOWN, 7, SDL_CONTROLLER_BUTTON_A));
+    m.handle(padButton(SDL_CONTROLLERBUTTONUP, 7, SDL_CONTROLLER_BUTTON_A));
+    m.handle(padButton(SDL_CONTROLLERBUTTONDOWN, 7, SDL_CONTROLLER_BUTTON_START));
+    m.handle(padButton(SDL_CONTROLLERBUTTONDOWN, 7, SDL_CONTROLLER_BUTTON_DPAD_LEFT));
+    m.handle(padButton(SDL_CONTROLLERBUTTONDOWN, 7, SDL_CONTROLLER_BUTTON_B));
+    EXPECT_EQ(queued(m), "connected down:a up:a down:start down:left down:b");
+    m.clear();
+    // Unplugged: said once, for a pad we had; a stranger's removal is nobody's business.
+    EXPECT_EQ(m.handle(padDevice(SDL_CONTROLLERDEVICEREMOVED, 9)), EventMapper::Action::None);
+    EXPECT_EQ(m.handle(padDevice(SDL_CONTROLLERDEVICEREMOVED, 7)), EventMapper::Action::PadRemoved);
+    EXPECT_EQ(m.padDevice(), 7);
+    EXPECT_EQ(queued(m), "disconnected");
+    EXPECT_EQ(m.padsOpen(), 0);
+}
+
+TEST(EventMapper, TheLeftStickPushedPastHalfWayIsAButtonWithSomePlay) {
+    EventMapper m;
+    m.padOpened(3);
+    m.clear();
+    struct Step {
+        Uint8 axis;
+        Sint16 value;
+        const char* expect;
+    } steps[] = {
+        {SDL_CONTROLLER_AXIS_LEFTX, 5000, ""},                      // resting near the middle
+        {SDL_CONTROLLER_AXIS_LEFTX, -20000, "down:stickleft"},
+        {SDL_CONTROLLER_AXIS_LEFTX, -12000, ""},                     // eased off, still held
+        {SDL_CONTROLLER_AXIS_LEFTX, 30000, "up:stickleft down:stickright"},  // flicked across
+        {SDL_CONTROLLER_AXIS_LEFTX, 0, "up:stickright"},
+        {SDL_CONTROLLER_AXIS_LEFTY, -32768, "down:stickup"},        // SDL's y grows downward
+        {SDL_CONTROLLER_AXIS_RIGHTX, 32767, ""},                     // the right stick steers nothing
+    };
+    for (const Step& s : steps) {
+        m.handle(padAxis(3, s.axis, s.value));
+        EXPECT_EQ(queued(m), s.expect) << s.value;
+        m.clear();
+    }
+    // Pulled out while pushed up: the stick is let go with it.
+    m.handle(padDevice(SDL_CONTROLLERDEVICEREMOVED, 3));
+    EXPECT_EQ(queued(m), "up:stickup disconnected");
 }
 
 }  // namespace

@@ -44,6 +44,32 @@ TEST(InputBridge, PointerAndKeysReachTheGameInTheSameFrame) {
     EXPECT_TRUE(engine.input().keyDown("escape"));
 }
 
+TEST(InputBridge, GamepadButtonsAndItsComingAndGoingReachTheGame) {
+    Engine engine;
+    EventMapper mapper;
+    InputBridge bridge;
+    mapper.padOpened(1);
+    SDL_Event a{};
+    a.type = SDL_CONTROLLERBUTTONDOWN;
+    a.cbutton.which = 1;
+    a.cbutton.button = SDL_CONTROLLER_BUTTON_A;
+    mapper.handle(a);
+    bridge.feed(engine, mapper, nullptr, Vec2(720, 1280), 1);
+    mapper.clear();
+    engine.tick(1.0f / 60);
+    EXPECT_TRUE(engine.input().actionDown(Input::Action::Tap));
+    EXPECT_EQ(engine.input().padsConnected(), 1);
+    SDL_Event gone{};
+    gone.type = SDL_CONTROLLERDEVICEREMOVED;
+    gone.cdevice.which = 1;
+    mapper.handle(gone);
+    bridge.feed(engine, mapper, nullptr, Vec2(720, 1280), 1);
+    mapper.clear();
+    engine.tick(1.0f / 60);
+    EXPECT_TRUE(engine.input().padDisconnected());
+    EXPECT_FALSE(engine.input().actionHeld(Input::Action::Tap));
+}
+
 TEST(InputBridge, LosingFocusPressesThePauseButtonOnlyWhenItIsThere) {
     struct Case {
         const char* what;
