@@ -10,6 +10,7 @@ packages=(
   libsqlite3-dev sqlite3 nlohmann-json3-dev libcli11-dev
   xvfb xauth libgl1-mesa-dri
   clang libclang-rt-dev
+  dpkg-dev fakeroot desktop-file-utils
 )
 
 missing=()

@@ -16,6 +16,7 @@
 #endif
 
 #include "content/Session.h"
+#include "frontend/AppIcon.h"
 #include "frontend/AudioOutput.h"
 #include "frontend/CanvasScaler.h"
 #include "frontend/EventMapper.h"
@@ -85,6 +86,20 @@ bool onRealDisplay() {
     return asked && name == asked;
 }
 
+// The name the desktop entry gives the game (Name=) and its window class (StartupWMClass=).
+constexpr const char* kWindowTitle = "Lanehound";
+constexpr const char* kWindowClass = "lanehound";
+
+void setWindowIcon(SDL_Window* window) {
+    constexpr int kSize = 64;
+    std::vector<std::uint8_t> px = paintAppIcon(kSize);
+    SDL_Surface* icon =
+        SDL_CreateRGBSurfaceWithFormatFrom(px.data(), kSize, kSize, 32, kSize * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!icon) return;
+    SDL_SetWindowIcon(window, icon);
+    SDL_FreeSurface(icon);
+}
+
 // Opens the window with a GL 3.3 core context; returns what went wrong, or null.
 const char* openWindow(SdlWindow& sdl, const WindowOptions& opts) {
 #if defined(__SANITIZE_ADDRESS__)
@@ -92,6 +107,10 @@ const char* openWindow(SdlWindow& sdl, const WindowOptions& opts) {
     __lsan::ScopedDisabler systemLibrariesKeepTheirMemory;
 #endif
     const char* noDisplay = "lanehound: no display available (set DISPLAY, or use --headless)";
+    // The window's class is the desktop entry's StartupWMClass (and Wayland's app id its file
+    // name), so that task bars put the window under the game's name and icon.
+    setenv("SDL_VIDEO_X11_WMCLASS", kWindowClass, 0);
+    setenv("SDL_VIDEO_WAYLAND_WMCLASS", kWindowClass, 0);
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return noDisplay;
     sdl.initialised = true;
     // Gamepads are welcome but not needed: a machine without the joystick driver plays on.
@@ -104,9 +123,10 @@ const char* openWindow(SdlWindow& sdl, const WindowOptions& opts) {
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     // Fullscreen comes after the window is open (WindowMode), where a bare X server is handled.
     const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    sdl.window = SDL_CreateWindow("Lanehound", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, opts.width,
+    sdl.window = SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, opts.width,
                                   opts.height, flags);
     if (!sdl.window) return noDisplay;
+    setWindowIcon(sdl.window);
     sdl.context = SDL_GL_CreateContext(sdl.window);
     if (!sdl.context) return "lanehound: cannot create an OpenGL 3.3 context";
     SDL_GL_MakeCurrent(sdl.window, sdl.context);
