@@ -4,6 +4,7 @@
 
 #include "content/UiBuild.h"
 #include "game/CanvasManager.h"
+#include "game/ControlsPanelController.h"
 #include "game/GameManager.h"
 #include "game/PausePanelController.h"
 #include "game/SettingsCanvasController.h"
@@ -149,7 +150,7 @@ void buildPausePanel(Scene& s, CanvasManager& cm, GameObject& root) {
     pp->musicBtnImage = music->targetGraphic();
     button(s, "pausePlayBtn", pause, Vec2(300, 100), Vec2(0, 20), "PLAY", kGreenColor, [w] {
         if (PausePanelController* p = w.get()) p->play();
-    });
+    })->focusFirst = true;  // the keyboard's way back into the run
     button(s, "pauseRestartBtn", pause, Vec2(300, 100), Vec2(0, -110), "RESTART", kButtonColor, [w] {
         if (PausePanelController* p = w.get()) p->restart();
     });
@@ -158,6 +159,46 @@ void buildPausePanel(Scene& s, CanvasManager& cm, GameObject& root) {
     });
     pause->setActive(false);
     cm.pausePanel = pause;
+}
+
+// The keys of the game's actions: a row each, two key buttons a row, and the way back.
+void buildControlsPanel(Scene& s, GameObject& settings, GameObject& controls) {
+    Button* open = button(s, "controlsBtn", &controls, Vec2(380, 100), Vec2(0, -260), "CONTROLS", kButtonColor, {});
+    // After the screen's controls, so that the view lies over them; they are put away meanwhile.
+    GameObject* panel = group(s, "controlsPanel", &settings, true);
+    auto* cp = panel->addComponent<ControlsPanelController>();
+    cp->covered = &controls;
+    Weak<ControlsPanelController> w(cp);
+    open->addListener([w] {
+        if (ControlsPanelController* c = w.get()) c->show();
+    });
+    image(s, "controlsBack", panel, Vec2(660, 1000), Vec2(0, -30), kPanelColor);
+    label(s, "controlsTitle", panel, Vec2(560, 90), Vec2(0, 400), "CONTROLS", 60)->bold = true;
+    static const char* const kRowNames[] = {"Left", "Right", "Up", "Down", "Tap", "Pause"};
+    for (std::size_t r = 0; r < ControlsPanelController::kActions.size(); ++r) {
+        const float y = 280.0f - 100.0f * static_cast<float>(r);
+        const std::string row = std::string("bind") + kRowNames[r];
+        label(s, (row + "Caption").c_str(), panel, Vec2(200, 70), Vec2(-200, y),
+              ControlsPanelController::actionCaption(ControlsPanelController::kActions[r]), 36);
+        for (int p = 0; p < Input::kKeysPerAction; ++p) {
+            const std::string name = row + std::to_string(p + 1);
+            const int rowIndex = static_cast<int>(r);
+            Button* b = button(s, name.c_str(), panel, Vec2(180, 80), Vec2(10.0f + 200.0f * static_cast<float>(p), y),
+                               "", kButtonColor, [w, rowIndex, p] {
+                                   if (ControlsPanelController* c = w.get()) c->listen(rowIndex, p);
+                               }, 32);
+            cp->keyTexts[r][static_cast<std::size_t>(p)] =
+                b->gameObject().findChild(name + "Text")->getComponent<Text>();
+        }
+    }
+    cp->hint = label(s, "controlsHint", panel, Vec2(600, 100), Vec2(0, -330), "Choose a key to change it", 30);
+    button(s, "controlsDefaultsBtn", panel, Vec2(260, 90), Vec2(-150, -450), "DEFAULTS", kRedColor, [w] {
+        if (ControlsPanelController* c = w.get()) c->resetToDefaults();
+    }, 34);
+    button(s, "controlsBackBtn", panel, Vec2(260, 90), Vec2(150, -450), "BACK", kButtonColor, [w] {
+        if (ControlsPanelController* c = w.get()) c->back();
+    }, 34);
+    panel->setActive(false);
 }
 
 void buildSettings(Scene& s, CanvasManager& cm, GameObject& root) {
@@ -202,7 +243,7 @@ void buildSettings(Scene& s, CanvasManager& cm, GameObject& root) {
     // Test builds only: clears the saved data; the next start begins as a new player, so the
     // game closes rather than play on over a store it no longer matches.
     sc->resetBtn = &button(
-                        s, "resetBtn", controls, Vec2(380, 100), Vec2(0, -260), "RESET SAVE", kRedColor,
+                        s, "resetBtn", controls, Vec2(380, 100), Vec2(0, -390), "RESET SAVE", kRedColor,
                         [] {
                             if (PlayerSettings* ps = PlayerSettings::instance()) ps->deleteAll();
                             engine().app().quit();
@@ -222,6 +263,7 @@ void buildSettings(Scene& s, CanvasManager& cm, GameObject& root) {
         controls->setActive(true);
         if (SettingsCanvasController* c = w.get()) c->backFromCrdits();
     });
+    buildControlsPanel(s, *settings, *controls);  // last: it lies over the screen's other controls
 
     settings->setActive(false);
     cm.settingsCanvasObject = settings;

@@ -224,31 +224,12 @@ void Focus::replaceLost() {
             setCurrent(c.object);
             return;
         }
-    GameObject* pick = m_controls.front().object;
-    if (m_hadFocus) {
-        float best = 1e30f;
-        for (const Control& c : m_controls) {
-            const float d = glm::length(c.rect.center() - m_lastCentre);
-            if (d < best) best = d, pick = c.object;
-        }
-    }
-    setCurrent(pick);
+    setCurrent(m_controls.front().object);
 }
 
 GameObject* Focus::current() {
-    GameObject* obj = m_current.get();
-    if (auto c = check(obj)) {
-        m_lastCentre = c->rect.center();
-        m_hadFocus = true;
-        return obj;
-    }
-    replaceLost();
-    obj = m_current.get();
-    if (auto c = check(obj)) {
-        m_lastCentre = c->rect.center();
-        m_hadFocus = true;
-    }
-    return obj;
+    if (!check(m_current.get())) replaceLost();
+    return m_current.get();
 }
 
 GameObject* Focus::peek() const {
@@ -256,8 +237,8 @@ GameObject* Focus::peek() const {
     return check(obj) ? obj : nullptr;
 }
 
-std::optional<Rect> Focus::rect() {
-    auto c = check(current());
+std::optional<Rect> Focus::rect() const {
+    auto c = check(m_current.get());
     if (!c) return std::nullopt;
     return c->rect;
 }
@@ -342,11 +323,17 @@ void Focus::process() {
     else if (free && in.actionDown(A::Down))
         move = Move::Down;
     const bool pressed = in.keyDown("enter") || (free && in.actionDown(A::Tap));
+    // A focus whose control went away (a screen changed, a window opened or closed) moves on
+    // at once, so that the ring is always where the next key acts.
+    bool moved = false;
+    if ((m_visible || move || pressed) && !check(m_current.get())) {
+        replaceLost();
+        moved = true;
+    }
     if (!move && !pressed) return;
-    if (!m_visible) {
+    if (!m_visible || moved) {
         // The first key shows where the focus is; the next one acts.
         m_visible = true;
-        current();
         return;
     }
     if (move)

@@ -3,8 +3,11 @@
 // the d-pad and left stick). It serves every screen without code of its own: the controls are
 // the buttons a finger could press at their centre (active, interactable, on a live screen
 // canvas, not covered by a window or a panel) and the scene objects that carry a FocusTarget.
-// The engine runs process() right after the pointer (frame step 1); the frontend draws the ring
-// around rect() while visible().
+// When the focused control can no longer act, the focus moves on in the same frame: back to the
+// last control that had it and can act again (a closed window returns it), else to a button
+// marked focusFirst, else to the first control in reading order; the key that arrives then only
+// shows the ring. The engine runs process() right after the pointer (frame step 1); the
+// frontend draws the ring around rect() while visible().
 #pragma once
 
 #include <array>
@@ -69,8 +72,9 @@ public:
     // The control with the focus if it can still take it, else null; changes nothing.
     GameObject* peek() const;
     bool visible() const { return m_visible; }
-    // Where the ring goes, in reference pixels of the screen canvas.
-    std::optional<Rect> rect();
+    // Where the ring goes, in reference pixels of the screen canvas; none when the focused
+    // control can no longer act (the next frame moves it on).
+    std::optional<Rect> rect() const;
 
     // What the keys do, for callers that steer the focus themselves (tests, tools).
     void move(Move m);
@@ -103,8 +107,6 @@ private:
     std::vector<Control> m_controls;
     Weak<GameObject> m_current;
     std::array<Weak<GameObject>, kHistory> m_history{};  // most recent first
-    Vec2 m_lastCentre{0, 0};
-    bool m_hadFocus = false;
     bool m_visible = false;
     std::uint64_t m_claimFrame = 0;
     bool m_claimed = false;

@@ -107,5 +107,69 @@ TEST_F(ControlsTest, BindingAKeyMovesItFromItsOldActionAndSavesBoth) {
     EXPECT_FALSE(engine().settings().hasKey("Input.Tap"));
 }
 
+class ControlsPanelTest : public ControlsTest {
+protected:
+    void openPanel() {
+        startGame();
+        ASSERT_TRUE(press("settingsButton"));
+        ASSERT_TRUE(press("controlsBtn"));
+        panel = engine().scene().find("controlsPanel");
+        ASSERT_TRUE(shown(panel));
+    }
+    std::string caption(const char* button) {
+        GameObject* b = engine().scene().find(button);
+        return b ? b->findChild(std::string(button) + "Text")->getComponent<Text>()->text() : "?";
+    }
+    std::string hint() { return engine().scene().find("controlsHint")->getComponent<Text>()->text(); }
+    GameObject* panel = nullptr;
+};
+
+TEST_F(ControlsPanelTest, AKeyButtonTakesTheNextKeyAndTheSaveKeepsIt) {
+    openPanel();
+    EXPECT_FALSE(shown(cm().backBtn)) << "the way out is the panel's own back button, as for the credits";
+    EXPECT_EQ(caption("bindTap1"), "SPACE");
+    EXPECT_EQ(caption("bindTap2"), "-");
+    ASSERT_TRUE(press("bindTap2"));
+    EXPECT_EQ(caption("bindTap2"), "...");
+    pressKey("f");
+    EXPECT_EQ(caption("bindTap2"), "F");
+    EXPECT_EQ(engine().settings().getString("Input.Tap"), "space f");
+    // Escape keeps the key; Backspace leaves the place empty.
+    ASSERT_TRUE(press("bindLeft1"));
+    pressKey("escape");
+    EXPECT_EQ(caption("bindLeft1"), "LEFT");
+    EXPECT_EQ(gm().state, GameManager::State::Settings) << "the caught Escape is not the back button";
+    ASSERT_TRUE(press("bindLeft2"));
+    pressKey("backspace");
+    EXPECT_EQ(caption("bindLeft2"), "-");
+    EXPECT_EQ(engine().settings().getString("Input.Left"), "left");
+    // A key of the game's own is refused with a word why.
+    ASSERT_TRUE(press("bindUp1"));
+    pressKey("tab");
+    EXPECT_EQ(caption("bindUp1"), "UP");
+    EXPECT_NE(hint().find("TAB belongs to the game"), std::string::npos) << hint();
+    ASSERT_TRUE(press("controlsDefaultsBtn"));
+    EXPECT_EQ(caption("bindTap2"), "-");
+    EXPECT_FALSE(engine().settings().hasKey("Input.Tap"));
+    ASSERT_TRUE(press("controlsBackBtn"));
+    EXPECT_FALSE(shown(panel));
+    EXPECT_TRUE(shown(cm().backBtn));
+}
+
+TEST_F(ControlsPanelTest, LeavingWhileAKeyIsAwaitedGivesTheKeyboardBack) {
+    openPanel();
+    ASSERT_TRUE(press("bindRight1"));
+    EXPECT_TRUE(engine().input().capturing());
+    ASSERT_TRUE(press("controlsBackBtn"));
+    EXPECT_FALSE(engine().input().capturing());
+    ASSERT_TRUE(press("controlsBtn"));
+    ASSERT_TRUE(press("bindRight1"));
+    gm().gotoMainMenu();  // the screen goes away under it
+    step();
+    EXPECT_FALSE(engine().input().capturing());
+    pressKey("escape");
+    EXPECT_EQ(windows().size(), 1u) << "Escape is the back button again";
+}
+
 }  // namespace
 }  // namespace lh
