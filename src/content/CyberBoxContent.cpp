@@ -14,6 +14,7 @@
 #include "game/GameManager.h"
 #include "platform/Animator.h"
 #include "platform/Engine.h"
+#include "platform/Focus.h"
 #include "platform/GameObject.h"
 #include "platform/Physics.h"
 #include "platform/Resources.h"
@@ -266,6 +267,7 @@ void CyberBoxContent::build(Scene& s, CanvasManager& cm, GameManager& gm) {
     box->startMaterial = m_full;
     box->neonMaterial = m_neon;
     auto* tap = root->addComponent<CyberBoxClicker>();
+    root->addComponent<FocusTarget>()->throughOthers = true;  // its tap, like the clicker's, is never hidden
     tap->myEvent.push_back([] {
         GameManager* g = GameManager::instance();
         // Only the menu's box is a way in (not the menu of a return run's present time, the

@@ -18,6 +18,7 @@
 #include "platform/Render.h"
 #include "platform/Scene.h"
 #include "platform/UI.h"
+#include "platform/Focus.h"
 #include "widgets/RotObjectByMouse.h"
 
 namespace lh {
@@ -196,6 +197,7 @@ void MenuContent::build(Scene& s, CanvasManager& cm, GameManager& gm) {
     stroke->transform().setPosition(Vec3(-0.5f, 2.5f, 5.6f));
     stroke->addComponent<BoxCollider>()->size = Vec3(5, 5, 6.4f);
     stroke->addComponent<ObjectSwipeDetecter>();
+    stroke->addComponent<FocusTarget>()->onPress.push_back([] { ObjectSwipeDetecter::pet(); });
     gm.objectSwipeDetecter = stroke;
 
     // Drag-to-turn in the upgrade store: a strip in front of the store dog.
@@ -203,6 +205,11 @@ void MenuContent::build(Scene& s, CanvasManager& cm, GameManager& gm) {
     rotorObj->transform().setPosition(Vec3(-42, 2, -26));
     rotorObj->addComponent<BoxCollider>()->size = Vec3(8, 3, 1);
     gm.rotor = rotorObj->addComponent<RotObjectByMouse>();
+    // The keyboard turns the dog with left and right while the strip has the focus.
+    Weak<RotObjectByMouse> rotor(gm.rotor);
+    rotorObj->addComponent<FocusTarget>()->onStep = [rotor](int step) {
+        if (RotObjectByMouse* r = rotor.get()) r->rotateBy(static_cast<float>(step) * 3.0f);
+    };
 
     // The start-menu board, above the menu dog (it drifts away down the road in a run).
     // Both menu boards face the menu camera, up the road; a run sees only their backs.

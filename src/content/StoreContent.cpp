@@ -16,6 +16,7 @@
 #include "platform/Animator.h"
 #include "platform/Camera.h"
 #include "platform/Engine.h"
+#include "platform/Focus.h"
 #include "platform/GameObject.h"
 #include "platform/Physics.h"
 #include "platform/Render.h"
@@ -114,6 +115,7 @@ GameObject* piece(Scene& s, const ViewFrame& v, const char* name, GameObject* pa
 void hitVolume(GameObject* o, const ViewFrame& v, Vec2 sizePx, float depth, float thick) {
     const float u = v.unitsPerPixel(depth);
     o->addComponent<BoxCollider>()->size = Vec3(sizePx.x * u, sizePx.y * u, std::max(thick, 0.1f));
+    o->addComponent<FocusTarget>();  // Enter taps it as a finger would
 }
 
 // A world canvas laid out in reference pixels at the scale that makes one of its pixels one

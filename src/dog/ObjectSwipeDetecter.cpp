@@ -12,17 +12,13 @@
 
 namespace lh {
 
-namespace {
-
-void petTheDog() {
+void ObjectSwipeDetecter::pet() {
     GameManager* gm = GameManager::instance();
     if (!gm) return;
     Animator* a = gm->dogAnimator();
     if (!a) return;
     a->setTrigger(gm->dogName() == "Huski" ? "pet_huski" : "pet");
 }
-
-}  // namespace
 
 void ObjectSwipeDetecter::update() {
     Input& in = engine().input();
@@ -54,7 +50,7 @@ void ObjectSwipeDetecter::update() {
     }
     if (glm::distance(hit->point, startPos) > kStrokeMove) {
         if (!isGladim) {
-            petTheDog();
+            pet();
             isGladim = true;
             isKick = false;
         }

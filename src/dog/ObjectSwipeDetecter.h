@@ -21,6 +21,9 @@ public:
     bool isGladim = false;  // the stroke's "pet" has been started
     bool isKick = false;    // the press began on the object
 
+    // One stroke's "pet" animation, as a finger's stroke starts it (the keyboard's press).
+    static void pet();
+
 protected:
     void update() override;
 };

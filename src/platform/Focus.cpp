@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "platform/Camera.h"
 #include "platform/Engine.h"
@@ -142,29 +143,35 @@ std::optional<Focus::Control> Focus::checkTarget(FocusTarget& t) const {
     Camera* cam = Camera::main();
     if (!volume || !volume->isActiveAndEnabled() || !cam) return std::nullopt;
     const Bounds b = volume->worldBounds();
-    const Vec3 centre = cam->worldToScreenPoint(b.center());
-    if (!(centre.z > 0)) return std::nullopt;
-    const Vec2 screen(centre.x, centre.y);
-    const Vec2 cp = m_ui.screenToCanvas(screen);
-    if (!kScreen.contains(cp) || m_ui.hitTest(cp)) return std::nullopt;
-    auto hit = m_engine.physics().raycast(cam->screenPointToRay(screen));
-    if (!hit || hit->collider != volume) return std::nullopt;
-    // The ring goes round the volume's corners as the camera sees them.
+    // The volume as the camera sees it, cut to the screen: a box half off the edge is pressed
+    // in the middle of the part that shows, where a finger would go.
     Vec2 lo(1e30f), hi(-1e30f);
     for (int i = 0; i < 8; ++i) {
         const Vec3 corner((i & 1) ? b.max.x : b.min.x, (i & 2) ? b.max.y : b.min.y, (i & 4) ? b.max.z : b.min.z);
         const Vec3 s = cam->worldToScreenPoint(corner);
-        if (!(s.z > 0)) continue;
+        if (!(s.z > 0)) return std::nullopt;  // partly behind the camera: nothing to aim at
         const Vec2 p = m_ui.screenToCanvas(Vec2(s.x, s.y));
         lo = glm::min(lo, p);
         hi = glm::max(hi, p);
     }
     lo = glm::max(lo, kScreen.min());
     hi = glm::min(hi, kScreen.max());
+    if (!(hi.x > lo.x) || !(hi.y > lo.y)) return std::nullopt;
+    const Rect shown{lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+    const Vec2 cp = shown.center();
+    if (m_ui.hitTest(cp)) return std::nullopt;
+    const Vec2 screen = m_ui.canvasToScreen(cp);
+    const Ray ray = cam->screenPointToRay(screen);
+    if (t.throughOthers) {
+        if (!volume->intersectRay(ray, std::numeric_limits<float>::infinity())) return std::nullopt;
+    } else {
+        auto hit = m_engine.physics().raycast(ray);
+        if (!hit || hit->collider != volume) return std::nullopt;
+    }
     Control out;
     out.object = &obj;
     out.target = &t;
-    out.rect = hi.x > lo.x && hi.y > lo.y ? Rect{lo.x, lo.y, hi.x - lo.x, hi.y - lo.y} : Rect{cp.x - 40, cp.y - 40, 80, 80};
+    out.rect = shown;
     out.screen = screen;
     return out;
 }

@@ -34,14 +34,18 @@ class GameObject;
 // with no actions taps the primary pointer at the volume's centre as a finger would (so the
 // object's ObjectClicker, or whatever reads the pointer, acts as usual). With onStep set, left
 // and right while it has the focus call it with -1 or +1 instead of moving the focus (a rotor
-// turned by dragging). It can take the focus while its object is active, its volume is live,
-// the main camera sees the volume's centre first and no interface element lies over it.
+// turned by dragging). It can take the focus while its object is active, its volume is live
+// and (partly) on the screen, and at the middle of the part that shows the main camera's ray
+// meets the volume first (or at all, with throughOthers) and no interface element lies over it.
 class FocusTarget final : public Component {
 public:
     ~FocusTarget() override;
 
     std::vector<Callback> onPress;
     Function<void(int)> onStep;
+    // For an object whose own pointer code asks only whether the ray meets its volume, not
+    // whether it meets it first: other volumes in front of it do not keep the focus away.
+    bool throughOthers = false;
 
     static const std::vector<FocusTarget*>& live();
 

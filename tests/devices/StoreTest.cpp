@@ -23,6 +23,7 @@
 #include "platform/Analytics.h"
 #include "platform/Animator.h"
 #include "platform/Camera.h"
+#include "platform/Focus.h"
 #include "platform/SettingsStore.h"
 #include "services/AdsManager.h"
 #include "widgets/ProgressBarCircle.h"
@@ -162,6 +163,29 @@ TEST_F(Store, EnteringShowsTheHelmetSlotWithWhatTheDogWears) {
         EXPECT_EQ(store().priceArmorValue->text(), c.armor);
         EXPECT_EQ(helmetShown(), c.worn ? 0 : -1);
     }
+}
+
+TEST_F(Store, TheKeyboardReachesTheWorkshopsObjectsAndTapsThemLikeAFinger) {
+    wallet(1000, 5, /*pliers*/ 2, /*screwdriver*/ 1);
+    enterStore();
+    Focus& focus = engine().ui().focus();
+    auto focusOn = [&](const std::string& name) {
+        for (int i = 0; i < 20; ++i) {
+            GameObject* at = focus.current();
+            if (focus.visible() && at && at->name() == name) return true;
+            pressKey("tab");
+        }
+        return false;
+    };
+    ASSERT_TRUE(focusOn("arrowRight"));
+    pressKey("enter");
+    step();
+    pressKey("enter");
+    step();
+    EXPECT_EQ(helmetShown(), 1) << "two presses of Enter page twice, as two taps do";
+    ASSERT_TRUE(focusOn("buyBtn"));
+    pressKey("enter");
+    EXPECT_EQ(saved().coins(), 1000 - kVisorPrice);
 }
 
 TEST_F(Store, PagingToAnAffordableDeviceAndBuyingItTakesOnlyTheCoins) {

@@ -3,6 +3,7 @@
 // nothing that cannot act (hidden, switched off, under a window, off the screen) takes it.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -311,6 +312,31 @@ TEST_F(FocusTargetTest, AnInterfaceElementOverItOrAHiddenVolumeKeepsItOut) {
     EXPECT_EQ(focus().controls().size(), 1u);
     target->gameObject().getComponent<BoxCollider>()->setEnabled(false);
     EXPECT_TRUE(focus().controls().empty());
+}
+
+TEST_F(FocusTargetTest, AVolumeInFrontHidesItUnlessItsTapLooksThroughAndHalfOffTheEdgeCounts) {
+    GameObject* shutter = scene.createObject("shutter");
+    shutter->transform().setPosition(Vec3(0, 0, -4));
+    shutter->addComponent<BoxCollider>()->size = Vec3(1, 1, 0.2f);
+    frame();
+    EXPECT_TRUE(focus().controls().empty()) << "the ray through its middle meets the shutter first";
+    target->throughOthers = true;
+    ASSERT_EQ(focus().controls().size(), 1u);
+    target->throughOthers = false;
+    shutter->setActive(false);
+    // Half off the right edge: the press goes to the middle of the part that shows.
+    Camera* cam = Camera::main();
+    const float halfWidth = 10 * std::tan(cam->fieldOfView * 0.5f * 3.14159265f / 180) * cam->aspect();
+    const Vec3 edge = cam->transform().position() + Vec3(0, 0, 10);
+    target->transform().setPosition(edge + Vec3(halfWidth, 0, 0));  // its middle on the edge
+    const float rightEdge = static_cast<float>(eng.screenWidth());
+    const auto& list = focus().controls();
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_LT(list[0].screen.x, rightEdge);
+    EXPECT_GT(list[0].screen.x, rightEdge * 0.7f);
+    EXPECT_LE(list[0].rect.xMax(), Canvas::kReferenceWidth);
+    target->transform().setPosition(edge + Vec3(40, 0, 0));
+    EXPECT_TRUE(focus().controls().empty()) << "wholly off the screen";
 }
 
 }  // namespace
