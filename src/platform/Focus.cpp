@@ -33,24 +33,33 @@ Rect canvasRect(const RectTransform& rt, const Canvas& root) {
     return Rect{lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
 }
 
+// Insertion sort: stable, in place (no buffer to allocate in a frame), and there are only a
+// few dozen controls.
+template <class Less>
+void insertionSort(std::vector<Focus::Control>& list, std::size_t from, std::size_t to, Less less) {
+    for (std::size_t i = from + 1; i < to; ++i) {
+        Focus::Control c = list[i];
+        std::size_t j = i;
+        for (; j > from && less(c, list[j - 1]); --j) list[j] = list[j - 1];
+        list[j] = c;
+    }
+}
+
 // Row by row from the top, left to right in a row: a control belongs to the row of the first
 // control above it whose height its centre still falls within.
 void sortReadingOrder(std::vector<Focus::Control>& list) {
-    auto above = [](const Focus::Control& a, const Focus::Control& b) {
+    insertionSort(list, 0, list.size(), [](const Focus::Control& a, const Focus::Control& b) {
         return a.rect.center().y > b.rect.center().y;
-    };
-    std::stable_sort(list.begin(), list.end(), above);
+    });
     std::size_t rowStart = 0;
     while (rowStart < list.size()) {
         const Rect& first = list[rowStart].rect;
         const float rowBottom = first.center().y - first.height * 0.5f;
         std::size_t rowEnd = rowStart + 1;
         while (rowEnd < list.size() && list[rowEnd].rect.center().y >= rowBottom) ++rowEnd;
-        std::stable_sort(list.begin() + static_cast<std::ptrdiff_t>(rowStart),
-                         list.begin() + static_cast<std::ptrdiff_t>(rowEnd),
-                         [](const Focus::Control& a, const Focus::Control& b) {
-                             return a.rect.center().x < b.rect.center().x;
-                         });
+        insertionSort(list, rowStart, rowEnd, [](const Focus::Control& a, const Focus::Control& b) {
+            return a.rect.center().x < b.rect.center().x;
+        });
         rowStart = rowEnd;
     }
 }
