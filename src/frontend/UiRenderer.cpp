@@ -192,15 +192,16 @@ void UiRenderer::drawFocus(Engine& engine) {
     if (!focus.visible()) return;
     const std::optional<Rect> r = focus.rect();
     if (!r) return;
-    // A bright ring a little outside the control, breathing in real time so that it reads as
-    // the keyboard's and not part of the picture; a dark edge keeps it visible on light buttons.
+    // A bright ring a little outside the control, its yellow breathing towards white in real
+    // time so that it reads as the keyboard's and not part of the picture; a dark edge keeps it
+    // visible on light buttons.
     const float t = engine.time().realtimeSinceStartup();
-    const float glow = 0.85f + 0.15f * std::sin(t * 5.0f);
+    const float glow = 0.5f + 0.5f * std::sin(t * 5.0f);
     const Vec2 pad(12.0f);
     const UiRect outer{Vec2(r->xMin(), r->yMin()) - pad, Vec2(r->xMax(), r->yMax()) + pad};
     m_painter.frame(outer, 12, Color(0.05f, 0.0f, 0.12f, 0.85f));
     const UiRect inner{outer.min + Vec2(3), outer.max - Vec2(3)};
-    m_painter.frame(inner, 7, Color(1.0f, 0.95f, 0.3f, glow));
+    m_painter.frame(inner, 7, Color(1.0f, 0.88f + 0.12f * glow, 0.15f + 0.55f * glow, 1.0f));
 }
 
 void UiRenderer::drawFrameTimes(const CanvasScaler& canvas, float frameSeconds) {
