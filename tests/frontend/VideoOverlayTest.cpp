@@ -4,9 +4,12 @@
 #include <optional>
 #include <string_view>
 
+#include "frontend/EventMapper.h"
+#include "frontend/InputBridge.h"
 #include "frontend/VideoOverlay.h"
 #include "platform/Ads.h"
 #include "platform/Engine.h"
+#include "platform/Input.h"
 
 namespace lh {
 namespace {
@@ -78,6 +81,50 @@ TEST_F(VideoOverlayTest, TheBackKeySkipsAndPressesElsewhereAreSwallowed) {
     overlay.update(0.1f);
     EXPECT_FALSE(overlay.active());
     EXPECT_FALSE(overlay.press(Vec2(360, 640), window, 1));
+}
+
+TEST_F(VideoOverlayTest, TheKeysAndTheGamepadPressItsControlAndTheGameSeesNone) {
+    struct Case {
+        const char* what;
+        SDL_Event event;
+    };
+    auto keyDown = [](SDL_Keycode k) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.sym = k;
+        return e;
+    };
+    auto padDown = [](Uint8 b) {
+        SDL_Event e{};
+        e.type = SDL_CONTROLLERBUTTONDOWN;
+        e.cbutton.which = 1;
+        e.cbutton.button = b;
+        return e;
+    };
+    const Case cases[] = {{"Enter", keyDown(SDLK_RETURN)},
+                          {"Space", keyDown(SDLK_SPACE)},
+                          {"A", padDown(SDL_CONTROLLER_BUTTON_A)},
+                          {"B", padDown(SDL_CONTROLLER_BUTTON_B)}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!overlay.active()) {
+            engine.ads().show("rewardedVideo");
+            overlay.update(0);
+        }
+        ASSERT_TRUE(overlay.active());
+        const int before = results.finishes;
+        EventMapper mapper;
+        mapper.padOpened(1);
+        mapper.handle(c.event);
+        InputBridge bridge;
+        bridge.feed(engine, mapper, &overlay, window, 1);
+        for (int i = 0; i < 4; ++i) engine.tick(1.0f / 60);
+        EXPECT_EQ(results.finishes, before + 1);
+        EXPECT_EQ(*results.last, AdsService::ShowResult::Skipped);
+        EXPECT_FALSE(engine.input().actionHeld(Input::Action::Tap)) << "the game under it got nothing";
+        EXPECT_FALSE(engine.input().key("enter"));
+        overlay.update(0.1f);
+    }
 }
 
 TEST(VideoOverlayScripted, AScriptedOutcomeOtherThanFinishedIsGivenAtOnce) {
