@@ -241,6 +241,9 @@ void Focus::replaceLost() {
             return;
         }
     setCurrent(m_controls.front().object);
+    // A screen's controls may come a few frames apart (a lesson's lock lifting on arrival): the
+    // first of them is only a stand-in until a focusFirst button shows.
+    m_provisionalUntil = m_engine.time().frameCount() + kProvisionalFrames;
 }
 
 GameObject* Focus::current() {
@@ -343,8 +346,17 @@ void Focus::process() {
     // at once, so that the ring is always where the next key acts.
     bool moved = false;
     if ((m_visible || move || pressed) && !check(m_current.get())) {
+        m_provisionalUntil = 0;
         replaceLost();
         moved = true;
+    } else if (m_visible && m_engine.time().frameCount() < m_provisionalUntil) {
+        gather();
+        for (const Control& c : m_controls)
+            if (c.button && c.button->focusFirst && c.object != m_current.get()) {
+                m_current = c.object;
+                m_provisionalUntil = 0;
+                break;
+            }
     }
     if (!move && !pressed) return;
     if (!m_visible || moved) {
@@ -352,6 +364,7 @@ void Focus::process() {
         m_visible = true;
         return;
     }
+    m_provisionalUntil = 0;  // the player acts on where it is: it stays their choice
     if (move)
         this->move(*move);
     else

@@ -106,12 +106,14 @@ private:
     void pressControl(const Control& c);
 
     static constexpr int kHistory = 4;
+    static constexpr std::uint64_t kProvisionalFrames = 30;
     Engine& m_engine;
     EventSystem& m_ui;
     std::vector<Control> m_controls;
     Weak<GameObject> m_current;
     std::array<Weak<GameObject>, kHistory> m_history{};  // most recent first
     bool m_visible = false;
+    std::uint64_t m_provisionalUntil = 0;  // frame until which a first-in-order pick may yield
     std::uint64_t m_claimFrame = 0;
     bool m_claimed = false;
     // A target pressed by tapping the pointer: the release follows on the next frame.

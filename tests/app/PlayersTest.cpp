@@ -92,7 +92,7 @@ TEST_F(Players, AKeyboardOnlyPlayerGoesEverywhere) {
     expectStory(d, {
                        {"MainMenu", "playButton", false, "Center"},
                        {"Settings", "bindLeft2", false, "Center"},  // J given to Left
-                       {"MainMenu", "objectSwipeDetecter", false, "Center"},  // the first control back
+                       {"MainMenu", "playButton", false, "Center"},
                        {"PetShop", "nextDogBtn", false, "Center"},
                        {"MainMenu", "petShopButton", false, "Center"},  // the quit window answered NO
                        {"Play", "pausePlayBtn", true, "Left"},
@@ -113,7 +113,7 @@ TEST_F(Players, AGamepadOnlyPlayerGoesEverywhere) {
     expectStory(d, {
                        {"MainMenu", "playButton", false, "Center"},
                        {"Settings", "bindLeft1", false, "Center"},
-                       {"MainMenu", "objectSwipeDetecter", false, "Center"},
+                       {"MainMenu", "playButton", false, "Center"},
                        {"PetShop", "nextDogBtn", false, "Center"},
                        {"MainMenu", "petShopButton", false, "Center"},
                        {"Play", "pausePlayBtn", true, "Left"},  // Start

@@ -185,6 +185,24 @@ TEST(Focus, ControlsThatCannotActNeverTakeTheFocus) {
     }
 }
 
+TEST_F(FocusTest, AScreensFirstButtonTakesOverFromAStandInThatCameFirst) {
+    button("first", 200, 1100);
+    Button* play = button("play", 360, 400);
+    play->focusFirst = true;
+    play->gameObject().setActive(false);  // its lock lifts a few frames after the arrival
+    frame();
+    key("tab");
+    ASSERT_EQ(focused(), "first");
+    play->gameObject().setActive(true);
+    frame();
+    EXPECT_EQ(focused(), "play");
+    // Once the player has acted on where the focus is, it stays where they put it.
+    key("up");
+    ASSERT_EQ(focused(), "first");
+    for (int i = 0; i < 3; ++i) frame();
+    EXPECT_EQ(focused(), "first");
+}
+
 TEST_F(FocusTest, AClosedWindowGivesTheFocusBackToTheControlBelow) {
     button("left", 150, 640);
     button("right", 570, 640);
