@@ -5,6 +5,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -151,9 +153,12 @@ TEST(SettingsStoreTest, ReportedWriteSurvivesSigkill) {
 // transaction per step and is killed mid-loop; the save never holds one without the other.
 TEST(SettingsStoreTest, ATransactionIsOnDiskWholeOrNotAtAll) {
     TempDir dir;
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
     pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
+        close(fds[0]);
         std::string message;
         auto store = SettingsStore::open(dir.path, message);
         if (!store) _exit(2);
@@ -162,10 +167,17 @@ TEST(SettingsStoreTest, ATransactionIsOnDiskWholeOrNotAtAll) {
             store->setInt("Settings.Coins", -i);
             store->setInt("Shop.Bulldog.Helmet", i);
             if (!store->commitTransaction()) _exit(3);
+            // Under way: the kill may land now. (A fixed delay found a loaded machine's child
+            // still opening the store.)
+            if (i == 20 && write(fds[1], "w", 1) != 1) _exit(4);
         }
         _exit(0);
     }
-    usleep(150 * 1000);
+    close(fds[1]);
+    char started = 0;
+    ASSERT_EQ(read(fds[0], &started, 1), 1) << "the child wrote nothing";
+    close(fds[0]);
+    usleep(30 * 1000);
     kill(child, SIGKILL);
     int status = 0;
     waitpid(child, &status, 0);
@@ -300,25 +312,51 @@ TEST(SettingsStoreTest, AnEmptyFileLeftByAStartCutShortIsAFreshSaveWithNoMessage
 // The first start makes the new save under another name and renames it into place, so a kill
 // at any moment of it leaves no save or a sound one, never one the next start calls damaged.
 TEST(SettingsStoreTest, AFirstStartKilledAtAnyMomentLeavesNoDamagedSave) {
-    std::srand(7);
-    int killedMidway = 0;
-    for (int i = 0; i < 150; ++i) {
-        TempDir dir;
-        pid_t child = fork();
-        ASSERT_GE(child, 0);
+    auto firstStart = [](const std::string& path) {
+        const pid_t child = fork();
         if (child == 0) {
             std::string message;
-            auto store = SettingsStore::open(dir.path, message);
+            auto store = SettingsStore::open(path, message);
             if (!store) _exit(2);
             store->beginTransaction();
             for (int k = 0; k < 36; ++k) store->setInt("Key." + std::to_string(k), k);
             _exit(store->commitTransaction() ? 0 : 3);
         }
-        usleep(static_cast<useconds_t>(std::rand() % 4000));
+        return child;
+    };
+    auto micros = [](std::chrono::steady_clock::time_point since) {
+        return static_cast<long>(
+            std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - since)
+                .count());
+    };
+    // The kills are spread over what a whole first start takes on this machine as it is now (a
+    // loaded one takes longer), so that most of them land in the middle of one.
+    long span = 0;
+    {
+        TempDir dir;
+        const auto start = std::chrono::steady_clock::now();
+        const pid_t child = firstStart(dir.path);
+        ASSERT_GE(child, 0);
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        span = std::max(micros(start), 500L);
+    }
+    std::srand(7);
+    int killedMidway = 0;
+    for (int i = 0; i < 150; ++i) {
+        TempDir dir;
+        const auto start = std::chrono::steady_clock::now();
+        pid_t child = firstStart(dir.path);
+        ASSERT_GE(child, 0);
+        usleep(static_cast<useconds_t>(std::rand() % span));
         kill(child, SIGKILL);
         int status = 0;
         waitpid(child, &status, 0);
-        if (WIFSIGNALED(status)) ++killedMidway;
+        if (WIFSIGNALED(status))
+            ++killedMidway;
+        else
+            span = std::max(micros(start) * 9 / 10, 500L);  // the machine got quicker
         SettingsStore::OpenResult r = SettingsStore::openDir(dir.path);
         ASSERT_TRUE(r.store) << r.message;
         EXPECT_EQ(r.message, "") << "kill " << i;
