@@ -1,12 +1,15 @@
 // A file system for SQLite that fails on demand: wraps the default one and, while `full` is
-// set, answers every write to a file with SQLITE_FULL, as a disk with no room left does.
+// set (or the file named by `fullWhileExists` exists, for a test that drives another process),
+// answers every write to a file with SQLITE_FULL, as a disk with no room left does.
 // Install() makes it the default for the connections opened after it; Remove() undoes that.
 #pragma once
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cstring>
+#include <string>
 
 namespace lh::test {
 
@@ -14,6 +17,7 @@ class FaultVfs {
 public:
     static inline std::atomic<bool> full{false};
     static inline std::atomic<int> writesFailed{0};
+    static inline std::string fullWhileExists;
 
     static void install() {
         if (s_installed) return;
@@ -61,7 +65,7 @@ private:
             return r->pMethods->xRead(r, p, n, o);
         };
         m.xWrite = [](sqlite3_file* f, const void* p, int n, sqlite3_int64 o) {
-            if (full) {
+            if (full || (!fullWhileExists.empty() && ::access(fullWhileExists.c_str(), F_OK) == 0)) {
                 ++writesFailed;
                 return SQLITE_FULL;
             }

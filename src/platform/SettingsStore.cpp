@@ -238,6 +238,12 @@ struct Probe {
         fault = classify(rc);
         if (fault == Fault::None) fault = Fault::Unreadable;
         detail = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+        // A log index that cannot grow on a full disk comes back as an input/output error.
+        const int sysErr = db ? sqlite3_system_errno(db) : 0;
+        if (fault == Fault::Unreadable && (sysErr == ENOSPC || sysErr == EDQUOT)) {
+            fault = Fault::Full;
+            detail = std::strerror(sysErr);
+        }
         close();
         return *this;
     }
@@ -348,8 +354,9 @@ std::string immutableUri(const std::string& path) {
 }
 
 // Opens the file and, when `full`, checks it whole: the integrity check reads every page, so
-// that damage shows here rather than at some later read.
-Probe probe(const std::string& path, bool writable, bool full) {
+// that damage shows here rather than at some later read. `fileAlone`: a writable open was
+// refused for want of room or of permission, not for a lock.
+Probe probe(const std::string& path, bool writable, bool full, bool fileAlone = false) {
     Probe p;
     struct stat st {};
     if (stat(path.c_str(), &st) == 0) {
@@ -361,7 +368,18 @@ Probe probe(const std::string& path, bool writable, bool full) {
     if (rc != SQLITE_OK) return p.fail(rc);
     harden(p.db, kOpenBusyMs);
     std::string error;
-    if (!writable && fileSize(path + "-wal") <= 0 && !fileExists(path + "-shm")) {
+    if (!writable && fileAlone && fileSize(path + "-wal") <= 0 && !fileExists(path + "-journal")) {
+        // The log holds nothing, so the file alone is the whole save (an index beside it is what a
+        // failed open began). It is read as it stands, without locks (the data folder's lock keeps
+        // every other copy of the game from writing it meanwhile) and without making a log and an
+        // index: made beside a read-only file they would be read-only too, and keep every later
+        // start from writing the save once the file is writable again.
+        p.close();
+        rc = sqlite3_open_v2(immutableUri(path).c_str(), &p.db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI,
+                             nullptr);
+        if (rc != SQLITE_OK) return p.fail(rc);
+        harden(p.db, kOpenBusyMs);
+    } else if (!writable && fileSize(path + "-wal") <= 0 && !fileExists(path + "-shm")) {
         // A read-only folder: the log's index cannot be made, so SQLite would refuse to read. With
         // no log holding anything, the file alone is the whole save and may be read as it stands.
         // Only then: a lock held by another program must still keep the game out.
@@ -555,7 +573,7 @@ SettingsStore::OpenResult SettingsStore::openDir(const std::string& dir) {
     bool readOnly = false;
     if (p.fault != Fault::None && p.fault != Fault::Damaged) {
         // Not damaged, only not writable now: read what it holds and keep it where it is.
-        Probe ro = probe(path, false, true);
+        Probe ro = probe(path, false, true, p.fault == Fault::Full || p.fault == Fault::ReadOnly);
         if (ro.fault == Fault::None) {
             ro.detail = why(p);
             p = std::move(ro);
