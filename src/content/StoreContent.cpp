@@ -115,7 +115,11 @@ GameObject* piece(Scene& s, const ViewFrame& v, const char* name, GameObject* pa
 void hitVolume(GameObject* o, const ViewFrame& v, Vec2 sizePx, float depth, float thick) {
     const float u = v.unitsPerPixel(depth);
     o->addComponent<BoxCollider>()->size = Vec3(sizePx.x * u, sizePx.y * u, std::max(thick, 0.1f));
-    o->addComponent<FocusTarget>();  // Enter taps it as a finger would
+    // Enter taps it as a finger would; while the tool panel is open the store takes no taps.
+    o->addComponent<FocusTarget>()->canAct = [] {
+        CanvasManager* cm = CanvasManager::instance();
+        return !(cm && cm->toolBuyPanel && cm->toolBuyPanel->gameObject().activeInHierarchy());
+    };
 }
 
 // A world canvas laid out in reference pixels at the scale that makes one of its pixels one

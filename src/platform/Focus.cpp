@@ -148,6 +148,7 @@ std::optional<Focus::Control> Focus::checkButton(Button& b) const {
 std::optional<Focus::Control> Focus::checkTarget(FocusTarget& t) const {
     GameObject& obj = t.gameObject();
     if (&t.scene() != &m_engine.scene() || !t.isActiveAndEnabled() || obj.destroyRequested()) return std::nullopt;
+    if (t.canAct && !t.canAct()) return std::nullopt;
     Collider* volume = obj.getComponent<Collider>();
     Camera* cam = Camera::main();
     if (!volume || !volume->isActiveAndEnabled() || !cam) return std::nullopt;

@@ -43,6 +43,9 @@ public:
 
     std::vector<Callback> onPress;
     Function<void(int)> onStep;
+    // The object's own guard, for one whose pointer code ignores taps at times (a panel open
+    // over a screen that does not cover it): while it answers false the focus leaves it alone.
+    Function<bool()> canAct;
     // For an object whose own pointer code asks only whether the ray meets its volume, not
     // whether it meets it first: other volumes in front of it do not keep the focus away.
     bool throughOthers = false;

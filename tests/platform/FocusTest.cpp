@@ -328,6 +328,11 @@ TEST_F(FocusTargetTest, AnInterfaceElementOverItOrAHiddenVolumeKeepsItOut) {
     panel->gameObject().setActive(false);
     frame();
     EXPECT_EQ(focus().controls().size(), 1u);
+    bool open = false;
+    target->canAct = [&open] { return open; };
+    EXPECT_TRUE(focus().controls().empty()) << "its own guard says it takes no taps now";
+    open = true;
+    EXPECT_EQ(focus().controls().size(), 1u);
     target->gameObject().getComponent<BoxCollider>()->setEnabled(false);
     EXPECT_TRUE(focus().controls().empty());
 }
