@@ -1,5 +1,7 @@
 #include "content/DataFile.h"
 
+#include <algorithm>
+
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -41,9 +43,18 @@ DataFile DataFile::load(const std::string& path, std::string displayName) {
         f.m_error = f.m_name + ": cannot be read (missing file?)";
         return f;
     }
-    std::string text(kMaxBytes + 1, '\0');
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    text.resize(static_cast<std::size_t>(in.gcount()));
+    // Room for the size measured and one byte more, so a file that grew since is noticed and
+    // read on, up to one byte past the limit; not the whole limit for every small file.
+    std::string text;
+    std::size_t want = std::min(static_cast<std::size_t>(st.st_size) + 1, kMaxBytes + 1);
+    for (;;) {
+        const std::size_t have = text.size();
+        text.resize(want);
+        in.read(text.data() + have, static_cast<std::streamsize>(want - have));
+        text.resize(have + static_cast<std::size_t>(in.gcount()));
+        if (text.size() < want || want == kMaxBytes + 1) break;
+        want = std::min(want * 2, kMaxBytes + 1);
+    }
     if (text.size() > kMaxBytes) {
         f.m_error = f.m_name + ": more than the " + std::to_string(kMaxBytes) + " bytes a content file may have";
         return f;

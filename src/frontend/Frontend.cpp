@@ -16,6 +16,7 @@
 #endif
 
 #include "content/Session.h"
+#include "dog/SwipeController.h"
 #include "frontend/AppIcon.h"
 #include "frontend/AudioOutput.h"
 #include "frontend/CanvasScaler.h"
@@ -177,10 +178,12 @@ void closePad(SdlWindow& sdl, SDL_JoystickID id) {
         }
 }
 
-void printBench(const FrameStats& run, const FrameStats& empty) {
+void printBench(const FrameStats& run, const FrameStats& all, const FrameStats& empty) {
     const float rm = run.median() * 1000, rp = run.percentile(99) * 1000;
     const float em = empty.median() * 1000, ep = empty.percentile(99) * 1000;
-    std::printf("frame bench (%zu run frames, %zu empty frames)\n", run.count(), empty.count());
+    std::printf("frame bench (%zu frames after the first 30, %zu of them a live run; %zu empty frames)\n",
+                all.count(), run.count(), empty.count());
+    std::printf("  all frames median %.3f ms  p99 %.3f ms\n", all.median() * 1000, all.percentile(99) * 1000);
     std::printf("  run        median %.3f ms  p99 %.3f ms\n", rm, rp);
     std::printf("  empty loop median %.3f ms  p99 %.3f ms\n", em, ep);
     std::printf("  ratio      median %.2f  p99 %.2f\n", em > 0 ? rm / em : 0.0f, ep > 0 ? rp / ep : 0.0f);
@@ -222,6 +225,15 @@ int runWindowed(GameSession& session, const WindowOptions& opts, lh::Function<bo
 
     AudioOutput audio;
     audio.open(engine.log());
+    // The window hears its sounds: they are made on the clip worker while the first frames
+    // draw, those already playing (the menu music) first.
+    {
+        std::vector<std::shared_ptr<const AudioClip>> clips;
+        for (int pass = 0; pass < 2; ++pass)
+            for (const AudioSource* s : engine.audio().sources())
+                if (s->clip() && s->isPlaying() == (pass == 0)) clips.push_back(s->clip());
+        AudioClip::prepareInBackground(std::move(clips));
+    }
     // The frontend shows rewarded videos itself and reports how they ended.
     renderer.enableVideoOverlay(engine);
 
@@ -251,7 +263,7 @@ int runWindowed(GameSession& session, const WindowOptions& opts, lh::Function<bo
     applySize();
 
     // The benchmark's baseline: the same window, only cleared and swapped.
-    FrameStats emptyStats, runStats;
+    FrameStats emptyStats, runStats, allStats;
     int benchRunFrames = 0;
     if (benchN > 0) {
         double last = nowSeconds();
@@ -333,8 +345,16 @@ int runWindowed(GameSession& session, const WindowOptions& opts, lh::Function<bo
         const double now = nowSeconds();
         frameSeconds = static_cast<float>(now - last);
         last = now;
-        // The first frames paint textures and compile shaders; the benchmark skips them.
-        if (benchN > 0 && ++benchRunFrames > 30) runStats.record(frameSeconds);
+        // The first frames paint textures and compile shaders; the benchmark skips them. Only
+        // frames of a live run (the swipe recogniser on) count as run frames.
+        if (benchN > 0 && ++benchRunFrames > 30) {
+            allStats.record(frameSeconds);
+            if (const SwipeController* sc = SwipeController::instance(); sc && sc->enabled())
+                runStats.record(frameSeconds);
+        }
+        // The benchmark steps the game by fixed frames, as the headless runner does, so that its
+        // script steers the same run whatever the frames cost.
+        if (benchN > 0) frameSeconds = 1.0f / 60.0f;
     }
     (void)scriptEnded;
 
@@ -350,7 +370,7 @@ int runWindowed(GameSession& session, const WindowOptions& opts, lh::Function<bo
             rc = 1;
         }
     }
-    if (benchN > 0) printBench(runStats, emptyStats);
+    if (benchN > 0) printBench(runStats, allStats, emptyStats);
     return rc;
 }
 

@@ -2,10 +2,90 @@
 
 #include <algorithm>
 #include <cmath>
+#include <thread>
 
 #include "platform/Engine.h"
 
 namespace lh {
+
+// ---- AudioClip ----
+
+AudioClip::AudioClip(std::string name, std::vector<float> samples)
+    : m_name(std::move(name)), m_frames(static_cast<std::int64_t>(samples.size())), m_samples(std::move(samples)) {
+    m_ready.store(true, std::memory_order_release);
+}
+
+AudioClip::AudioClip(std::string name, std::int64_t frames, Maker make)
+    : m_name(std::move(name)), m_frames(frames < 0 ? 0 : frames), m_make(std::move(make)) {}
+
+const std::vector<float>& AudioClip::samples() const {
+    if (m_ready.load(std::memory_order_acquire)) return m_samples;
+    std::call_once(m_once, [this] {
+        std::vector<float> s = m_make ? m_make() : std::vector<float>{};
+        // The length was promised up front: sources and schedules already count on it.
+        s.resize(static_cast<std::size_t>(m_frames), 0.0f);
+        m_samples = std::move(s);
+        m_make = nullptr;
+        m_ready.store(true, std::memory_order_release);
+    });
+    return m_samples;
+}
+
+namespace {
+
+// One worker for the whole process; it is told to stop and joined when the process ends.
+class ClipMaker {
+public:
+    ~ClipMaker() {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_stop = true;
+        }
+        if (m_thread.joinable()) m_thread.join();
+    }
+    void add(std::vector<std::shared_ptr<const AudioClip>> clips) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        for (auto& c : clips)
+            if (c && !c->ready()) m_queue.push_back(std::move(c));
+        if (m_active || m_queue.empty()) return;
+        if (m_thread.joinable()) m_thread.join();  // a worker that ran out of clips earlier
+        m_active = true;
+        m_thread = std::thread([this] { work(); });
+    }
+
+private:
+    void work() {
+        for (;;) {
+            std::shared_ptr<const AudioClip> next;
+            {
+                std::lock_guard<std::mutex> lock(m_mutex);
+                if (m_stop || m_queue.empty()) {
+                    m_active = false;
+                    return;
+                }
+                next = std::move(m_queue.front());
+                m_queue.erase(m_queue.begin());
+            }
+            (void)next->samples();
+        }
+    }
+    std::mutex m_mutex;
+    std::vector<std::shared_ptr<const AudioClip>> m_queue;
+    std::thread m_thread;
+    bool m_stop = false;
+    bool m_active = false;  // a worker is running
+};
+
+ClipMaker& clipMaker() {
+    static ClipMaker maker;
+    return maker;
+}
+
+}  // namespace
+
+void AudioClip::prepareInBackground(std::vector<std::shared_ptr<const AudioClip>> clips) {
+    clipMaker().add(std::move(clips));
+}
 
 // ---- AudioSource ----
 
@@ -106,8 +186,9 @@ int AudioMixer::playingCount() const {
 }
 
 void AudioMixer::mixSource(AudioSource& s, float* out, int frames) {
-    const std::vector<float>& pcm = s.m_clip->samples();
-    const std::int64_t length = static_cast<std::int64_t>(pcm.size());
+    // Moving on without mixing reads no sample, so a deferred clip is not made for it.
+    const float* pcm = out ? s.m_clip->samples().data() : nullptr;
+    const std::int64_t length = s.m_clip->frames();
     const float gain = s.m_volume * m_masterVolume * (m_muted ? 0.0f : 1.0f);
     int i = 0;
     // Samples of this block before the scheduled end; the end lands on an exact sample.
@@ -129,8 +210,10 @@ void AudioMixer::mixSource(AudioSource& s, float* out, int frames) {
             s.m_position = 0;
         }
         int run = static_cast<int>(std::min<std::int64_t>(limit - i, length - s.m_position));
-        const float* src = pcm.data() + s.m_position;
-        for (int k = 0; k < run; ++k) out[i + k] += src[k] * gain;
+        if (out) {
+            const float* src = pcm + s.m_position;
+            for (int k = 0; k < run; ++k) out[i + k] += src[k] * gain;
+        }
         i += run;
         s.m_position += run;
     }
@@ -166,9 +249,12 @@ void AudioMixer::advance(double seconds) {
     std::int64_t whole = static_cast<std::int64_t>(std::floor(m_pendingFrames + 1e-6));
     m_pendingFrames -= static_cast<double>(whole);
     if (m_pendingFrames < 0) m_pendingFrames = 0;
+    // In the same blocks rendering would use, so ends and loops fall on the same samples.
     while (whole > 0) {
         int n = static_cast<int>(std::min<std::int64_t>(whole, kScratchFrames));
-        render(m_scratch.data(), n);
+        for (AudioSource* s : m_sources)
+            if (s->isPlaying() && s->m_clip) mixSource(*s, nullptr, n);
+        m_samplesRendered += n;
         whole -= n;
     }
 }

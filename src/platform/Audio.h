@@ -5,7 +5,10 @@
 // headless runner calls advance() with the frame time.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
+#include <functional>
+#include <mutex>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,17 +23,32 @@ class AudioClip {
 public:
     static constexpr int kSampleRate = 48000;
 
-    AudioClip(std::string name, std::vector<float> samples)
-        : m_name(std::move(name)), m_samples(std::move(samples)) {}
+    using Maker = std::function<std::vector<float>()>;
+
+    AudioClip(std::string name, std::vector<float> samples);
+    // A clip of a known length whose samples are made the first time they are asked for (or
+    // ahead of that by prepareInBackground): a run that never plays it, or never mixes audio
+    // (the headless game), never pays for it. The maker gives exactly `frames` samples.
+    AudioClip(std::string name, std::int64_t frames, Maker make);
 
     const std::string& name() const { return m_name; }
-    const std::vector<float>& samples() const { return m_samples; }
-    std::int64_t frames() const { return static_cast<std::int64_t>(m_samples.size()); }
-    float length() const { return static_cast<float>(m_samples.size()) / kSampleRate; }  // seconds
+    // Waits for (or makes) the samples of a deferred clip; safe from any thread.
+    const std::vector<float>& samples() const;
+    bool ready() const { return m_ready.load(std::memory_order_acquire); }
+    std::int64_t frames() const { return m_frames; }
+    float length() const { return static_cast<float>(m_frames) / kSampleRate; }  // seconds
+
+    // Makes the samples of these clips on a worker thread, in this order, so that a window
+    // finds its sounds ready without waiting for them at start-up.
+    static void prepareInBackground(std::vector<std::shared_ptr<const AudioClip>> clips);
 
 private:
     std::string m_name;
-    std::vector<float> m_samples;
+    std::int64_t m_frames = 0;
+    mutable Maker m_make;
+    mutable std::vector<float> m_samples;
+    mutable std::once_flag m_once;
+    mutable std::atomic<bool> m_ready{false};
 };
 
 class AudioMixer;
@@ -104,8 +122,9 @@ public:
     // The same, with each sample written to both channels of an interleaved stereo buffer
     // (2 × frames floats).
     void renderStereo(float* out, int frames);
-    // Renders `seconds` of audio into a scratch buffer and drops it: the audio clock keeps
-    // pace with real time when there is no device. Fractions of a sample carry over.
+    // Moves the audio clock on by `seconds` when there is no device: every source advances,
+    // loops, ends and meets its scheduled end exactly as rendering would, but no sample is
+    // read or mixed, as nobody hears them. Fractions of a sample carry over.
     void advance(double seconds);
 
     bool muted() const { return m_muted; }
@@ -120,6 +139,7 @@ private:
     friend class AudioSource;
     void add(AudioSource* s);
     void remove(AudioSource* s);
+    // Mixes a source's samples into `out` (null: only moves it on, as mixing would).
     void mixSource(AudioSource& s, float* out, int frames);
 
     std::vector<AudioSource*> m_sources;

@@ -27,9 +27,21 @@ float SynthEnvelope::level(float t, float duration) const {
     return r > 0 ? held * r : 0;
 }
 
-Synth::Synth(float lengthSeconds, std::uint32_t seed) : m_state(seed ? seed : 1) {
-    std::size_t n = lengthSeconds > 0 ? static_cast<std::size_t>(std::lround(lengthSeconds * kRate)) : 0;
-    m_samples.assign(n, 0.0f);
+Synth::Synth(float lengthSeconds, std::uint32_t seed) : m_seed(seed ? seed : 1), m_state(m_seed) {
+    m_frames = lengthSeconds > 0 ? static_cast<std::size_t>(std::lround(lengthSeconds * kRate)) : 0;
+}
+
+void Synth::make() {
+    m_samples.assign(m_frames, 0.0f);
+    m_state = m_seed;
+    for (const auto& step : m_steps) step(*this);
+    m_made = true;
+}
+
+const std::vector<float>& Synth::samples() const {
+    // Making the samples does not change what the synth describes.
+    if (!m_made) const_cast<Synth*>(this)->make();
+    return m_samples;
 }
 
 float Synth::wave(Wave w, float phase) {
@@ -60,12 +72,42 @@ void Synth::addNote(float start, float duration, float amplitude, const Envelope
 }
 
 Synth& Synth::tone(Wave w, float hz, float start, float duration, float amplitude, Envelope env) {
-    addNote(start, duration, amplitude, env, [&](float t) { return wave(w, hz * t); });
+    m_steps.emplace_back([=](Synth& s) { s.applyTone(w, hz, start, duration, amplitude, env); });
+    m_made = false;
     return *this;
 }
 
 Synth& Synth::sweep(Wave w, float fromHz, float toHz, float start, float duration, float amplitude,
                     Envelope env) {
+    m_steps.emplace_back([=](Synth& s) { s.applySweep(w, fromHz, toHz, start, duration, amplitude, env); });
+    m_made = false;
+    return *this;
+}
+
+Synth& Synth::noise(float start, float duration, float amplitude, Envelope env, float smoothing) {
+    m_steps.emplace_back([=](Synth& s) { s.applyNoise(start, duration, amplitude, env, smoothing); });
+    m_made = false;
+    return *this;
+}
+
+Synth& Synth::gain(float g) {
+    m_steps.emplace_back([=](Synth& s) { s.applyGain(g); });
+    m_made = false;
+    return *this;
+}
+
+Synth& Synth::normalize(float peak) {
+    m_steps.emplace_back([=](Synth& s) { s.applyNormalize(peak); });
+    m_made = false;
+    return *this;
+}
+
+void Synth::applyTone(Wave w, float hz, float start, float duration, float amplitude, const Envelope& env) {
+    addNote(start, duration, amplitude, env, [&](float t) { return wave(w, hz * t); });
+}
+
+void Synth::applySweep(Wave w, float fromHz, float toHz, float start, float duration, float amplitude,
+                       const Envelope& env) {
     fromHz = std::max(fromHz, 1.0f);
     toHz = std::max(toHz, 1.0f);
     const float d = std::max(duration, 1e-4f);
@@ -77,7 +119,6 @@ Synth& Synth::sweep(Wave w, float fromHz, float toHz, float start, float duratio
         phase += toHz * (t - tt);
         return wave(w, phase);
     });
-    return *this;
 }
 
 float Synth::nextNoise() {
@@ -88,30 +129,33 @@ float Synth::nextNoise() {
     return static_cast<float>(m_state) / 2147483648.0f - 1.0f;
 }
 
-Synth& Synth::noise(float start, float duration, float amplitude, Envelope env, float smoothing) {
+void Synth::applyNoise(float start, float duration, float amplitude, const Envelope& env, float smoothing) {
     smoothing = std::clamp(smoothing, 0.0f, 0.999f);
     float held = 0;
     addNote(start, duration, amplitude, env, [&](float) {
         held = held * smoothing + nextNoise() * (1 - smoothing);
         return held;
     });
-    return *this;
 }
 
-Synth& Synth::gain(float g) {
+void Synth::applyGain(float g) {
     for (float& s : m_samples) s *= g;
-    return *this;
 }
 
-Synth& Synth::normalize(float peak) {
+void Synth::applyNormalize(float peak) {
     float m = 0;
     for (float s : m_samples) m = std::max(m, std::abs(s));
-    if (m > 0) gain(peak / m);
-    return *this;
+    if (m > 0) applyGain(peak / m);
 }
 
 std::shared_ptr<const AudioClip> Synth::build(std::string name) const {
-    return std::make_shared<const AudioClip>(std::move(name), m_samples);
+    if (m_made) return std::make_shared<const AudioClip>(std::move(name), m_samples);
+    Synth recipe = *this;
+    return std::make_shared<const AudioClip>(std::move(name), static_cast<std::int64_t>(m_frames),
+                                             [recipe]() mutable {
+                                                 recipe.make();
+                                                 return std::move(recipe.m_samples);
+                                             });
 }
 
 }  // namespace lh

@@ -183,6 +183,53 @@ TEST_F(AudioTest, ClockKeepsPaceWithFrames) {
     EXPECT_FALSE(s->isPlaying());
 }
 
+// Moving the clock on without a device reads no sample, so a deferred clip is never made for
+// it, yet every source ends, loops and stops on its schedule on the very samples rendering
+// gives them.
+TEST_F(AudioTest, AdvancingWithoutADeviceMatchesRenderingAndMakesNoClip) {
+    Engine other;
+    AudioMixer& quiet = other.audio();
+    int made = 0;
+    auto deferred = [&made] {
+        return std::make_shared<const AudioClip>("deferred", 30000, [&made] {
+            ++made;
+            return std::vector<float>(30000, 0.25f);
+        });
+    };
+    auto setUp = [](Engine& e, std::shared_ptr<const AudioClip> looped, std::shared_ptr<const AudioClip> once) {
+        std::vector<AudioSource*> s;
+        for (int i = 0; i < 3; ++i) s.push_back(e.scene().createObject("s")->addComponent<AudioSource>());
+        s[0]->setClip(looped);
+        s[0]->setLoop(true);
+        s[1]->setClip(once);
+        s[2]->setClip(looped);
+        s[2]->setLoop(true);
+        for (AudioSource* a : s) a->play();
+        s[2]->setScheduledEndTime(0.77);
+        return s;
+    };
+    std::vector<AudioSource*> heard = setUp(eng, rampClip(30000), rampClip(30000));
+    std::vector<AudioSource*> unheard = setUp(other, deferred(), deferred());
+    for (int frame = 0; frame < 90; ++frame) {
+        std::vector<float> block(800);
+        mixer.render(block.data(), 800);  // 1/60 s, as a device would take it
+        quiet.advance(1.0 / 60.0);
+        for (std::size_t i = 0; i < heard.size(); ++i) {
+            ASSERT_EQ(heard[i]->isPlaying(), unheard[i]->isPlaying()) << "frame " << frame << " source " << i;
+            ASSERT_EQ(heard[i]->timeSamples(), unheard[i]->timeSamples()) << "frame " << frame << " source " << i;
+        }
+    }
+    EXPECT_EQ(quiet.samplesRendered(), mixer.samplesRendered());
+    EXPECT_FALSE(unheard[1]->isPlaying());
+    EXPECT_EQ(made, 0);
+    // Mixing it makes it, once, at the promised length.
+    std::vector<float> block(10);
+    quiet.render(block.data(), 10);
+    EXPECT_EQ(made, 1);
+    EXPECT_FLOAT_EQ(block[0], 0.25f);
+    EXPECT_EQ(unheard[0]->clip()->samples().size(), 30000u);
+}
+
 TEST_F(AudioTest, DisabledOrDestroyedSourceLeavesTheMixer) {
     AudioSource* s = source(rampClip(48000));
     s->play();
@@ -274,6 +321,17 @@ TEST(SynthTest, LayersSumAndStayInTheClip) {
     auto clip = a.build("hiss");
     EXPECT_EQ(clip->name(), "hiss");
     EXPECT_NEAR(clip->length(), 0.1f, 1e-6);
+    // A clip built before its synth made anything is made later to the same samples, also on
+    // the clip worker; building does not make it.
+    Synth d(0.1f, 3);
+    d.noise(0, 0.1f, 1).tone(Synth::Wave::Sine, 440, 0.02f, 0.05f, 0.5f).normalize(0.8f);
+    auto later = d.build("later");
+    auto worked = d.build("worked");
+    EXPECT_FALSE(later->ready());
+    EXPECT_EQ(later->frames(), static_cast<std::int64_t>(d.samples().size()));
+    EXPECT_EQ(later->samples(), d.samples());
+    AudioClip::prepareInBackground({worked});
+    EXPECT_EQ(worked->samples(), d.samples());
     Synth silent(0.1f);
     silent.normalize();
     EXPECT_EQ(silent.samples()[10], 0.0f);
