@@ -133,13 +133,27 @@ void FrameRenderer::draw(Engine& engine, const CanvasScaler& canvas, int windowW
     const Vec4 clip = view.projection * view.view * Vec4(ahead.x, 0, ahead.z, 1);
     const float horizon = clip.w > 0 ? (clip.y / clip.w * 0.5f + 0.5f) * window.y : window.y * 0.6f;
 
-    m_ui->batch().begin(windowW, windowH);
-    drawSky(m_ui->painter(), window, horizon, s, SceneCollector::lighting().fogColor);
-    m_ui->batch().end();
-
+    // The opaque world first, then the sky only where it left the far depth: the software
+    // rasteriser shades no sky under the road and the city. The sky's own layers still blend
+    // in their order over the clear colour, as when it was painted first.
     m_scene->clear();
     m_collector->collect(engine, *m_scene);
-    m_scene->draw(view, SceneCollector::lighting(), engine.time().time());
+    const SceneLighting lighting = SceneCollector::lighting();
+    m_scene->drawOpaque(view, lighting);
+    {
+        Mat4 toClip(1.0f);
+        toClip[0][0] = 2.0f / (window.x > 0 ? window.x : 1);
+        toClip[1][1] = 2.0f / (window.y > 0 ? window.y : 1);
+        toClip[3][0] = -1;
+        toClip[3][1] = -1;
+        glDepthRange(1.0, 1.0);
+        glDepthFunc(GL_LEQUAL);
+        m_ui->batch().begin(toClip, true);
+        drawSky(m_ui->painter(), window, horizon, s, lighting.fogColor);
+        m_ui->batch().end();
+        glDepthRange(0.0, 1.0);
+    }
+    m_scene->drawTransparent(view);
     m_ui->drawWorldCanvases(engine, view);
     m_ui->drawScreenCanvases(engine, canvas);
 

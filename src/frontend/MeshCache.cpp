@@ -23,6 +23,14 @@ void MeshCache::release(Gpu& g) {
 
 void MeshCache::upload(const Mesh& m, Entry& e) {
     const std::size_t n = m.vertexCount();
+    Vec3 lo(0), hi(0);
+    if (n > 0) lo = hi = m.positions()[0];
+    for (const Vec3& p : m.positions()) {
+        lo = glm::min(lo, p);
+        hi = glm::max(hi, p);
+    }
+    e.gpu.centre = (lo + hi) * 0.5f;
+    e.gpu.radius = glm::length(hi - lo) * 0.5f;
     m_scratch.assign(n * kFloatsPerVertex, 0.0f);
     for (std::size_t i = 0; i < n; ++i) {
         float* v = &m_scratch[i * kFloatsPerVertex];

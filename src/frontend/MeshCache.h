@@ -8,6 +8,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/Math.h"
+
 namespace lh {
 
 class Mesh;
@@ -17,6 +19,8 @@ public:
     struct Gpu {
         unsigned vao = 0, vbo = 0, ibo = 0;
         int count = 0;
+        Vec3 centre{0};    // of a sphere around the positions, in the mesh's space
+        float radius = 0;  // for culling what lies outside the view
     };
 
     MeshCache() = default;

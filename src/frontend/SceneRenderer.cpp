@@ -173,12 +173,55 @@ Mat4 SceneRenderer::projectionMatrix(float fovYDeg, float aspect, float nearPlan
 
 void SceneRenderer::draw(const SceneView& view, const SceneLighting& light, float timeSeconds) {
     (void)timeSeconds;
+    drawOpaque(view, light);
+    drawTransparent(view);
+}
+
+namespace {
+
+// The six planes of the view volume (inward normals), from the combined matrix.
+struct Frustum {
+    Vec4 planes[6];
+    explicit Frustum(const Mat4& m) {
+        const Vec4 r0(m[0][0], m[1][0], m[2][0], m[3][0]), r1(m[0][1], m[1][1], m[2][1], m[3][1]),
+            r2(m[0][2], m[1][2], m[2][2], m[3][2]), r3(m[0][3], m[1][3], m[2][3], m[3][3]);
+        planes[0] = r3 + r0;
+        planes[1] = r3 - r0;
+        planes[2] = r3 + r1;
+        planes[3] = r3 - r1;
+        planes[4] = r3 + r2;
+        planes[5] = r3 - r2;
+        for (Vec4& p : planes) p /= glm::length(Vec3(p));
+    }
+    bool outside(const Vec3& c, float r) const {
+        for (const Vec4& p : planes)
+            if (glm::dot(Vec3(p), c) + p.w < -r) return true;
+        return false;
+    }
+};
+
+}  // namespace
+
+void SceneRenderer::drawOpaque(const SceneView& view, const SceneLighting& light) {
     const Mat4 viewProj = view.projection * view.view;
+    const Frustum frustum(viewProj);
     m_opaque.clear();
     m_transparent.clear();
+    m_stats = Stats{};
+    m_stats.items = static_cast<int>(m_items.size());
     for (DrawItem& it : m_items) {
-        const Vec3 centre(it.model[3]);
-        it.sortDepth = glm::dot(centre - view.cameraPosition, view.cameraForward);
+        if (!it.mesh || it.mesh->indices().empty()) continue;
+        // Out of view: its sphere (the mesh's, placed and scaled as the item is) misses the
+        // view volume, so none of it could reach the screen.
+        const MeshCache::Gpu& g = m_meshes.get(it.mesh);
+        const Vec3 centre(it.model * Vec4(g.centre, 1));
+        const float scale = std::max({glm::length(Vec3(it.model[0])), glm::length(Vec3(it.model[1])),
+                                      glm::length(Vec3(it.model[2]))});
+        if (frustum.outside(centre, g.radius * scale)) {
+            ++m_stats.culled;
+            continue;
+        }
+        it.sortDepth = glm::dot(Vec3(it.model[3]) - view.cameraPosition, view.cameraForward);
         if (it.transparent || it.color.a < 0.999f)
             m_transparent.push_back(&it);
         else
@@ -203,9 +246,18 @@ void SceneRenderer::draw(const SceneView& view, const SceneLighting& light, floa
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
     for (const DrawItem* it : m_opaque) drawItem(*it);
+}
+
+void SceneRenderer::drawTransparent(const SceneView& view) {
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_CULL_FACE);
+    glActiveTexture(GL_TEXTURE0);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
+    // The sky may have used another program in between.
+    m_lit[m_current].use();
     for (const DrawItem* it : m_transparent) drawItem(*it);
     glDepthMask(GL_TRUE);
     drawBillboards(view);
@@ -228,6 +280,7 @@ void SceneRenderer::setFrameUniforms(int variant, const Mat4& viewProj, const Sc
     glUniform1f(uni.fogDensity, light.fogDensity);
     glUniform3f(uni.camPos, view.cameraPosition.x, view.cameraPosition.y, view.cameraPosition.z);
     glUniform1i(uni.tex, 0);
+    m_sent[variant] = ItemUniforms{};
 }
 
 void SceneRenderer::drawItem(const DrawItem& it) {
@@ -240,15 +293,31 @@ void SceneRenderer::drawItem(const DrawItem& it) {
         m_current = variant;
     }
     const auto& uni = m_us[variant];
+    ItemUniforms& sent = m_sent[variant];
     glUniformMatrix4fv(uni.model, 1, GL_FALSE, &it.model[0][0]);
     glUniformMatrix3fv(uni.normalMat, 1, GL_FALSE, &normalMat[0][0]);
-    glUniform4f(uni.color, it.color.r, it.color.g, it.color.b, it.color.a);
-    glUniform4f(uni.emission, it.emission.r, it.emission.g, it.emission.b, it.emission.a);
-    glUniform1f(uni.unlit, it.unlit ? 1.0f : 0.0f);
-    glUniform4f(uni.texST, it.textureScale.x, it.textureScale.y, it.textureOffset.x, it.textureOffset.y);
+    if (!(sent.color == it.color)) {
+        glUniform4f(uni.color, it.color.r, it.color.g, it.color.b, it.color.a);
+        sent.color = it.color;
+    }
+    if (!(sent.emission == it.emission)) {
+        glUniform4f(uni.emission, it.emission.r, it.emission.g, it.emission.b, it.emission.a);
+        sent.emission = it.emission;
+    }
+    const float unlit = it.unlit ? 1.0f : 0.0f;
+    if (sent.unlit != unlit) {
+        glUniform1f(uni.unlit, unlit);
+        sent.unlit = unlit;
+    }
+    const Vec4 texST(it.textureScale, it.textureOffset);
+    if (!sameBits(sent.texST, texST)) {
+        glUniform4f(uni.texST, texST.x, texST.y, texST.z, texST.w);
+        sent.texST = texST;
+    }
     if (variant == 1) glBindTexture(GL_TEXTURE_2D, m_textures.get(it.texture));
     glBindVertexArray(mesh.vao);
     glDrawElements(GL_TRIANGLES, mesh.count, GL_UNSIGNED_INT, nullptr);
+    ++m_stats.draws;
 }
 
 void SceneRenderer::drawBillboards(const SceneView& view) {

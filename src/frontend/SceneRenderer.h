@@ -74,6 +74,16 @@ public:
     }
 
     void draw(const SceneView& view, const SceneLighting& light, float timeSeconds);
+    // The same in two parts, so that the sky can go between them where nothing opaque covers
+    // it: the opaque items (those in view only), then the transparent ones and the particles.
+    void drawOpaque(const SceneView& view, const SceneLighting& light);
+    void drawTransparent(const SceneView& view);
+
+    // What the last frame drew: items handed in, items culled as out of view, draw calls.
+    struct Stats {
+        int items = 0, culled = 0, draws = 0;
+    };
+    const Stats& stats() const { return m_stats; }
 
     TextureLibrary& textures() { return m_textures; }
     MeshCache& meshes() { return m_meshes; }
@@ -105,6 +115,13 @@ private:
             rim, fogColor, fogDensity, camPos, unlit;
     } m_us[2]{};
     int m_uParticleViewProj = -1, m_uParticleTex = -1;
+    // The per-item values last set in each program, so unchanged ones are not sent again.
+    struct ItemUniforms {
+        Color color{-1, -1, -1, -1}, emission{-1, -1, -1, -1};
+        Vec4 texST{-1};
+        float unlit = -1;
+    } m_sent[2];
+    Stats m_stats;
 };
 
 }  // namespace lh
