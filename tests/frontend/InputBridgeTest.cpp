@@ -3,6 +3,9 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "frontend/EventMapper.h"
 #include "frontend/FrameRenderer.h"
 #include "frontend/InputBridge.h"
@@ -68,6 +71,64 @@ TEST(InputBridge, GamepadButtonsAndItsComingAndGoingReachTheGame) {
     engine.tick(1.0f / 60);
     EXPECT_TRUE(engine.input().padDisconnected());
     EXPECT_FALSE(engine.input().actionHeld(Input::Action::Tap));
+}
+
+TEST(InputBridge, WindowKeysAndGamepadButtonsWalkAndPressTheInterface) {
+    Engine engine;
+    Canvas* canvas = Canvas::create(engine.scene(), "Canvas");
+    std::vector<std::string> pressed;
+    for (const char* name : {"left", "right"}) {
+        RectTransform* rt = createElement(engine.scene(), name, &canvas->gameObject(), Vec2(200, 100),
+                                          Vec2(std::string(name) == "left" ? -200.0f : 200.0f, 0));
+        rt->gameObject().addComponent<Image>();
+        rt->gameObject().addComponent<Button>()->addListener([&pressed, name] { pressed.push_back(name); });
+    }
+    EventMapper mapper;
+    mapper.padOpened(3);
+    InputBridge bridge;
+    auto send = [&](SDL_Event down, SDL_Event up) {
+        for (const SDL_Event& e : {down, up}) {
+            mapper.handle(e);
+            bridge.feed(engine, mapper, nullptr, Vec2(720, 1280), 1);
+            mapper.clear();
+            engine.tick(1.0f / 60);
+        }
+    };
+    auto keyEvents = [&](SDL_Keycode k, Uint16 mod = 0) {
+        SDL_Event d{};
+        d.type = SDL_KEYDOWN;
+        d.key.keysym.sym = k;
+        d.key.keysym.mod = mod;
+        SDL_Event u = d;
+        u.type = SDL_KEYUP;
+        send(d, u);
+    };
+    auto padEvents = [&](Uint8 b) {
+        SDL_Event d{};
+        d.type = SDL_CONTROLLERBUTTONDOWN;
+        d.cbutton.which = 3;
+        d.cbutton.button = b;
+        SDL_Event u = d;
+        u.type = SDL_CONTROLLERBUTTONUP;
+        send(d, u);
+    };
+    engine.tick(1.0f / 60);
+    keyEvents(SDLK_TAB);     // shows the focus on the first control
+    keyEvents(SDLK_RETURN);  // presses it
+    keyEvents(SDLK_TAB);
+    keyEvents(SDLK_SPACE);
+    padEvents(SDL_CONTROLLER_BUTTON_DPAD_LEFT);
+    padEvents(SDL_CONTROLLER_BUTTON_A);
+    // Shift held while Tab goes down and up steps back (wrapping to the last control).
+    SDL_Event shift{};
+    shift.type = SDL_KEYDOWN;
+    shift.key.keysym.sym = SDLK_LSHIFT;
+    mapper.handle(shift);
+    keyEvents(SDLK_TAB);
+    shift.type = SDL_KEYUP;
+    mapper.handle(shift);
+    keyEvents(SDLK_RETURN);
+    EXPECT_EQ(pressed, (std::vector<std::string>{"left", "right", "left", "right"}));
 }
 
 TEST(InputBridge, LosingFocusPressesThePauseButtonOnlyWhenItIsThere) {
