@@ -6,12 +6,12 @@
 // live in the coroutine frame.
 #pragma once
 
-#include <coroutine>
 #include <cstddef>
 #include <cstdint>
 #include <type_traits>
 #include <vector>
 
+#include "platform/Coroutine.h"
 #include "platform/Handle.h"
 
 namespace lh {
@@ -151,7 +151,7 @@ private:
         Weak<Component> ownerWeak;
         std::uint32_t generation = 1;
         bool live = false;
-        bool running = false;        // inside resume(): stopping is deferred until it returns
+        bool running = false;  // inside resume(): stopping is deferred until it returns
         bool stopRequested = false;
         RoutineWait::Kind kind = RoutineWait::Kind::None;
         double wakeAt = 0;
