@@ -11,27 +11,14 @@
 #include <array>
 #include <vector>
 
+#include "frontend/InputEvent.h"
 #include "platform/Math.h"
 
 namespace lh {
 
 class EventMapper {
 public:
-    struct InputEvent {
-        enum class Kind {
-            PointerDown,
-            PointerMove,
-            PointerUp,
-            KeyDown,
-            KeyUp,
-            PadDown,
-            PadUp,
-            PadConnected,
-            PadDisconnected
-        } kind;
-        Vec2 position{0, 0};         // pointer events: drawable pixels, origin bottom-left
-        std::array<char, 16> key{};  // key events: lower-case name; pad events: the button
-    };
+    using InputEvent = lh::InputEvent;
     enum class Action { None, Quit, FocusLost, FocusGained, Resized, ToggleFullscreen, PadAdded, PadRemoved };
 
     EventMapper();

@@ -1,12 +1,13 @@
 #include "frontend/FontAtlas.h"
 
-#include <epoxy/gl.h>
 #include <stb_rect_pack.h>
 #include <stb_truetype.h>
 
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+
+#include "frontend/Gl.h"
 
 namespace lh {
 

@@ -1,11 +1,10 @@
 #include "frontend/FrameRenderer.h"
 
-#include <epoxy/gl.h>
-
 #include <algorithm>
 #include <cmath>
 
 #include "frontend/CanvasScaler.h"
+#include "frontend/Gl.h"
 #include "frontend/SceneCollector.h"
 #include "frontend/SceneRenderer.h"
 #include "frontend/UiRenderer.h"

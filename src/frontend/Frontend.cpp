@@ -1,7 +1,6 @@
 #include "frontend/Frontend.h"
 
 #include <SDL2/SDL.h>
-#include <epoxy/gl.h>
 #include <stb_image_write.h>
 
 #include <algorithm>
@@ -23,6 +22,7 @@
 #include "frontend/EventMapper.h"
 #include "frontend/FrameRenderer.h"
 #include "frontend/FrameStats.h"
+#include "frontend/Gl.h"
 #include "frontend/InputBridge.h"
 #include "frontend/WindowMode.h"
 #include "platform/Audio.h"
@@ -319,7 +319,7 @@ int runWindowed(GameSession& session, const WindowOptions& opts, lh::Function<bo
             }
         }
         if (!running) break;
-        bridge.feed(engine, mapper, renderer.videoOverlay(), canvas.windowSize(), canvas.scale());
+        bridge.feed(engine, mapper.events(), renderer.videoOverlay(), canvas.windowSize(), canvas.scale());
         mapper.clear();
         if (beforeFrame && !beforeFrame(engine)) {
             scriptEnded = true;

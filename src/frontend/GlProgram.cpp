@@ -1,8 +1,8 @@
 #include "frontend/GlProgram.h"
 
-#include <epoxy/gl.h>
-
 #include <vector>
+
+#include "frontend/Gl.h"
 
 namespace lh {
 

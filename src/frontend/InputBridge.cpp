@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "frontend/EventMapper.h"
 #include "frontend/FrameRenderer.h"
 #include "frontend/VideoOverlay.h"
 #include "platform/Engine.h"
@@ -18,7 +17,8 @@ namespace {
 
 // While a video plays, the keys and buttons that press its one control (skip, then close).
 bool videoKey(const char* key) {
-    return std::strcmp(key, "escape") == 0 || std::strcmp(key, "enter") == 0 || std::strcmp(key, "space") == 0;
+    return std::strcmp(key, "escape") == 0 || std::strcmp(key, "enter") == 0 ||
+           std::strcmp(key, "space") == 0;
 }
 bool videoPadButton(const char* button) {
     return std::strcmp(button, "a") == 0 || std::strcmp(button, "b") == 0;
@@ -26,13 +26,13 @@ bool videoPadButton(const char* button) {
 
 }  // namespace
 
-void InputBridge::feed(Engine& engine, const EventMapper& mapper, VideoOverlay* video, Vec2 window,
-                       float uiScale) {
-    using K = EventMapper::InputEvent::Kind;
+void InputBridge::feed(Engine& engine, const std::vector<InputEvent>& events, VideoOverlay* video,
+                       Vec2 window, float uiScale) {
+    using K = InputEvent::Kind;
     Input& in = engine.input();
     m_f3 = false;
     const bool videoUp = video && video->active();
-    for (const EventMapper::InputEvent& ev : mapper.events()) {
+    for (const InputEvent& ev : events) {
         const bool isPointer =
             ev.kind == K::PointerDown || ev.kind == K::PointerMove || ev.kind == K::PointerUp;
         if (videoUp && isPointer) {

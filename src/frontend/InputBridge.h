@@ -1,16 +1,18 @@
-// Hands the window's input to the engine each frame (the pointer and keys the EventMapper
-// collected) and carries out the frontend's own keys: F3 switches the frame-time display (the
-// game's FPSDisplay widget when the scene has one).
+// Hands the window's input to the engine each frame (the pointer and keys the EventMapper, or
+// the browser's BrowserInput, collected) and carries out the frontend's own keys: F3 switches
+// the frame-time display (the game's FPSDisplay widget when the scene has one).
 // Losing the window's focus during a run presses the pause button, as a phone pauses when the
 // app goes to the background. No lifecycle calls; the frame loop calls it around each tick.
 #pragma once
 
+#include <vector>
+
+#include "frontend/InputEvent.h"
 #include "platform/Math.h"
 
 namespace lh {
 
 class Engine;
-class EventMapper;
 class FrameRenderer;
 class VideoOverlay;
 
@@ -19,7 +21,8 @@ public:
     // Queues this frame's pointer, key and gamepad events into the engine's input; while a
     // rewarded video plays, the pointer and the keys that press its control (Escape, Enter,
     // Space, the gamepad's A and B) go to it instead.
-    void feed(Engine& engine, const EventMapper& mapper, VideoOverlay* video, Vec2 window, float uiScale);
+    void feed(Engine& engine, const std::vector<InputEvent>& events, VideoOverlay* video, Vec2 window,
+              float uiScale);
     // Lets go of held input and presses the pause button (see pressPauseButton).
     bool onFocusLost(Engine& engine);
     // Runs the click of the object "pauseBtn" when it is active and interactable (it is only

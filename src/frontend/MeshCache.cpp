@@ -1,7 +1,6 @@
 #include "frontend/MeshCache.h"
 
-#include <epoxy/gl.h>
-
+#include "frontend/Gl.h"
 #include "platform/Render.h"
 
 namespace lh {

@@ -1,12 +1,11 @@
 #include "frontend/SceneRenderer.h"
 
-#include <epoxy/gl.h>
-
 #include <algorithm>
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 #include <string>
 
+#include "frontend/Gl.h"
 #include "platform/Render.h"
 
 namespace lh {

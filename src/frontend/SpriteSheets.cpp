@@ -1,11 +1,11 @@
 #include "frontend/SpriteSheets.h"
 
-#include <epoxy/gl.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <functional>
+
+#include "frontend/Gl.h"
 
 namespace lh {
 

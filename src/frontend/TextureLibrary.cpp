@@ -1,9 +1,9 @@
 #include "frontend/TextureLibrary.h"
 
-#include <epoxy/gl.h>
-
 #include <algorithm>
 #include <cmath>
+
+#include "frontend/Gl.h"
 
 namespace lh {
 

@@ -1,8 +1,8 @@
 #include "frontend/UiBatch.h"
 
-#include <epoxy/gl.h>
-
 #include <cstddef>
+
+#include "frontend/Gl.h"
 
 namespace lh {
 

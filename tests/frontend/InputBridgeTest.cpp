@@ -38,7 +38,7 @@ TEST(InputBridge, PointerAndKeysReachTheGameInTheSameFrame) {
     mapper.handle(down);
     mapper.handle(up);
     mapper.handle(esc);
-    bridge.feed(engine, mapper, nullptr, Vec2(720, 1280), 1);
+    bridge.feed(engine, mapper.events(), nullptr, Vec2(720, 1280), 1);
     mapper.clear();
     engine.tick(1.0f / 60);
     EXPECT_TRUE(engine.input().pointerPressed());
@@ -57,7 +57,7 @@ TEST(InputBridge, GamepadButtonsAndItsComingAndGoingReachTheGame) {
     a.cbutton.which = 1;
     a.cbutton.button = SDL_CONTROLLER_BUTTON_A;
     mapper.handle(a);
-    bridge.feed(engine, mapper, nullptr, Vec2(720, 1280), 1);
+    bridge.feed(engine, mapper.events(), nullptr, Vec2(720, 1280), 1);
     mapper.clear();
     engine.tick(1.0f / 60);
     EXPECT_TRUE(engine.input().actionDown(Input::Action::Tap));
@@ -66,7 +66,7 @@ TEST(InputBridge, GamepadButtonsAndItsComingAndGoingReachTheGame) {
     gone.type = SDL_CONTROLLERDEVICEREMOVED;
     gone.cdevice.which = 1;
     mapper.handle(gone);
-    bridge.feed(engine, mapper, nullptr, Vec2(720, 1280), 1);
+    bridge.feed(engine, mapper.events(), nullptr, Vec2(720, 1280), 1);
     mapper.clear();
     engine.tick(1.0f / 60);
     EXPECT_TRUE(engine.input().padDisconnected());
@@ -89,7 +89,7 @@ TEST(InputBridge, WindowKeysAndGamepadButtonsWalkAndPressTheInterface) {
     auto send = [&](SDL_Event down, SDL_Event up) {
         for (const SDL_Event& e : {down, up}) {
             mapper.handle(e);
-            bridge.feed(engine, mapper, nullptr, Vec2(720, 1280), 1);
+            bridge.feed(engine, mapper.events(), nullptr, Vec2(720, 1280), 1);
             mapper.clear();
             engine.tick(1.0f / 60);
         }
@@ -179,7 +179,7 @@ TEST(InputBridge, F3SwitchesTheFrameTimeDisplay) {
         e.type = SDL_KEYDOWN;
         e.key.keysym.sym = SDLK_F3;
         mapper.handle(e);
-        bridge.feed(engine, mapper, nullptr, Vec2(720, 1280), 1);
+        bridge.feed(engine, mapper.events(), nullptr, Vec2(720, 1280), 1);
         engine.tick(1.0f / 60);
         bridge.afterTick(engine, renderer);
     };

@@ -117,7 +117,7 @@ TEST_F(VideoOverlayTest, TheKeysAndTheGamepadPressItsControlAndTheGameSeesNone) 
         mapper.padOpened(1);
         mapper.handle(c.event);
         InputBridge bridge;
-        bridge.feed(engine, mapper, &overlay, window, 1);
+        bridge.feed(engine, mapper.events(), &overlay, window, 1);
         for (int i = 0; i < 4; ++i) engine.tick(1.0f / 60);
         EXPECT_EQ(results.finishes, before + 1);
         EXPECT_EQ(*results.last, AdsService::ShowResult::Skipped);
