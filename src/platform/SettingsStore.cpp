@@ -779,7 +779,10 @@ bool SettingsStore::change(std::string_view key, const Value* value) {
         return m_txOnDisk;
     }
     if (m_pending.empty() && !m_readOnly) {
-        if (writeRow(key, value)) return true;
+        if (writeRow(key, value)) {
+            ++m_commits;
+            return true;
+        }
         record(m_pending, key, value);
         failed();
         return false;
@@ -843,6 +846,7 @@ bool SettingsStore::flush() {
     m_pending.clear();
     m_failing = false;
     ++m_recoveries;
+    ++m_commits;
     return true;
 }
 
@@ -900,6 +904,7 @@ bool SettingsStore::commitTransaction() {
         ok = false;
     }
     if (ok) {
+        ++m_commits;
         if (!m_pending.empty()) {
             m_pending.clear();
             m_failing = false;

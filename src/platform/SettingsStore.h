@@ -99,6 +99,9 @@ public:
     int failureEpisodes() const { return m_failureEpisodes; }
     // Counts the times everything unsaved was written after a failure.
     int recoveries() const { return m_recoveries; }
+    // Counts the commits that reached the file (a setter's, a transaction's, a retry's). The
+    // browser's frontend copies the save to lasting storage when it has moved.
+    std::uint64_t commits() const { return m_commits; }
     // The save could not be written from the start (openDir's Degraded; its message said so).
     bool degradedAtOpen() const { return m_degradedAtOpen; }
     // Writes the unsaved changes if a retry is due (kRetrySeconds after the last failure, on the
@@ -160,6 +163,7 @@ private:
     bool m_failing = false;   // a change failed and nothing has been saved since
     int m_failureEpisodes = 0;
     int m_recoveries = 0;
+    std::uint64_t m_commits = 0;
     bool m_degradedAtOpen = false;
 };
 

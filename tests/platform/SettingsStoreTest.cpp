@@ -200,6 +200,7 @@ TEST(SettingsStoreTest, NestedTransactionsWriteAtTheOutermostCommit) {
         auto other = SettingsStore::open(dir.path, m);
         return other ? other->getInt("Settings.Coins") : -1;
     };
+    const std::uint64_t before = store->commits();
     ASSERT_TRUE(store->beginTransaction());
     ASSERT_TRUE(store->beginTransaction());
     store->setInt("Settings.Coins", 7);
@@ -209,6 +210,7 @@ TEST(SettingsStoreTest, NestedTransactionsWriteAtTheOutermostCommit) {
     store->setInt("Settings.Diamonds", 3);
     EXPECT_TRUE(store->commitTransaction());
     EXPECT_FALSE(store->inTransaction());
+    EXPECT_EQ(store->commits(), before + 1) << "two writes, one commit";
     EXPECT_EQ(reader(), 7);
     EXPECT_FALSE(store->commitTransaction()) << "a commit without a begin is refused";
 }
@@ -470,6 +472,7 @@ TEST(SettingsStoreTest, AFullDiskKeepsChangesInMemoryUntilTheyCanBeWritten) {
         auto store = SettingsStore::open(dir.path, *std::make_unique<std::string>());
         ASSERT_TRUE(store);
         ASSERT_TRUE(store->setInt("Settings.Coins", 100));
+        const std::uint64_t saved = store->commits();
         test::FaultVfs::full = true;
         EXPECT_FALSE(store->setInt("Settings.Coins", 150)) << "a write that did not happen says so";
         EXPECT_EQ(store->getInt("Settings.Coins"), 150) << "the game goes on with the value it set";
@@ -482,12 +485,15 @@ TEST(SettingsStoreTest, AFullDiskKeepsChangesInMemoryUntilTheyCanBeWritten) {
         EXPECT_EQ(store->unsavedKeys(), (std::vector<std::string>{"Settings.Coins", "Shop.Bulldog.Helmet"}));
         EXPECT_FALSE(store->retryNow());
         EXPECT_EQ(store->failureEpisodes(), 1) << "one problem until something is saved again";
+        EXPECT_EQ(store->commits(), saved) << "nothing reached the file";
 
         test::FaultVfs::full = false;
         EXPECT_TRUE(store->retryNow());
         EXPECT_FALSE(store->hasUnsavedChanges());
         EXPECT_EQ(store->recoveries(), 1);
+        EXPECT_EQ(store->commits(), saved + 1) << "the retry wrote everything in one commit";
         EXPECT_TRUE(store->setInt("Settings.Diamonds", 4));
+        EXPECT_EQ(store->commits(), saved + 2);
     }
     SettingsStore::OpenResult r = SettingsStore::openDir(dir.path);
     ASSERT_TRUE(r.store) << r.message;
