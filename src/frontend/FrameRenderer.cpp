@@ -114,7 +114,7 @@ void FrameRenderer::draw(Engine& engine, const CanvasScaler& canvas, int windowW
     Vec3 camPos(0, 10, -20);
     Quat camRot = eulerDeg(15, 0, 0);
     if (cam) {
-        fov = cam->fieldOfView;
+        fov = cam->effectiveFieldOfView();
         nearPlane = cam->nearClipPlane;
         farPlane = cam->farClipPlane;
         camPos = cam->transform().position();

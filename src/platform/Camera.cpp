@@ -60,6 +60,13 @@ float Camera::aspect() const {
                                 : 1.0f;
 }
 
+float Camera::effectiveFieldOfView() const {
+    const float a = aspect();
+    if (!(a > 0) || a >= kLayoutAspect) return fieldOfView;
+    const float tanHalf = std::tan(fieldOfView * 0.5f * kDeg2Rad) * kLayoutAspect / a;
+    return 2.0f * std::atan(tanHalf) * kRad2Deg;
+}
+
 Mat4 Camera::viewMatrix() const {
     const Vec3 p = transform().position();
     const Quat q = transform().rotation();
@@ -67,14 +74,14 @@ Mat4 Camera::viewMatrix() const {
 }
 
 Mat4 Camera::projectionMatrix() const {
-    return glm::perspectiveLH_NO(fieldOfView * kDeg2Rad, aspect(), nearClipPlane, farClipPlane);
+    return glm::perspectiveLH_NO(effectiveFieldOfView() * kDeg2Rad, aspect(), nearClipPlane, farClipPlane);
 }
 
 Ray Camera::screenPointToRay(const Vec2& px) const {
     const Engine& e = engine();
     const float w = static_cast<float>(std::max(1, e.screenWidth()));
     const float h = static_cast<float>(std::max(1, e.screenHeight()));
-    const float tanHalf = std::tan(fieldOfView * 0.5f * kDeg2Rad);
+    const float tanHalf = std::tan(effectiveFieldOfView() * 0.5f * kDeg2Rad);
     const Vec3 dirCam((px.x / w * 2 - 1) * tanHalf * aspect(), (px.y / h * 2 - 1) * tanHalf, 1);
     const Quat q = transform().rotation();
     Ray r;
@@ -88,7 +95,7 @@ Vec3 Camera::worldToScreenPoint(const Vec3& world) const {
     const float w = static_cast<float>(e.screenWidth());
     const float h = static_cast<float>(e.screenHeight());
     const Vec3 local = glm::conjugate(transform().rotation()) * (world - transform().position());
-    const float tanHalf = std::tan(fieldOfView * 0.5f * kDeg2Rad);
+    const float tanHalf = std::tan(effectiveFieldOfView() * 0.5f * kDeg2Rad);
     // A point level with the camera has no screen position; keep it finite.
     const float z = std::fabs(local.z) < 1e-6f ? (local.z < 0 ? -1e-6f : 1e-6f) : local.z;
     const float ndcX = local.x / (z * tanHalf * aspect());

@@ -1,7 +1,9 @@
 // The camera: a vertical field of view in degrees, an aspect ratio, clip planes, the view and
 // projection matrices, and the mapping between screen pixels (origin bottom-left, y up) and the
-// world. Camera::main() is the live camera tagged "MainCamera" (else the first live one).
-// Uses onEnable / onDisable to keep the list of live cameras.
+// world. Camera::main() is the live camera tagged "MainCamera" (else the first live one). On a
+// screen narrower than the 720 x 1280 layout (a tall phone) the lens widens so that the picture
+// keeps the layout's width, as the screen canvas keeps the layout whole: more road shows above
+// and below, never less at the sides. Uses onEnable / onDisable to keep the list of live cameras.
 #pragma once
 
 #include <optional>
@@ -22,6 +24,10 @@ public:
 
     // Width over height; follows the engine's screen unless set.
     float aspect() const;
+    // The vertical field of view the picture is made with: fieldOfView, widened below the
+    // layout's aspect (9:16). The matrices, rays and screen points all use it.
+    float effectiveFieldOfView() const;
+    static constexpr float kLayoutAspect = 720.0f / 1280.0f;
     void setAspect(float a) { m_aspect = a; }
     void resetAspect() { m_aspect = 0; }
 

@@ -31,7 +31,8 @@ void AdaptiveObject::update() {
     const Vec3 midWorld = parent ? parent->transformPoint(mid) : mid;
     depth = glm::length(cam->transform().position() - midWorld);
 
-    const float h = 2.0f * depth * std::tan(cam->fieldOfView * 0.5f * kDeg2Rad);
+    // The picture's height at that depth, as the camera draws it (widened on a tall screen).
+    const float h = 2.0f * depth * std::tan(cam->effectiveFieldOfView() * 0.5f * kDeg2Rad);
     const float w = h * cam->aspect();
     maxWidth = 1;
     minWidth = 0.41f * h;

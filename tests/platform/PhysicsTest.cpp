@@ -284,6 +284,37 @@ TEST_F(CameraTest, CentreRayLooksAlongForwardAndEdgesAtHalfTheFieldOfView) {
     EXPECT_GT(glm::dot(right.direction, cam->transform().right()), 0);
 }
 
+// A tall phone keeps the width of the 720 x 1280 picture and sees more above and below; a
+// wider screen keeps the height.
+TEST_F(CameraTest, ATallScreenKeepsTheLayoutsWidthAndAWideOneItsHeight) {
+    auto halfAngles = [&](int w, int h) {
+        eng.setScreenSize(w, h);
+        const Vec3 fwd = cam->transform().forward();
+        const Ray right = cam->screenPointToRay(Vec2(static_cast<float>(w), static_cast<float>(h) / 2));
+        const Ray top = cam->screenPointToRay(Vec2(static_cast<float>(w) / 2, static_cast<float>(h)));
+        return std::pair{std::acos(glm::dot(right.direction, fwd)) * kRad2Deg,
+                         std::acos(glm::dot(top.direction, fwd)) * kRad2Deg};
+    };
+    const auto [layoutSide, layoutTop] = halfAngles(720, 1280);
+    EXPECT_NEAR(layoutTop, 25.0f, 1e-2f);
+    EXPECT_NEAR(cam->effectiveFieldOfView(), 50.0f, 1e-4f);
+    const auto [tallSide, tallTop] = halfAngles(1080, 2400);
+    EXPECT_NEAR(tallSide, layoutSide, 1e-2f) << "the same width of the world";
+    EXPECT_GT(tallTop, 25.5f) << "more of it above and below";
+    const auto [wideSide, wideTop] = halfAngles(1920, 1080);
+    EXPECT_NEAR(wideTop, 25.0f, 1e-2f);
+    EXPECT_GT(wideSide, layoutSide);
+
+    // The matrices, the rays and the screen points agree on the tall screen too.
+    eng.setScreenSize(1080, 2400);
+    const Vec3 world = cam->screenPointToRay(Vec2(100, 2000)).getPoint(20);
+    const Vec3 s = cam->worldToScreenPoint(world);
+    EXPECT_NEAR(s.x, 100, 1e-2f);
+    EXPECT_NEAR(s.y, 2000, 1e-2f);
+    const Vec4 clip = cam->projectionMatrix() * cam->viewMatrix() * Vec4(world, 1);
+    EXPECT_NEAR((clip.y / clip.w + 1) / 2 * 2400, 2000, 1e-1f);
+}
+
 TEST_F(CameraTest, WorldToScreenInvertsTheRayAndAgreesWithTheMatrices) {
     const Vec2 px(100, 900);
     Ray r = cam->screenPointToRay(px);
