@@ -2,6 +2,9 @@
 
 #include <spawn.h>
 #include <sys/wait.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten/emscripten.h>
+#endif
 
 #include <cerrno>
 #include <cstring>
@@ -81,6 +84,13 @@ bool App::openURL(std::string_view url) {
     }
     m_openedUrls.emplace_back(url);
     if (!m_launchUrls) return true;
+#ifdef __EMSCRIPTEN__
+    // In the browser the system's browser is the page's own: a new tab, which learns nothing of
+    // the page that opened it.
+    const std::string address(url);
+    EM_ASM({ window.open(UTF8ToString($0), "_blank", "noopener"); }, address.c_str());
+    return true;
+#else
     reapOpeners();
     std::string arg(url);
     char prog[] = "xdg-open";
@@ -93,6 +103,7 @@ bool App::openURL(std::string_view url) {
     }
     m_openers.push_back(pid);
     return true;
+#endif
 }
 
 void App::reapOpeners() {
