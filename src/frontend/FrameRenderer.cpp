@@ -145,12 +145,12 @@ void FrameRenderer::draw(Engine& engine, const CanvasScaler& canvas, int windowW
         toClip[1][1] = 2.0f / (window.y > 0 ? window.y : 1);
         toClip[3][0] = -1;
         toClip[3][1] = -1;
-        glDepthRange(1.0, 1.0);
+        setDepthRange(1, 1);
         glDepthFunc(GL_LEQUAL);
         m_ui->batch().begin(toClip, true);
         drawSky(m_ui->painter(), window, horizon, s, lighting.fogColor);
         m_ui->batch().end();
-        glDepthRange(0.0, 1.0);
+        setDepthRange(0, 1);
     }
     m_scene->drawTransparent(view);
     m_ui->drawWorldCanvases(engine, view);

@@ -7,3 +7,17 @@
 #else
 #include <epoxy/gl.h>
 #endif
+
+namespace lh {
+
+// The depth range: doubles in desktop OpenGL 3.3, floats (glDepthRangef) in OpenGL ES 3.0,
+// which desktop OpenGL has only from 4.1.
+inline void setDepthRange(float nearValue, float farValue) {
+#ifdef __EMSCRIPTEN__
+    glDepthRangef(nearValue, farValue);
+#else
+    glDepthRange(nearValue, farValue);
+#endif
+}
+
+}  // namespace lh
