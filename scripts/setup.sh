@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the game needs, if any are missing. Idempotent: a machine that
 # has them all is left alone. Uses sudo when not run as root.
+#   --web      also what the browser build needs (emscripten; tcl and dpkg-dev make SQLite's
+#              one-file source from Debian's source package)
+#   --browser  also Debian's Chromium, for the test that plays the page in a real browser
 set -euo pipefail
 
 packages=(
@@ -12,6 +15,18 @@ packages=(
   clang libclang-rt-dev
   dpkg-dev fakeroot desktop-file-utils
 )
+for arg in "$@"; do
+  case "$arg" in
+    --web) packages+=(emscripten tcl dpkg-dev xz-utils python3) ;;
+    --browser)
+      packages+=(chromium)
+      # A node from elsewhere (with its own npm) is as good as Debian's.
+      command -v node >/dev/null 2>&1 || packages+=(nodejs)
+      command -v npm >/dev/null 2>&1 || packages+=(npm)
+      ;;
+    *) echo "setup: unknown option '$arg'" >&2; exit 2 ;;
+  esac
+done
 
 missing=()
 for p in "${packages[@]}"; do

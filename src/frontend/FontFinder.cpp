@@ -1,6 +1,8 @@
 #include "frontend/FontFinder.h"
 
+#ifndef __EMSCRIPTEN__
 #include <fontconfig/fontconfig.h>
+#endif
 
 #include <cstdio>
 #include <cstdlib>
@@ -30,6 +32,11 @@ std::string FontSearch::error() const {
 }
 
 std::string fontconfigMatch(const char* pattern) {
+#ifdef __EMSCRIPTEN__
+    // A page has no system fonts to ask for: its font comes with the content (fonts/).
+    (void)pattern;
+    return {};
+#else
     FcConfig* config = FcInitLoadConfigAndFonts();
     if (!config) return {};
     std::string out;
@@ -47,6 +54,7 @@ std::string fontconfigMatch(const char* pattern) {
     }
     FcConfigDestroy(config);
     return out;
+#endif
 }
 
 FontSearch findFont(const std::string& contentDir) {
