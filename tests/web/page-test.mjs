@@ -1,0 +1,183 @@
+// The page in a real browser (headless Chromium, WebGL 2 on its software renderer), as a phone
+// uses it: a new player's lessons replayed in a held page reach the very state the headless
+// runner reaches with the same seed and clock; then the live page shows the menu, a tap on PLAY
+// starts a run, a finger's swipe left moves the dog a lane, the sound starts with that first
+// touch, hiding the tab pauses the run, and a reload finds the save as it was left.
+//
+//   node page-test.mjs SITE_DIR LANEHOUND_BINARY SCRIPT [SCREENSHOT_DIR]
+import { execFileSync } from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import puppeteer from 'puppeteer-core';
+import { launch, phone, pictureStats, readPng, serve, sleep, swipe, tap, waitFor } from './browser.mjs';
+
+const [site, binary, scriptPath, shots = os.tmpdir()] = process.argv.slice(2);
+const seed = 7, now = '2030-01-01T10:00:00';
+let failed = 0, passed = 0;
+function check(ok, what, detail = '') {
+  if (ok) passed++; else failed++;
+  console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}${!ok && detail ? `: ${detail}` : ''}`);
+  return ok;
+}
+
+// The same script headless, from an empty save in the same time zone as the page's.
+function headless() {
+  const data = fs.mkdtempSync(path.join(os.tmpdir(), 'lanehound-web-'));
+  try {
+    const out = execFileSync(binary, ['--headless', '--data-dir', data, '--seed', String(seed), '--now', now,
+                                      '--script', scriptPath, '--state-json'],
+                             { env: { ...process.env, TZ: 'UTC' }, encoding: 'utf8' });
+    return out.trim().split('\n').map((l) => JSON.parse(l));
+  } finally {
+    fs.rmSync(data, { recursive: true, force: true });
+  }
+}
+
+// The first place two states part, as "path: a != b".
+function firstDifference(a, b, at = '') {
+  if (typeof a !== typeof b || Array.isArray(a) !== Array.isArray(b) || (a === null) !== (b === null))
+    return `${at}: ${JSON.stringify(a)} != ${JSON.stringify(b)}`;
+  if (a && typeof a === 'object') {
+    const keys = new Set([...Object.keys(a), ...Object.keys(b)]);
+    for (const k of keys) {
+      const d = firstDifference(a[k], b[k], `${at}/${k}`);
+      if (d) return d;
+    }
+    return null;
+  }
+  return a === b ? null : `${at}: ${JSON.stringify(a)} != ${JSON.stringify(b)}`;
+}
+
+const state = (page) => page.evaluate(() => window.lanehound.state());
+const status = (page) => page.evaluate(() => window.lanehound.status());
+// Every copy of the save made and none under way.
+const copied = (page) => waitFor(page, () => window.lanehound.status().store, (s) => !s.copying && s.copies > 0);
+
+const server = await serve(site);
+const browser = await launch(puppeteer);
+try {
+  const page = await browser.newPage();
+  const errors = [];
+  page.on('pageerror', (e) => errors.push(e.message));
+  page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
+  await page.emulateTimezone('UTC');
+  await page.setViewport(phone);
+  const cdp = await page.createCDPSession();
+
+  // 1. The same content and logic: the held page replays the lessons as headless does.
+  const expected = headless();
+  await page.goto(`${server.url}?hold&seed=${seed}&now=${now}`);
+  await page.evaluate(() => window.lanehound.ready);
+  const played = await page.evaluate((s) => window.lanehound.play(s), fs.readFileSync(scriptPath, 'utf8'));
+  check(played.ok, 'the held page plays the script', played.error);
+  const pageLines = played.ok ? [...played.out.trim().split('\n').map((l) => JSON.parse(l)), played.state] : [];
+  check(pageLines.length === expected.length, 'as many states as headless', `${pageLines.length} != ${expected.length}`);
+  expected.forEach((e, i) => {
+    const d = pageLines[i] ? firstDifference(e, pageLines[i]) : 'missing';
+    check(!d, `state ${i + 1} equals the headless runner's (score ${e.score}, ${e.state})`, d);
+  });
+  const lessons = expected[expected.length - 1].saved;
+  check((await copied(page)).ok, 'the held page copied its save to IndexedDB');
+
+  // 2. The live page, on the phone: the menu, with the save the lessons left.
+  await page.goto(server.url);
+  await page.evaluate(() => window.lanehound.ready);
+  await sleep(500);
+  const menuShot = path.join(shots, 'web-menu.png');
+  await page.screenshot({ path: menuShot });
+  const stats = pictureStats(readPng(fs.readFileSync(menuShot)));
+  check(stats.colours > 200 && stats.brightnessSpread > 20, `the menu is drawn (${menuShot})`,
+        `${stats.colours} colours, brightness spread ${stats.brightnessSpread.toFixed(1)}`);
+  const menu = await state(page);
+  check(menu.state === 'MainMenu', 'the live page opens in the main menu', menu.state);
+  check(menu.saved['Settings.Coins'] === lessons['Settings.Coins'] &&
+        menu.saved['Tutorial.BuyTutorialIsComplete'] === 1 && menu.saved['Shop.Bulldog.Helmet'] === 1,
+        'coins, lessons and the device bought in the held page are in the save',
+        JSON.stringify(menu.saved));
+  check((await status(page)).audio !== 'running', 'no sound before the first touch');
+
+  // 3. A tap on PLAY starts a run; a swipe left moves the dog to the left lane.
+  const play = await page.evaluate(() => window.lanehound.where('playButton'));
+  check(!!play, 'PLAY is on the page');
+  if (play) await tap(page, cdp, play.x, play.y);
+  const run = await waitFor(page, () => window.lanehound.state(), (s) => s.state === 'Play', 15000);
+  check(run.ok, 'a tap on PLAY starts a run', run.value.state);
+  check((await waitFor(page, () => window.lanehound.status().audio, (a) => a === 'running', 10000)).ok,
+        'the sound plays after the first touch');
+  await sleep(1500);  // steering opens a second into the run
+  const before = (await state(page)).dog.lane;
+  await swipe(page, cdp, phone.width / 2, phone.height * 0.6, -150, 0);
+  const lane = await waitFor(page, () => window.lanehound.state().dog.lane, (l) => l !== before, 10000);
+  check(before === 'Center' && lane.value === 'Left', 'a swipe left moves the dog to the left lane',
+        `${before} -> ${lane.value}`);
+  await page.screenshot({ path: path.join(shots, 'web-run.png') });
+
+  // 4. A hidden tab pauses the run, as a phone pauses the game in the background.
+  const other = await browser.newPage();
+  await other.bringToFront();
+  const hidden = await waitFor(page, () => document.visibilityState, (v) => v === 'hidden', 10000);
+  if (hidden.ok) {
+    await page.bringToFront();
+    await other.close();
+    const paused = await waitFor(page, () => window.lanehound.state(), (s) => s.timeControl.state === 'paused', 10000);
+    check(paused.ok, 'hiding the tab pauses the run', JSON.stringify(paused.value.timeControl));
+  } else {
+    await other.close();
+    check(false, 'the browser hid the tab behind another one', hidden.value);
+  }
+
+  // 5. The save outlives a reload: what the run and the lessons left is read back from IndexedDB.
+  await page.bringToFront();
+  const copiesBefore = (await status(page)).store.copies;
+  const home = await page.evaluate(() => window.lanehound.where('pauseHomeBtn'));
+  if (home) await tap(page, cdp, home.x, home.y);
+  await waitFor(page, () => window.lanehound.state().state, (s) => s === 'MainMenu', 15000);
+  await sleep(500);
+  const copy = await copied(page);
+  check(copy.ok && copy.value.copies > copiesBefore, 'the run\'s end is copied to IndexedDB', JSON.stringify(copy.value));
+  const left = (await state(page)).saved;
+  await page.reload();
+  await page.evaluate(() => window.lanehound.ready);
+  const back = (await state(page)).saved;
+  // Counted launches move on by one with the reload itself.
+  delete left['Settings.StartAppCount'];
+  const launches = back['Settings.StartAppCount'];
+  delete back['Settings.StartAppCount'];
+  check(!firstDifference(left, back), 'a reload finds the save as it was left', firstDifference(left, back));
+  check(launches >= 3, 'each page load counts as a start of the game', launches);
+
+  // 6. A phone may take the GPU from the page: once it is back, the game draws again.
+  const lost = await page.evaluate(async () => {
+    const ext = document.getElementById('canvas').getContext('webgl2').getExtension('WEBGL_lose_context');
+    ext.loseContext();
+    await new Promise((r) => setTimeout(r, 300));
+    ext.restoreContext();
+    return !!ext;
+  });
+  const framesThen = (await status(page)).frames;
+  const restored = await waitFor(page, () => window.lanehound.status().frames, (n) => n > framesThen + 10, 5000);
+  const againShot = path.join(shots, 'web-restored.png');
+  await page.screenshot({ path: againShot });
+  const again = pictureStats(readPng(fs.readFileSync(againShot)));
+  check(lost && restored.ok && again.colours > 200, `the menu is drawn again after the context came back (${againShot})`,
+        `${again.colours} colours`);
+
+  // 7. Keyboard and mouse: Escape asks to quit, a click on YES closes the game, and the page
+  // offers to start again (a page cannot close its own tab).
+  await page.keyboard.press('Escape');
+  const asked = await waitFor(page, () => window.lanehound.state().windows, (w) => w.length > 0, 5000);
+  check(asked.ok && asked.value[0].title === 'QUIT', 'Escape opens the quit window', JSON.stringify(asked.value));
+  const yes = await page.evaluate(() => window.lanehound.where('GreenButton'));
+  if (yes) await page.mouse.click(yes.x, yes.y, { delay: 50 });
+  const closed = await waitFor(page, () => window.lanehound.status().closed, (c) => c === true, 5000);
+  const shown = await page.evaluate(() => document.getElementById('message').textContent);
+  check(closed.ok && shown.includes('Lanehound has closed'), 'a click on YES closes the game in the page', shown);
+
+  check(errors.length === 0, 'no errors in the page', errors.join(' | '));
+} finally {
+  await browser.close();
+  server.close();
+}
+console.log(`${passed} passed, ${failed} failed`);
+process.exit(failed ? 1 : 0);
