@@ -73,12 +73,6 @@ make_sqlite() {
 # Debian's emscripten finds its JavaScript tools (acorn for the optimiser) under Debian's own
 # node module folder, which a node installed from elsewhere does not search.
 export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
-# Emscripten keeps its prebuilt system libraries in a cache; a user who cannot write the
-# system's copy gets one of their own under build/.
-if [ -z "${EM_CACHE:-}" ] && [ ! -w /usr/share/emscripten/cache ]; then
-  export EM_CACHE="$deps/emscripten-cache"
-  [ -d "$EM_CACHE" ] || cp -r /usr/share/emscripten/cache "$EM_CACHE"
-fi
 
 cmake --preset web >/dev/null
 # Other builds may share the machine: at most 8 compilers at once.
