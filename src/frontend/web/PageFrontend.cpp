@@ -191,7 +191,9 @@ void PageFrontend::frame() {
                       m_canvas.windowSize(), m_canvas.scale());
         m_input.clear();
         if (m_beforeFrame && !m_beforeFrame(engine)) m_beforeFrame = nullptr;
-        engine.tick(dt);
+        // While benchmarking the game steps fixed frames, as the desktop's benchmark does, so
+        // that a script steers the same run however long a frame takes to draw.
+        engine.tick(benching ? m_session.frameSeconds() : dt);
         if (m_renderer) m_bridge.afterTick(engine, *m_renderer);
         m_audio.pump(engine.audio(), dt);
         if (m_session.quitRequested()) close();

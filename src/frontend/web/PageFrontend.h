@@ -54,7 +54,9 @@ public:
     std::string statusJson() const;
 
     // The frame-time benchmark: `frames` frames of only clearing the canvas, then as many of
-    // the game, each timed from its start until its pixels are drawn. The result reads
+    // the game, each timed from its start until its pixels are drawn; the game steps fixed
+    // frames meanwhile (the session's frame time), so a script steers the same run whatever a
+    // frame costs. The result reads
     // {"empty":{"median":ms,"p99":ms},"game":{...},"frames":N} once both are done.
     void startBench(int frames);
     std::string benchJson() const;
