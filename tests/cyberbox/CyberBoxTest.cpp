@@ -556,5 +556,96 @@ TEST_F(CyberBox, ACardComesInGrowingAndLeavesOnceWithItsCallback) {
     EXPECT_FLOAT_EQ(cm().cyberboxCardValue->color().a, 0);
 }
 
+// The player's clock moved while the game runs, or a stored opening the game cannot use: the
+// countdown always reads mm:ss within the hour and counts down as the player plays, and the box
+// shows within an hour of play (at once when the last opening lies over an hour back), and opens.
+struct ClockCase {
+    const char* name;
+    double hoursAgo;         // the last opening, before the start
+    const char* storedText;  // in its place, when set: what the save holds
+    double jumpSeconds;      // the clock moved this far, two frames after the start
+    double leftSeconds;      // the wait the countdown must then show
+};
+
+void PrintTo(const ClockCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class CyberBoxClock : public CyberBox, public testing::WithParamInterface<ClockCase> {};
+
+// "mm:ss" as seconds; -1 for anything else.
+int countdownSeconds(const std::string& text) {
+    if (text.size() != 5 || text[2] != ':') return -1;
+    for (int i : {0, 1, 3, 4})
+        if (text[i] < '0' || text[i] > '9') return -1;
+    const int seconds = (text[3] - '0') * 10 + (text[4] - '0');
+    return seconds < 60 ? ((text[0] - '0') * 10 + (text[1] - '0')) * 60 + seconds : -1;
+}
+
+TEST_P(CyberBoxClock, TheCountdownStaysWithinTheHourAndTheBoxComesWithinAnHourOfPlay) {
+    const ClockCase& c = GetParam();
+    boxLessonDone(c.hoursAgo, 600);
+    if (c.storedText) presetStrings = {{"Settings.LastCyberBoxTime", c.storedText}};
+    startGame();
+    step(2);
+    engine().clock().advance(TimeSpan::fromSeconds(c.jumpSeconds));
+    const DateTime moved = engine().clock().now();
+
+    // The player waits in the menu; the clock moves on with the play, a minute or two between
+    // looks and second by second once the countdown nears its end.
+    double playedWhenShown = -1;
+    int last = 3600;
+    for (int look = 0; look < 400 && playedWhenShown < 0; ++look) {
+        stepSeconds(1.0f);
+        const double played = (engine().clock().now() - moved).totalSeconds();
+        if (boxShown()) {
+            playedWhenShown = played;
+            EXPECT_FALSE(shown(cm().countdownCanvas)) << "the box takes the countdown's place";
+            break;
+        }
+        ASSERT_TRUE(shown(cm().countdownCanvas))
+            << "neither the box nor its countdown after " << played << " s";
+        const std::string text = countdownText();
+        const int left = countdownSeconds(text);
+        ASSERT_GE(left, 0) << "'" << text << "' after " << played << " s";
+        EXPECT_LE(left, 3600) << text;
+        EXPECT_LE(left, last) << "the countdown only goes down: " << text << " after " << played << " s";
+        EXPECT_NEAR(left, c.leftSeconds - played, 2.0) << text << " after " << played << " s";
+        last = left;
+        if (left > 3) engine().clock().advanceSeconds(std::min(119, left - 3));
+    }
+    ASSERT_GE(playedWhenShown, 0) << "no box in an hour and a half of play";
+    EXPECT_NEAR(playedWhenShown, c.leftSeconds, 2.5);
+
+    const std::int64_t stored = std::stoll(engine().settings().getString("Settings.LastCyberBoxTime"));
+    EXPECT_LE(DateTime::fromBinary(stored).toUniversalTime(), engine().clock().now().toUniversalTime())
+        << "the saved opening never lies ahead of the clock";
+
+    // And it opens as any hourly box does: an offer, three cards, then the hour's countdown.
+    enterBox();
+    ASSERT_TRUE(shown(box().openButton));
+    EXPECT_TRUE(press("openButton"));
+    stepSeconds(1.4f);
+    EXPECT_EQ(claimAll().size(), 3u);
+    stepSeconds(1.5f);
+    ASSERT_EQ(gm().state, State::MainMenu);
+    ASSERT_TRUE(shown(cm().countdownCanvas));
+    EXPECT_EQ(countdownText().substr(0, 3), "59:") << countdownText();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Clock, CyberBoxClock,
+    testing::Values(ClockCase{"SetBackAnHour", 0.25, nullptr, -3600, 3600},
+                    ClockCase{"SetBackADay", 0.25, nullptr, -86400, 3600},
+                    ClockCase{"SetBackTenMinutes", 0.25, nullptr, -600, 3300},
+                    ClockCase{"ForwardAYear", 0.25, nullptr, 366 * 86400.0, 0},
+                    // Kept from a clock that was later set back while the game was closed.
+                    ClockCase{"AStoredDateTwoDaysAhead", -48, nullptr, 0, 3600},
+                    ClockCase{"AStoredDateThatIsNoDate", 0, "tomorrow", 0, 3600},
+                    ClockCase{"AStoredNumberTooLargeForADate", 0, "99999999999999999999", 0, 3600},
+                    ClockCase{"AStoredDateBeyondTheCalendar", 0, "4611686018427387903", 0, 3600},
+                    ClockCase{"AStoredDateInYearOne", 0, "-1", 0, 0}),
+    [](const testing::TestParamInfo<ClockCase>& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace lh
