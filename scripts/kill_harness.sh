@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Kills the game with SIGKILL at random moments while it earns, buys and collects, N times
-# (default 1,000), and checks after every kill that it starts again on the same save with
-# nothing it had saved lost (tests/app/KillHarnessTest.cpp; the test suite runs 50).
+# Kills the game with SIGKILL at random moments while it opens cyber boxes, earns, buys and
+# collects, N times (default 1,000), and checks after every kill that it starts again on the same
+# save with nothing it had saved lost and each box card paid once (tests/app/KillHarnessTest.cpp;
+# the test suite runs 50).
 #   bash scripts/kill_harness.sh [CYCLES] [SEED]
 set -euo pipefail
 cd "$(dirname "$0")/.."
