@@ -6,19 +6,25 @@
 #
 #   scripts/web.sh            build
 #   scripts/web.sh --serve    build, then serve build/web on this machine and print the address
-#                             (--port N to choose the port; the default is 8080)
+#                             (--port N to choose the port; the default is 8080; --host ADDR
+#                             to listen elsewhere than 127.0.0.1, e.g. 0.0.0.0 for a phone on
+#                             the same network)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 serve=0
 port=8080
+host=127.0.0.1
 while [ $# -gt 0 ]; do
   case "$1" in
     --serve) serve=1 ;;
     --port)
       [ $# -ge 2 ] || { echo "web: --port needs a number" >&2; exit 2; }
       port="$2"; shift ;;
-    -h|--help) sed -n '2,10p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    --host)
+      [ $# -ge 2 ] || { echo "web: --host needs an address" >&2; exit 2; }
+      host="$2"; shift ;;
+    -h|--help) sed -n '2,/^set -e/p' "$0" | sed '$d' | sed 's/^# \{0,1\}//'; exit 0 ;;
     *) echo "web: unknown option '$1' (try --help)" >&2; exit 2 ;;
   esac
   shift
@@ -94,6 +100,8 @@ printf 'web: %s ready: %d KiB (%d KiB gzipped): wasm %d KiB, data %d KiB\n' "$ou
   $((gztotal / 1024)) $(($(size "$out/lanehound.wasm") / 1024)) $(($(size "$out/lanehound.data") / 1024))
 
 if [ "$serve" -eq 1 ]; then
-  echo "web: serving $out at http://127.0.0.1:$port/ (Ctrl+C stops)"
-  exec python3 -m http.server --bind 127.0.0.1 --directory "$out" "$port"
+  shown="$host"
+  [ "$host" = 0.0.0.0 ] && shown="$(hostname -I 2>/dev/null | awk '{print $1}')"
+  echo "web: serving $out at http://${shown:-$host}:$port/ (Ctrl+C stops)"
+  exec python3 -m http.server --bind "$host" --directory "$out" "$port"
 fi

@@ -112,6 +112,20 @@ export async function tap(page, cdp, x, y) {
 
 export const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
+// Where a tap on the control NAME lands, once it has stopped moving (windows pop in, screens
+// slide): the same point twice, a fifth of a second apart. Null when it never shows.
+export async function placeOf(page, name, ms = 10000) {
+  const end = Date.now() + ms;
+  let last = null;
+  while (Date.now() < end) {
+    const at = await page.evaluate((n) => window.lanehound.where(n), name);
+    if (at && last && Math.abs(at.x - last.x) < 0.5 && Math.abs(at.y - last.y) < 0.5) return at;
+    last = at;
+    await sleep(200);
+  }
+  return null;
+}
+
 // Polls `probe` (in the page) until `test` holds for its value; the last value otherwise.
 export async function waitFor(page, probe, test, ms = 15000, arg = undefined) {
   const end = Date.now() + ms;

@@ -2,7 +2,8 @@
 // uses it: a new player's lessons replayed in a held page reach the very state the headless
 // runner reaches with the same seed and clock; then the live page shows the menu, a tap on PLAY
 // starts a run, a finger's swipe left moves the dog a lane, the sound starts with that first
-// touch, hiding the tab pauses the run, and a reload finds the save as it was left.
+// touch, hiding the tab pauses the run, a reload finds the save as it was left, a lost GPU
+// context comes back, Escape and a click quit, and a desktop's wide window gets a portrait box.
 //
 //   node page-test.mjs SITE_DIR LANEHOUND_BINARY SCRIPT [SCREENSHOT_DIR]
 import { execFileSync } from 'node:child_process';
@@ -10,7 +11,7 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import puppeteer from 'puppeteer-core';
-import { launch, phone, pictureStats, readPng, serve, sleep, swipe, tap, waitFor } from './browser.mjs';
+import { launch, phone, pictureStats, placeOf, readPng, serve, sleep, swipe, tap, waitFor } from './browser.mjs';
 
 const [site, binary, scriptPath, shots = os.tmpdir()] = process.argv.slice(2);
 const seed = 7, now = '2030-01-01T10:00:00';
@@ -98,7 +99,7 @@ try {
   check((await status(page)).audio !== 'running', 'no sound before the first touch');
 
   // 3. A tap on PLAY starts a run; a swipe left moves the dog to the left lane.
-  const play = await page.evaluate(() => window.lanehound.where('playButton'));
+  const play = await placeOf(page, 'playButton');
   check(!!play, 'PLAY is on the page');
   if (play) await tap(page, cdp, play.x, play.y);
   const run = await waitFor(page, () => window.lanehound.state(), (s) => s.state === 'Play', 15000);
@@ -130,7 +131,7 @@ try {
   // 5. The save outlives a reload: what the run and the lessons left is read back from IndexedDB.
   await page.bringToFront();
   const copiesBefore = (await status(page)).store.copies;
-  const home = await page.evaluate(() => window.lanehound.where('pauseHomeBtn'));
+  const home = await placeOf(page, 'pauseHomeBtn');
   if (home) await tap(page, cdp, home.x, home.y);
   await waitFor(page, () => window.lanehound.state().state, (s) => s === 'MainMenu', 15000);
   await sleep(500);
@@ -168,11 +169,24 @@ try {
   await page.keyboard.press('Escape');
   const asked = await waitFor(page, () => window.lanehound.state().windows, (w) => w.length > 0, 5000);
   check(asked.ok && asked.value[0].title === 'QUIT', 'Escape opens the quit window', JSON.stringify(asked.value));
-  const yes = await page.evaluate(() => window.lanehound.where('GreenButton'));
+  const yes = await placeOf(page, 'GreenButton');
   if (yes) await page.mouse.click(yes.x, yes.y, { delay: 50 });
   const closed = await waitFor(page, () => window.lanehound.status().closed, (c) => c === true, 5000);
   const shown = await page.evaluate(() => document.getElementById('message').textContent);
-  check(closed.ok && shown.includes('Lanehound has closed'), 'a click on YES closes the game in the page', shown);
+  check(closed.ok && shown.includes('Lanehound has closed'), 'a click on YES closes the game in the page',
+        `${JSON.stringify(yes)}: ${shown}`);
+
+  // 8. A desktop browser's wide window gets the portrait box, centred, with bars beside it
+  // (a context of its own: the phone's tab still holds the save's lock).
+  const desktop = await browser.createBrowserContext();
+  const wide = await desktop.newPage();
+  await wide.setViewport({ width: 1280, height: 720, deviceScaleFactor: 1 });
+  await wide.goto(server.url);
+  await wide.evaluate(() => window.lanehound.ready);
+  const box = await wide.evaluate(() => document.getElementById('canvas').getBoundingClientRect().toJSON());
+  check(box.height === 720 && Math.abs(box.width / box.height - 9 / 16) < 0.01 &&
+        Math.abs(box.x + box.width / 2 - 640) <= 1, 'a wide window letterboxes the portrait game', JSON.stringify(box));
+  await desktop.close();
 
   check(errors.length === 0, 'no errors in the page', errors.join(' | '));
 } finally {
