@@ -49,16 +49,70 @@ void BrowserInput::pointer(Pointer what, int id, bool mouse, int button, double 
     }
 }
 
+void BrowserInput::pushName(InputEvent::Kind kind, const char* name) {
+    InputEvent ev{kind, Vec2(0, 0), {}};
+    std::strncpy(ev.key.data(), name, ev.key.size() - 1);
+    m_queue.push_back(ev);
+}
+
+void BrowserInput::stick(int& state, double value, const char* negative, const char* positive) {
+    using K = InputEvent::Kind;
+    int want = state;
+    if (value <= -kStickPress)
+        want = -1;
+    else if (value >= kStickPress)
+        want = 1;
+    else if (value > -kStickRelease && value < kStickRelease)
+        want = 0;
+    if (want == state) return;
+    if (state < 0) pushName(K::PadUp, negative);
+    if (state > 0) pushName(K::PadUp, positive);
+    if (want < 0) pushName(K::PadDown, negative);
+    if (want > 0) pushName(K::PadDown, positive);
+    state = want;
+}
+
+void BrowserInput::pad(int index, bool connected, unsigned buttons, double stickX, double stickY) {
+    using K = InputEvent::Kind;
+    if (index < 0 || index >= kMaxPads) return;
+    Pad& p = m_pads[index];
+    if (!connected) {
+        if (!p.connected) return;
+        // Whatever it held is let go, then it is gone.
+        pad(index, true, 0, 0, 0);
+        p = Pad{};
+        pushName(K::PadDisconnected, "");
+        return;
+    }
+    if (!p.connected) {
+        p.connected = true;
+        pushName(K::PadConnected, "");
+    }
+    for (int b = 0; b < 32; ++b) {
+        const unsigned bit = 1u << b;
+        if ((p.buttons ^ buttons) & bit)
+            if (const char* name = padButtonName(b)) pushName(buttons & bit ? K::PadDown : K::PadUp, name);
+    }
+    p.buttons = buttons;
+    stick(p.stickX, stickX, "stickleft", "stickright");
+    stick(p.stickY, stickY, "stickup", "stickdown");
+}
+
+const char* BrowserInput::padButtonName(int button) {
+    // The Gamepad API's standard layout, by index.
+    static const char* const names[] = {"a",     "b",     "x",    "y",     "lb",    "rb",
+                                        nullptr, nullptr, "back", "start", nullptr, nullptr,
+                                        "up",    "down",  "left", "right", "guide"};
+    if (button < 0 || button >= static_cast<int>(sizeof names / sizeof names[0])) return nullptr;
+    return names[button];
+}
+
 bool BrowserInput::key(bool down, std::string_view domKey, bool repeat, unsigned modifiers) {
     // Ctrl+R, Ctrl+C, Alt+Left and the like belong to the browser.
     if (modifiers & (kCtrl | kAlt | kMeta)) return false;
     const char* name = keyName(domKey);
     if (!name) return false;
-    if (!repeat) {
-        InputEvent ev{down ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp, Vec2(0, 0), {}};
-        std::strncpy(ev.key.data(), name, ev.key.size() - 1);
-        m_queue.push_back(ev);
-    }
+    if (!repeat) pushName(down ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp, name);
     // Keys whose browser default would move the page or open a bar under the player.
     static const char* const kept[] = {"left", "right", "up", "down", "space", "tab", "backspace", "f3"};
     for (const char* k : kept)

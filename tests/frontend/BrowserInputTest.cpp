@@ -1,6 +1,8 @@
-// The page's pointer and keys as the game reads them, and where the canvas sits in a browser
-// window of each shape.
+// The page's pointer, keys and gamepads as the game reads them, and where the canvas sits in a
+// browser window of each shape.
 #include <gtest/gtest.h>
+
+#include <string>
 
 #include "frontend/BrowserInput.h"
 #include "frontend/PageLayout.h"
@@ -83,6 +85,48 @@ TEST(BrowserInput, KeysByTheDesktopsNamesAndOnlyPageMovingDefaultsKept) {
     in.key(false, "ArrowLeft", false, 0);
     ASSERT_EQ(in.events().size(), 1u);
     EXPECT_EQ(in.events()[0].kind, K::KeyUp);
+}
+
+// The page polls each gamepad once a frame; what changed since the last poll becomes the
+// desktop's pad events, under the desktop's names.
+TEST(BrowserInput, GamepadsPolledEachFrameBecomeTheDesktopsPadEvents) {
+    auto names = [](const BrowserInput& in) {
+        std::string out;
+        for (const InputEvent& e : in.events()) {
+            const char* kind = e.kind == K::PadDown           ? "+"
+                               : e.kind == K::PadUp           ? "-"
+                               : e.kind == K::PadConnected    ? "connected"
+                               : e.kind == K::PadDisconnected ? "gone"
+                                                              : "?";
+            out += std::string(out.empty() ? "" : " ") + kind + e.key.data();
+        }
+        return out;
+    };
+    BrowserInput in;
+    constexpr unsigned kA = 1u << 0, kStart = 1u << 9, kLeft = 1u << 14, kTrigger = 1u << 6;
+    in.pad(0, true, kA | kTrigger, 0, 0);
+    EXPECT_EQ(names(in), "connected +a") << "the triggers have no name in the game";
+    in.clear();
+    in.pad(0, true, kA, 0, 0);
+    EXPECT_EQ(names(in), "") << "nothing changed";
+    in.pad(0, true, kStart | kLeft, -0.6, 0.3);
+    EXPECT_EQ(names(in), "-a +start +left +stickleft");
+    in.clear();
+    // Between a quarter and half way the stick keeps what it was; inside a quarter it lets go.
+    in.pad(0, true, kStart | kLeft, -0.4, 0.9);
+    EXPECT_EQ(names(in), "+stickdown");
+    in.clear();
+    in.pad(0, true, kStart | kLeft, -0.2, 0.9);
+    EXPECT_EQ(names(in), "-stickleft");
+    in.clear();
+    // A pad pulled out lets go of what it held, then goes; a second one counts on its own.
+    in.pad(1, true, 0, 0, 0);
+    in.pad(0, false, 0, 0, 0);
+    EXPECT_EQ(names(in), "connected -start -left -stickdown gone");
+    in.clear();
+    in.pad(0, false, 0, 0, 0);
+    in.pad(7, true, kA, 0, 0);  // beyond the pads the game follows
+    EXPECT_EQ(names(in), "");
 }
 
 TEST(PageLayout, UprightWindowsAreFilledWiderOnesGetTheCentredPortraitBox) {

@@ -3,7 +3,8 @@
 // runner reaches with the same seed and clock; then the live page shows the menu, a tap on PLAY
 // starts a run, a finger's swipe left moves the dog a lane, the sound starts with that first
 // touch, hiding the tab pauses the run, a reload finds the save as it was left, a lost GPU
-// context comes back, Escape and a click quit, and a desktop's wide window gets a portrait box.
+// context comes back, Escape and a click quit, and a desktop's wide window gets a portrait box
+// where a gamepad plays too.
 //
 //   node page-test.mjs SITE_DIR LANEHOUND_BINARY SCRIPT [SCREENSHOT_DIR]
 import { execFileSync } from 'node:child_process';
@@ -186,6 +187,29 @@ try {
   const box = await wide.evaluate(() => document.getElementById('canvas').getBoundingClientRect().toJSON());
   check(box.height === 720 && Math.abs(box.width / box.height - 9 / 16) < 0.01 &&
         Math.abs(box.x + box.width / 2 - 640) <= 1, 'a wide window letterboxes the portrait game', JSON.stringify(box));
+
+  // 9. A gamepad there (the page polls the Gamepad API; this one is the page's own stand-in):
+  // A presses the focused PLAY, as it does in the window.
+  await wide.evaluate(() => {
+    const pad = { connected: true, mapping: 'standard', axes: [0, 0, 0, 0],
+                  buttons: Array.from({ length: 17 }, () => ({ pressed: false, value: 0 })) };
+    window.testPad = pad;
+    navigator.getGamepads = () => [pad, null, null, null];
+  });
+  const pressA = async () => {
+    await wide.evaluate(() => { window.testPad.buttons[0].pressed = true; });
+    await sleep(150);
+    await wide.evaluate(() => { window.testPad.buttons[0].pressed = false; });
+    await sleep(150);
+  };
+  // The first press may only show the focus ring, as the first key does after the pointer.
+  await pressA();
+  let padRun = await waitFor(wide, () => window.lanehound.state().state, (s) => s === 'Play', 1000);
+  if (!padRun.ok) {
+    await pressA();
+    padRun = await waitFor(wide, () => window.lanehound.state().state, (s) => s === 'Play', 10000);
+  }
+  check(padRun.ok, "a gamepad's A starts a run", padRun.value);
   await desktop.close();
 
   check(errors.length === 0, 'no errors in the page', errors.join(' | '));

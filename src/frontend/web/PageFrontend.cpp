@@ -19,6 +19,7 @@ extern "C" {
 void lh_page_window(double* width, double* height, double* pixelRatio);
 void lh_page_place_canvas(double left, double top, double width, double height, int bufferW, int bufferH);
 void lh_page_listen_pointer();
+void lh_page_poll_pads();
 void lh_page_first_frame();
 void lh_page_closed();
 void lh_store_sync();
@@ -110,7 +111,8 @@ std::optional<std::string> PageFrontend::startRenderer() {
     Engine& engine = m_session.engine();
     m_renderer = std::make_unique<FrameRenderer>();
     std::string error;
-    if (!m_renderer->init(engine, error, m_session.contentDir())) return "the renderer could not start: " + error;
+    if (!m_renderer->init(engine, error, m_session.contentDir()))
+        return "the renderer could not start: " + error;
     // A live page shows rewarded videos itself, as the window does; a held one leaves their
     // outcome to the script, as the headless runner does.
     if (!m_settings.hold) m_renderer->enableVideoOverlay(engine);
@@ -187,6 +189,7 @@ void PageFrontend::frame() {
     }
 
     if (!m_settings.hold && !m_closed) {
+        lh_page_poll_pads();
         m_bridge.feed(engine, m_input.events(), m_renderer ? m_renderer->videoOverlay() : nullptr,
                       m_canvas.windowSize(), m_canvas.scale());
         m_input.clear();
@@ -231,6 +234,10 @@ void PageFrontend::close() {
 void PageFrontend::pointer(int kind, int id, bool mouse, int button, double x, double y) {
     if (kind < 0 || kind > 3) return;
     m_input.pointer(static_cast<BrowserInput::Pointer>(kind), id, mouse, button, x, y);
+}
+
+void PageFrontend::pad(int index, bool connected, unsigned buttons, double stickX, double stickY) {
+    m_input.pad(index, connected, buttons, stickX, stickY);
 }
 
 bool PageFrontend::key(bool down, const char* domKey, bool repeat, unsigned modifiers) {
@@ -292,6 +299,10 @@ extern "C" {
 
 EMSCRIPTEN_KEEPALIVE void lh_page_pointer(int kind, int id, int mouse, int button, double x, double y) {
     if (lh::g_page) lh::g_page->pointer(kind, id, mouse != 0, button, x, y);
+}
+
+EMSCRIPTEN_KEEPALIVE void lh_page_pad(int index, int connected, int buttons, double stickX, double stickY) {
+    if (lh::g_page) lh::g_page->pad(index, connected != 0, static_cast<unsigned>(buttons), stickX, stickY);
 }
 
 }  // extern "C"

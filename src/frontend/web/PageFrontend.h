@@ -1,6 +1,6 @@
-// The browser's frontend: the page's WebGL 2 canvas, its pointer, keys and visibility, Web
-// Audio, and the copy of the save kept in IndexedDB, around the same FrameRenderer and
-// InputBridge as the desktop window. The browser runs the loop (one frame per animation frame);
+// The browser's frontend: the page's WebGL 2 canvas, its pointer, keys, gamepads and
+// visibility, Web Audio, and the copy of the save kept in IndexedDB, around the same
+// FrameRenderer and InputBridge as the desktop window. The browser runs the loop (one frame per animation frame);
 // start() returns at once and the frontend lives as long as the page. A hidden tab draws
 // nothing and pauses a run, as a phone does when the game goes to the background.
 #pragma once
@@ -64,6 +64,7 @@ public:
     // Page events (lanehound_lib.js and the html5 callbacks).
     void pointer(int kind, int id, bool mouse, int button, double x, double y);
     bool key(bool down, const char* domKey, bool repeat, unsigned modifiers);
+    void pad(int index, bool connected, unsigned buttons, double stickX, double stickY);
     void visibility(bool hidden);
     void resized() { m_layoutDirty = true; }
     void contextLost(bool lost);

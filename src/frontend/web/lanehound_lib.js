@@ -73,6 +73,24 @@ mergeInto(LibraryManager.library, {
     c.addEventListener('contextmenu', function (e) { e.preventDefault(); });
   },
 
+  // The Gamepad API has no events for buttons: the page polls the pads once a frame. Only pads
+  // in the standard layout are followed, since the buttons of any other are in no known order.
+  lh_page_poll_pads: function () {
+    var pads = navigator.getGamepads ? navigator.getGamepads() : [];
+    for (var i = 0; i < 4; i++) {
+      var p = pads && pads[i];
+      if (!p || !p.connected || p.mapping !== 'standard') {
+        Module['_lh_page_pad'](i, 0, 0, 0, 0);
+        continue;
+      }
+      var mask = 0;
+      for (var b = 0; b < p.buttons.length && b < 31; b++) {
+        if (p.buttons[b].pressed) mask |= 1 << b;
+      }
+      Module['_lh_page_pad'](i, 1, mask, p.axes[0] || 0, p.axes[1] || 0);
+    }
+  },
+
   $LhAudio: {
     ctx: null,
     next: 0,      // context time at which the next buffer starts
