@@ -88,7 +88,7 @@ export const phone = { width: 412, height: 915, deviceScaleFactor: 2.625, isMobi
 // frame however slowly the machine draws, as a real finger's do on a phone.
 async function nextFrame(page) {
   const start = await page.evaluate(() => window.lanehound.status().frames);
-  await waitFor(page, () => window.lanehound.status().frames, (n) => n > start, 5000);
+  await waitFor(page, () => window.lanehound.status().frames, (n) => n > start, 30000);
 }
 
 // A finger's swipe from (x, y) by (dx, dy) CSS pixels in `steps` moves, a frame apart, as

@@ -12,7 +12,7 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import puppeteer from 'puppeteer-core';
-import { launch, phone, pictureStats, placeOf, readPng, serve, sleep, swipe, tap, waitFor } from './browser.mjs';
+import { launch, phone, pictureStats, placeOf, readPng, serve, swipe, tap, waitFor } from './browser.mjs';
 
 const [site, binary, scriptPath, shots = os.tmpdir()] = process.argv.slice(2);
 const seed = 7, now = '2030-01-01T10:00:00';
@@ -53,8 +53,15 @@ function firstDifference(a, b, at = '') {
 
 const state = (page) => page.evaluate(() => window.lanehound.state());
 const status = (page) => page.evaluate(() => window.lanehound.status());
+// Waits until the game's own clock has run `seconds` on: a loaded machine plays the page more
+// slowly than the wall clock runs, so a fixed sleep can end before the game got there.
+async function gameSeconds(page, seconds) {
+  const from = (await state(page)).time;
+  return waitFor(page, () => window.lanehound.state().time, (t) => t >= from + seconds, 60000);
+}
 // Every copy of the save made and none under way.
-const copied = (page) => waitFor(page, () => window.lanehound.status().store, (s) => !s.copying && s.copies > 0);
+const copied = (page, after = 0) =>
+  waitFor(page, () => window.lanehound.status().store, (s) => !s.copying && s.copies > after, 30000);
 
 const server = await serve(site);
 const browser = await launch(puppeteer);
@@ -85,7 +92,7 @@ try {
   // 2. The live page, on the phone: the menu, with the save the lessons left.
   await page.goto(server.url);
   await page.evaluate(() => window.lanehound.ready);
-  await sleep(500);
+  await gameSeconds(page, 0.5);
   const menuShot = path.join(shots, 'web-menu.png');
   await page.screenshot({ path: menuShot });
   const stats = pictureStats(readPng(fs.readFileSync(menuShot)));
@@ -107,7 +114,7 @@ try {
   check(run.ok, 'a tap on PLAY starts a run', run.value.state);
   check((await waitFor(page, () => window.lanehound.status().audio, (a) => a === 'running', 10000)).ok,
         'the sound plays after the first touch');
-  await sleep(1500);  // steering opens a second into the run
+  await gameSeconds(page, 1.5);  // steering opens a second into the run
   const before = (await state(page)).dog.lane;
   await swipe(page, cdp, phone.width / 2, phone.height * 0.6, -150, 0);
   const lane = await waitFor(page, () => window.lanehound.state().dog.lane, (l) => l !== before, 10000);
@@ -135,8 +142,7 @@ try {
   const home = await placeOf(page, 'pauseHomeBtn');
   if (home) await tap(page, cdp, home.x, home.y);
   await waitFor(page, () => window.lanehound.state().state, (s) => s === 'MainMenu', 15000);
-  await sleep(500);
-  const copy = await copied(page);
+  const copy = await copied(page, copiesBefore);
   check(copy.ok && copy.value.copies > copiesBefore, 'the run\'s end is copied to IndexedDB', JSON.stringify(copy.value));
   const left = (await state(page)).saved;
   await page.reload();
@@ -158,7 +164,7 @@ try {
     return !!ext;
   });
   const framesThen = (await status(page)).frames;
-  const restored = await waitFor(page, () => window.lanehound.status().frames, (n) => n > framesThen + 10, 5000);
+  const restored = await waitFor(page, () => window.lanehound.status().frames, (n) => n > framesThen + 10, 30000);
   const againShot = path.join(shots, 'web-restored.png');
   await page.screenshot({ path: againShot });
   const again = pictureStats(readPng(fs.readFileSync(againShot)));
@@ -168,11 +174,11 @@ try {
   // 7. Keyboard and mouse: Escape asks to quit, a click on YES closes the game, and the page
   // offers to start again (a page cannot close its own tab).
   await page.keyboard.press('Escape');
-  const asked = await waitFor(page, () => window.lanehound.state().windows, (w) => w.length > 0, 5000);
+  const asked = await waitFor(page, () => window.lanehound.state().windows, (w) => w.length > 0, 30000);
   check(asked.ok && asked.value[0].title === 'QUIT', 'Escape opens the quit window', JSON.stringify(asked.value));
   const yes = await placeOf(page, 'GreenButton');
   if (yes) await page.mouse.click(yes.x, yes.y, { delay: 50 });
-  const closed = await waitFor(page, () => window.lanehound.status().closed, (c) => c === true, 5000);
+  const closed = await waitFor(page, () => window.lanehound.status().closed, (c) => c === true, 30000);
   const shown = await page.evaluate(() => document.getElementById('message').textContent);
   check(closed.ok && shown.includes('Lanehound has closed'), 'a click on YES closes the game in the page',
         `${JSON.stringify(yes)}: ${shown}`);
@@ -196,11 +202,16 @@ try {
     window.testPad = pad;
     navigator.getGamepads = () => [pad, null, null, null];
   });
+  // Held and let go for a few of the page's frames, which poll the pad, however slowly it draws.
+  const frames = async (n) => {
+    const from = (await status(wide)).frames;
+    await waitFor(wide, () => window.lanehound.status().frames, (f) => f >= from + n, 30000);
+  };
   const pressA = async () => {
     await wide.evaluate(() => { window.testPad.buttons[0].pressed = true; });
-    await sleep(150);
+    await frames(3);
     await wide.evaluate(() => { window.testPad.buttons[0].pressed = false; });
-    await sleep(150);
+    await frames(3);
   };
   // The first press may only show the focus ring, as the first key does after the pointer.
   await pressA();
