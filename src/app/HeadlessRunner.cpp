@@ -2,6 +2,7 @@
 
 #include <ostream>
 
+#include "app/Autoplay.h"
 #include "app/Options.h"
 #include "app/ScriptPlayer.h"
 #include "app/StateDump.h"
@@ -27,6 +28,17 @@ int HeadlessRunner::run(const Script* script, std::optional<long long> frames, b
     for (long long i = 0; i < extra && !m_session.quitRequested(); ++i) m_session.step();
     if (stateJson) m_out << StateDump::line(engine) << '\n' << std::flush;
     return exitcode::kOk;
+}
+
+int HeadlessRunner::run(Autoplay& bot, std::optional<long long> frames, bool stateJson) {
+    Engine& engine = m_session.engine();
+    while (!m_session.quitRequested() && bot.beforeFrame(engine)) m_session.step();
+    bot.printSummary();
+    for (const std::string& fault : bot.faults()) m_err << "lanehound: autoplay: " << fault << '\n';
+    const long long extra = frames.value_or(0);
+    for (long long i = 0; i < extra && !m_session.quitRequested(); ++i) m_session.step();
+    if (stateJson) m_out << StateDump::line(engine) << '\n' << std::flush;
+    return bot.faults().empty() ? exitcode::kOk : exitcode::kAutoplayFault;
 }
 
 }  // namespace lh

@@ -8,6 +8,7 @@
 
 namespace lh {
 
+class Autoplay;
 class GameSession;
 class Script;
 
@@ -20,6 +21,10 @@ public:
     // 1 without one, so a bare run still starts the scene. Stops early when the game quits.
     // Returns the process exit code.
     int run(const Script* script, std::optional<long long> frames, bool stateJson);
+    // Lets the autoplay bot play until its runs are over (or the game quits), prints its
+    // summary, then runs `frames` more frames (default 0). A fault the bot found in the save, or
+    // a screen it could not get past, makes the exit code kAutoplayFault.
+    int run(Autoplay& bot, std::optional<long long> frames, bool stateJson);
 
 private:
     GameSession& m_session;

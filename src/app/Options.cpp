@@ -3,6 +3,8 @@
 #include <CLI/CLI.hpp>
 #include <cctype>
 
+#include "app/Autoplay.h"
+
 namespace lh {
 
 namespace {
@@ -12,6 +14,7 @@ namespace {
 constexpr int kMinFps = 3;
 constexpr int kMaxFps = 1000;
 constexpr long long kMaxFrames = 86'400'000;
+constexpr long long kMaxRuns = 100'000'000;
 
 std::optional<long long> parseDigits(const std::string& s, std::size_t maxLen = 18) {
     if (s.empty() || s.size() > maxLen) return std::nullopt;
@@ -31,7 +34,7 @@ OptionsResult parseOptions(int argc, const char* const* argv) {
     CLI::App app{"Lanehound: a dog runs an endless three-lane city road.", "lanehound"};
     app.set_help_flag("-h,--help", "Print this help and exit");
     bool version = false;
-    std::string seed, fps, frames, now;
+    std::string seed, fps, frames, now, runs, skill, reaction;
     app.add_flag("--version", version, "Print the version and exit");
     app.add_flag("--headless", o.headless, "Run without a window or audio device (tests, scripts, bots)");
     app.add_option("--data-dir", o.dataDir, "Folder of the save and analytics files")->type_name("DIR");
@@ -53,6 +56,13 @@ OptionsResult parseOptions(int argc, const char* const* argv) {
     app.add_flag("--state-json", o.stateJson, "Print the game state as one JSON line at the end");
     app.add_option("--screenshot", o.screenshot, "Save a PNG of the last frame (window only)")
         ->type_name("FILE.png");
+    app.add_flag("--autoplay", o.autoplay, "The bot plays: runs, the end-of-run panel, the menus and the lessons");
+    app.add_option("--runs", runs, "Autoplay: runs to play, 0 for no end (default 1 headless, no end in the window)")
+        ->type_name("N");
+    app.add_option("--skill", skill, "Autoplay: beginner or expert (default expert)")->type_name("LEVEL");
+    app.add_option("--reaction-frames", reaction,
+                   "Autoplay: the bot's reaction time in frames, 0 to 120 (beginner 20, expert 6)")
+        ->type_name("N");
 
     auto usage = [&](const std::string& message) {
         r.exitCode = exitcode::kUsage;
@@ -112,6 +122,33 @@ OptionsResult parseOptions(int argc, const char* const* argv) {
                          "time zone)");
     }
     if (app.count("--script") && o.scriptPath.empty()) return usage("--script: the file name is empty");
+    for (const char* name : {"--runs", "--skill", "--reaction-frames"})
+        if (app.count(name) && !o.autoplay) return usage(std::string(name) + " needs --autoplay");
+    if (o.autoplay && !o.scriptPath.empty())
+        return usage("--autoplay plays by itself: it takes no --script");
+    if (app.count("--runs")) {
+        auto v = parseDigits(runs);
+        if (!v || *v > kMaxRuns)
+            return usage("--runs: '" + runs + "' is not a whole number from 0 to " + std::to_string(kMaxRuns));
+        o.runs = *v;
+    }
+    if (app.count("--skill") && app.count("--reaction-frames"))
+        return usage("--skill and --reaction-frames both set the bot's reaction time: give one");
+    if (app.count("--skill")) {
+        if (skill == "beginner")
+            o.reactionFrames = AutoplayOptions::kBeginnerFrames;
+        else if (skill == "expert")
+            o.reactionFrames = AutoplayOptions::kExpertFrames;
+        else
+            return usage("--skill: '" + skill + "' is not beginner or expert");
+    }
+    if (app.count("--reaction-frames")) {
+        auto v = parseDigits(reaction, 4);
+        if (!v || *v > AutoplayOptions::kMaxReactionFrames)
+            return usage("--reaction-frames: '" + reaction + "' is not a whole number from 0 to " +
+                         std::to_string(AutoplayOptions::kMaxReactionFrames));
+        o.reactionFrames = static_cast<int>(*v);
+    }
     if (!o.screenshot.empty() && o.headless)
         return usage("--screenshot needs the window: a headless run draws nothing (drop --headless)");
     if (app.count("--screenshot") && o.screenshot.empty())

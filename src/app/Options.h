@@ -22,6 +22,10 @@ struct Options {
     std::optional<long long> frames;  // frames to run after the script
     bool stateJson = false;
     std::string screenshot;  // window only: PNG of the last frame
+    // The autoplay bot plays instead of a script.
+    bool autoplay = false;
+    std::optional<long long> runs;         // runs to play, 0 for no end; none: 1 headless, no end in the window
+    std::optional<int> reactionFrames;     // --reaction-frames N or --skill beginner|expert
 };
 
 // Exit codes of the lanehound executable.
@@ -30,6 +34,7 @@ constexpr int kOk = 0;
 constexpr int kStartup = 1;    // data dir, save or content could not be set up
 constexpr int kUsage = 2;      // bad command line, unreadable or malformed script
 constexpr int kScriptRun = 3;  // a script line failed while running (nothing to click)
+constexpr int kAutoplayFault = 4;  // the autoplay bot found the save inconsistent, or got stuck
 }  // namespace exitcode
 
 struct OptionsResult {
