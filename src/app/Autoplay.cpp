@@ -5,8 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <ostream>
-#include <cstdio>
-#include <cstdlib>
 
 #include "content/GameScene.h"
 #include "devices/PetShopController.h"
@@ -308,10 +306,6 @@ void Autoplay::steer(Engine& e) {
     const double tired = 1 + std::max(0.0, now - m_runStart) / std::max(1.0f, m_options.fatigueSeconds);
     const int spread = static_cast<int>(std::lround(0.5 * m_options.reactionFrames * tired));
     const Move m = m_pilot.decide(m_sight, m_noticed, now, step, 0, spread, m_random);
-    if (getenv("AP_TRACE")) {
-        fprintf(stderr, "f%lld t%.3f lane%d x%.2f fl%.2f top%.2f h%.2f z[%.2f,%.2f] v%.1f cs%.2f n%d move=%s slack=%d\n", m_frame, now, m_sight.lane, m_sight.x, m_sight.floor, m_sight.top, m_sight.height, m_sight.rear, m_sight.front, m_sight.speed, m_sight.clipSpeed, m_sight.hurdleCount, AutoplayPilot::moveName(m), m_pilot.lastSlack());
-        for (int i = 0; i < m_sight.hurdleCount && i < 6; ++i) { auto& h = m_sight.hurdles[i]; fprintf(stderr, "   %s x[%.1f,%.1f] z[%.1f,%.1f] y[%.1f,%.1f] %d\n", AutoplaySight::kindName(h.kind), h.x0,h.x1,h.nearZ,h.farZ,h.bottom,h.top,(int)m_noticed[i]); }
-    }
     switch (m) {
         case Move::None:
             return;
@@ -447,6 +441,7 @@ void Autoplay::finishRun(Engine& e) {
     m_runs.push_back(m_run);
     checkSave(e, m_run.number);
     countObjects(e, m_run.number);
+    const Run& done = m_runs.back();
 
     PlayerSettings* ps = PlayerSettings::instance();
     Json line = Json::object();
@@ -462,8 +457,8 @@ void Autoplay::finishRun(Engine& e) {
     line["seconds"] = std::round(m_run.seconds * 100) / 100;
     line["frames"] = m_run.frames;
     line["wallet"] = Json{{"coins", ps ? ps->coins() : 0}, {"diamonds", ps ? ps->diamonds() : 0}};
-    line["objects"] = static_cast<long long>(e.scene().objectCount());
-    line["pooled"] = poolCopies();
+    line["objects"] = done.objects;
+    line["pooled"] = done.pooled;
     line["faults"] = m_faults.size();
     line["saved"] = savedJson(e);
     m_out << line.dump(-1, ' ', false, Json::error_handler_t::replace) << '\n' << std::flush;
@@ -475,15 +470,21 @@ void Autoplay::checkSave(Engine& e, long long run) {
     if (!ps) return;
     const std::string after = "after run " + std::to_string(run) + ": ";
     auto fault = [&](const std::string& what) { m_faults.push_back(after + what); };
-    if (ps->coins() < 0) fault("the wallet holds " + std::to_string(ps->coins()) + " coins");
-    if (ps->diamonds() < 0) fault("the wallet holds " + std::to_string(ps->diamonds()) + " diamonds");
-    for (const SettingsStore::Entry& entry : e.settings().entries()) {
-        if (!entry.isInt) continue;
-        // A worn device is an index or -1 for none; every other number is a count or a flag.
-        const bool worn = entry.key.rfind("Custom.", 0) == 0;
-        if (entry.intValue < (worn ? -1 : 0))
-            fault("\"" + entry.key + "\" is " + std::to_string(entry.intValue));
+    // The wallet, the cards and the counters are never negative.
+    for (const char* key : {"Settings.Coins", "Settings.Diamonds", "Settings.Pliers", "Settings.Screwdriver",
+                            "Settings.Wrench", "Settings.BestScore", "Settings.RunCount", "Settings.ReviewCount",
+                            "Settings.StartAppCount", "CyberBox.Cards", "CyberBox.CardValue"}) {
+        const std::int64_t v = e.settings().getInt64(key);
+        if (v < 0) fault("\"" + std::string(key) + "\" is " + std::to_string(v));
     }
+    // Every end-of-run panel counts one run, and the best score is at least the best run.
+    m_panels += static_cast<long long>(m_run.crashes.size());
+    if (m_firstRunCount < 0) m_firstRunCount = ps->runCount() - m_panels;
+    if (ps->runCount() != m_firstRunCount + m_panels)
+        fault("the saved run count is " + std::to_string(ps->runCount()) + " after " + std::to_string(m_panels) +
+              " end-of-run panels from " + std::to_string(m_firstRunCount));
+    if (ps->bestScore() < m_run.score)
+        fault("the best score is " + std::to_string(ps->bestScore()) + " below the run's " + std::to_string(m_run.score));
     const Dog current = ps->currentDog();
     if (!ps->hasDog(current)) fault(std::string("the current dog, ") + PlayerSettings::dogName(current) + ", is not owned");
     // Every device the save says a dog wears is one it owns (a slot without its key wears none).
@@ -504,14 +505,54 @@ void Autoplay::checkSave(Engine& e, long long run) {
 }
 
 void Autoplay::countObjects(Engine& e, long long run) {
-    const int objects = static_cast<int>(e.scene().objectCount());
-    const int pooled = poolCopies();
-    m_maxObjects = std::max(m_maxObjects, objects);
-    m_maxPooled = std::max(m_maxPooled, pooled);
-    if (run <= kWarmUpRuns) {
-        m_warmObjects = m_maxObjects;
-        m_warmPooled = m_maxPooled;
+    Run& r = m_runs.back();
+    r.objects = static_cast<int>(e.scene().objectCount());
+    r.pooled = poolCopies();
+    // Two whole stretches are compared: the first kWarmUpRuns runs and the latest as many.
+    if (run < 2 * kWarmUpRuns) return;
+    // What stays when a run's debris has gone is the floor the count comes back to: a few
+    // objects more at some moment are coin flights or a window, a floor that rises is a leak.
+    const auto first = m_runs.begin(), warmEnd = first + kWarmUpRuns;
+    const auto recent = m_runs.end() - kWarmUpRuns;
+    auto least = [](auto from, auto to) {
+        int n = from->objects;
+        for (auto it = from; it != to; ++it) n = std::min(n, it->objects);
+        return n;
+    };
+    auto mostPooled = [](auto from, auto to) {
+        int n = 0;
+        for (auto it = from; it != to; ++it) n = std::max(n, it->pooled);
+        return n;
+    };
+    const int warmFloor = least(first, warmEnd), floor = least(recent, m_runs.end());
+    if (!m_objectsGrew && floor > warmFloor + kObjectSlack) {
+        m_objectsGrew = true;
+        m_faults.push_back("after run " + std::to_string(run) + ": the scene never holds fewer than " +
+                           std::to_string(floor) + " objects over the last runs, " + std::to_string(warmFloor) +
+                           " in the first " + std::to_string(kWarmUpRuns));
     }
+    const int warmPooled = mostPooled(first, warmEnd), pooled = mostPooled(warmEnd, m_runs.end());
+    if (!m_poolsGrew && pooled > warmPooled + kPoolSlack) {
+        m_poolsGrew = true;
+        m_faults.push_back("after run " + std::to_string(run) + ": the pools hold " + std::to_string(pooled) +
+                           " copies, " + std::to_string(warmPooled) + " in the first " + std::to_string(kWarmUpRuns) +
+                           " runs");
+    }
+}
+
+Autoplay::Counts Autoplay::counts() const {
+    Counts c;
+    for (std::size_t i = 0; i < m_runs.size(); ++i) {
+        const Run& r = m_runs[i];
+        const bool warm = i < static_cast<std::size_t>(kWarmUpRuns);
+        int& least = warm ? c.warmUpLeast : c.laterLeast;
+        int& most = warm ? c.warmUpMost : c.laterMost;
+        int& pooled = warm ? c.warmUpPooled : c.laterPooled;
+        least = least < 0 ? r.objects : std::min(least, r.objects);
+        most = std::max(most, r.objects);
+        pooled = std::max(pooled, r.pooled);
+    }
+    return c;
 }
 
 // --- the menus ---------------------------------------------------------------------------
@@ -716,8 +757,11 @@ void Autoplay::printSummary() {
     line["continues"] = continues;
     line["doubles"] = doubles;
     line["reactionFrames"] = m_options.reactionFrames;
-    line["objects"] = Json{{"warmUp", m_warmObjects}, {"max", m_maxObjects}};
-    line["pooled"] = Json{{"warmUp", m_warmPooled}, {"max", m_maxPooled}};
+    // Live scene objects and pooled copies after each run: over the first runs and after them.
+    const Counts c = counts();
+    line["objects"] = Json{{"warmUp", Json{{"least", c.warmUpLeast}, {"most", c.warmUpMost}}},
+                           {"later", Json{{"least", c.laterLeast}, {"most", c.laterMost}}}};
+    line["pooled"] = Json{{"warmUp", c.warmUpPooled}, {"later", c.laterPooled}};
     line["faults"] = m_faults;
     m_out << line.dump(-1, ' ', false, Json::error_handler_t::replace) << '\n' << std::flush;
 }

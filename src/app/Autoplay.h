@@ -71,15 +71,23 @@ public:
         bool doubled = false;
         double seconds = 0;  // game time from the start to the last crash
         long long frames = 0;
+        int objects = 0;  // live scene objects and pooled copies once it is over
+        int pooled = 0;
     };
     const std::vector<Run>& runs() const { return m_runs; }
     // Faults found in the save or the scene after a run ("after run 12: the wallet is -5").
     const std::vector<std::string>& faults() const { return m_faults; }
-    int objectsAfterWarmUp() const { return m_warmObjects; }
-    int objectsMax() const { return m_maxObjects; }
-    int pooledAfterWarmUp() const { return m_warmPooled; }
-    int pooledMax() const { return m_maxPooled; }
+    // The scene's live objects and the pools' copies after the first kWarmUpRuns runs and
+    // after the later ones (-1 where there are none yet). A floor of live objects that rises
+    // by more than kObjectSlack, or pools that grow by more than kPoolSlack, is a fault.
+    struct Counts {
+        int warmUpLeast = -1, warmUpMost = 0, warmUpPooled = 0;
+        int laterLeast = -1, laterMost = 0, laterPooled = 0;
+    };
+    Counts counts() const;
     static constexpr int kWarmUpRuns = 20;
+    static constexpr int kObjectSlack = 32;
+    static constexpr int kPoolSlack = 8;
 
 private:
     enum class Task { None, Device, Dog, Box };
@@ -160,8 +168,10 @@ private:
     std::vector<Run> m_runs;
     std::map<std::string, int> m_causes;
     long long m_coinsEarned = 0;
+    long long m_panels = 0;          // end-of-run panels the runs so far have shown
+    long long m_firstRunCount = -1;  // the saved run count before the first of them
     std::vector<std::string> m_faults;
-    int m_warmObjects = 0, m_maxObjects = 0, m_warmPooled = 0, m_maxPooled = 0;
+    bool m_objectsGrew = false, m_poolsGrew = false;  // reported once
     bool m_done = false;
 };
 

@@ -2,8 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
+#include <cstring>
 
 #include "platform/Random.h"
 
@@ -16,7 +15,8 @@ constexpr float kLane = 9;
 constexpr float kMargin = 0.02f;
 // A double swipe's second swipe comes a whole gesture after the first.
 constexpr int kSecondSwipe = AutoplayPilot::kSwipeFrames;
-constexpr int kMaxMoveSteps = 2 * AutoplayPilot::kHorizon;
+// A plan is made afresh at least this often, however quiet the road.
+constexpr int kReplanFrames = 30;
 // Frames of slack beyond the player's own spread that make a move comfortable.
 constexpr int kComfort = 3;
 // Coins are only worth a detour this far ahead (seconds of game time).
@@ -26,7 +26,7 @@ constexpr float kShotMinSeconds = 0.35f;
 constexpr float kShotRange = 150;
 
 using Move = AutoplayPilot::Move;
-constexpr Move kMoves[] = {Move::Left, Move::Right, Move::Jump, Move::Duck, Move::Left2, Move::Right2};
+constexpr Move kMoves[6] = {Move::Left, Move::Right, Move::Jump, Move::Duck, Move::Left2, Move::Right2};
 
 int ceilSteps(float seconds, float step) {
     if (!(step > 0)) return 0;
@@ -58,6 +58,7 @@ const char* AutoplayPilot::moveName(Move m) {
 }
 
 void AutoplayPilot::reset() {
+    m_signature = 0;
     m_freeAt = 0;
     m_planned = Move::None;
     m_plannedAt = 0;
@@ -99,62 +100,73 @@ bool AutoplayPilot::allowed(Move m, const AutoplaySight& s, int lane) const {
     }
 }
 
+int AutoplayPilot::slotOf(Move m) {
+    for (int i = 0; i < 6; ++i)
+        if (kMoves[i] == m) return i;
+    return -1;
+}
+
 int AutoplayPilot::duration(Move m) const {
-    const float sideStep = m_laneSpeed * m_step;
-    switch (m) {
-        case Move::Left:
-        case Move::Right:
-            // The dog moves a step's worth in the frame the swipe is raised.
-            return std::max(0, ceilSteps(kLane, sideStep) - 1);
-        case Move::Left2:
-        case Move::Right2: {
-            float x = 0;
-            for (int j = 0; j < kMaxMoveSteps; ++j) {
-                x = std::min(j < kSecondSwipe ? kLane : 2 * kLane, x + sideStep);
-                if (x >= 2 * kLane) return j;
-            }
-            return kMaxMoveSteps;
-        }
-        case Move::Jump:
-            return ceilSteps(m_moves.jumpSeconds, m_clip * m_step) + 1;
-        case Move::Duck:
-            return ceilSteps(m_moves.duckSeconds, m_clip * m_step) + 1;
-        default:
-            return 0;
-    }
+    const int i = slotOf(m);
+    return i < 0 ? 0 : m_durations[static_cast<std::size_t>(i)];
 }
 
 AutoplayPilot::Pose AutoplayPilot::pose(Move m, int j) const {
-    Pose p;
-    p.top = m_height;
-    if (j < 0) return p;
+    const int i = slotOf(m);
+    if (i < 0) return Pose{0, 0, m_height};
+    const auto& poses = m_poses[static_cast<std::size_t>(i)];
+    return poses[static_cast<std::size_t>(std::clamp(j + 1, 0, kMaxPose))];
+}
+
+void AutoplayPilot::makePoses() {
     const float sideStep = m_laneSpeed * m_step;
-    switch (m) {
-        case Move::Left:
-        case Move::Right: {
-            const float x = std::min(kLane, sideStep * static_cast<float>(j + 1));
-            p.x = m == Move::Left ? -x : x;
-            break;
+    for (int i = 0; i < 6; ++i) {
+        const Move m = kMoves[i];
+        auto& poses = m_poses[static_cast<std::size_t>(i)];
+        int d = 0;
+        float x = 0;
+        poses[0] = Pose{0, 0, m_height};  // standing, before the swipe is raised
+        for (int j = 0; j < kMaxPose; ++j) {
+            Pose p{0, 0, m_height};
+            bool done = false;
+            switch (m) {
+                case Move::Left:
+                case Move::Right:
+                case Move::Left2:
+                case Move::Right2: {
+                    // The dog moves a step's worth in the frame the swipe is raised; a double
+                    // swipe's second swipe comes a whole gesture after the first.
+                    const bool twice = m == Move::Left2 || m == Move::Right2;
+                    const float goal = twice && j >= kSecondSwipe ? 2 * kLane : kLane;
+                    x = std::min(goal, x + sideStep);
+                    p.x = m == Move::Left || m == Move::Left2 ? -x : x;
+                    done = x >= (twice ? 2 * kLane : kLane);
+                    break;
+                }
+                case Move::Jump: {
+                    // The clip starts at its first key in the frame the swipe is raised.
+                    const float t = static_cast<float>(j) * m_step * m_clip;
+                    p.floor = m_moves.lift(t);
+                    p.top = p.floor + m_height;
+                    done = t >= m_moves.jumpSeconds + m_step * m_clip;
+                    break;
+                }
+                case Move::Duck: {
+                    const float t = static_cast<float>(j) * m_step * m_clip;
+                    p.top = m_height * m_moves.squat(t);
+                    done = t >= m_moves.duckSeconds + m_step * m_clip;
+                    break;
+                }
+                default:
+                    done = true;
+                    break;
+            }
+            poses[static_cast<std::size_t>(j + 1)] = p;
+            d = j;
+            if (done) break;
         }
-        case Move::Left2:
-        case Move::Right2: {
-            float x = 0;
-            for (int i = 0; i <= j; ++i) x = std::min(i < kSecondSwipe ? kLane : 2 * kLane, x + sideStep);
-            p.x = m == Move::Left2 ? -x : x;
-            break;
-        }
-        case Move::Jump:
-            // The clip starts at its first key in the frame the swipe is raised.
-            p.floor = m_moves.lift(static_cast<float>(j) * m_step * m_clip);
-            p.top = p.floor + m_height;
-            break;
-        case Move::Duck:
-            p.top = m_height * m_moves.squat(static_cast<float>(j) * m_step * m_clip);
-            break;
-        default:
-            break;
+        m_durations[static_cast<std::size_t>(i)] = d;
     }
-    return p;
 }
 
 bool AutoplayPilot::hits(int k, float x0, float x1, float floor, float top) const {
@@ -170,7 +182,7 @@ bool AutoplayPilot::hits(int k, float x0, float x1, float floor, float top) cons
     return false;
 }
 
-void AutoplayPilot::prepare(const AutoplaySight& s, const Noticed& noticed, float step) {
+void AutoplayPilot::look(const AutoplaySight& s, float step) {
     m_step = step;
     m_speed = s.speed;
     m_clip = s.clipSpeed;
@@ -180,7 +192,43 @@ void AutoplayPilot::prepare(const AutoplaySight& s, const Noticed& noticed, floa
     m_front = s.front;
     m_lane = s.lane;
     m_height = s.height;
+}
 
+std::uint64_t AutoplayPilot::signature(const AutoplaySight& s, const Noticed& noticed, int spread) const {
+    // FNV-1a over everything a plan is made from, but the distances that shrink every frame.
+    std::uint64_t h = 1469598103934665603ull;
+    auto mix = [&h](std::uint64_t v) {
+        for (int i = 0; i < 8; ++i) {
+            h ^= (v >> (8 * i)) & 0xff;
+            h *= 1099511628211ull;
+        }
+    };
+    auto bits = [](float f) {
+        std::uint32_t u = 0;
+        std::memcpy(&u, &f, sizeof u);
+        return static_cast<std::uint64_t>(u);
+    };
+    mix(static_cast<std::uint64_t>(s.lane) | (s.left ? 16u : 0u) | (s.right ? 32u : 0u) | (s.up ? 64u : 0u) |
+        (s.down ? 128u : 0u));
+    mix(bits(s.speed) | (bits(m_step) << 32));
+    mix(bits(s.clipSpeed) | (bits(s.height) << 32));
+    mix(static_cast<std::uint64_t>(spread));
+    // Only what is within the horizon's reach: a hurdle coming into it changes the plan.
+    const float reach = m_front + m_speed * m_step * static_cast<float>(kHorizon + 2);
+    for (int i = 0; i < s.hurdleCount; ++i) {
+        const AutoplaySight::Hurdle& hu = s.hurdles[static_cast<std::size_t>(i)];
+        if (!noticed[static_cast<std::size_t>(i)] || hu.nearZ > reach || hu.farZ < m_rear - 1) continue;
+        mix(hu.id);
+        mix(static_cast<std::uint64_t>(hu.kind) | (hu.flying ? 8u : 0u));
+    }
+    int coins = 0;
+    for (int i = 0; i < s.pickupCount; ++i) coins += s.pickups[static_cast<std::size_t>(i)].z < reach ? 1 : 0;
+    mix(static_cast<std::uint64_t>(coins));
+    return h;
+}
+
+void AutoplayPilot::prepare(const AutoplaySight& s, const Noticed& noticed) {
+    makePoses();
     m_count = 0;
     for (int i = 0; i < s.hurdleCount; ++i) {
         if (!noticed[static_cast<std::size_t>(i)]) continue;
@@ -362,12 +410,32 @@ Move AutoplayPilot::decide(const AutoplaySight& sight, const Noticed& noticed, d
         m_planned = Move::None;
         return Move::None;
     }
-    prepare(sight, noticed, step);
+    look(sight, step);
     const int busy = std::max(0, ceilSteps(static_cast<float>(m_freeAt - now), step));
     const int fireNow = kSwipeLatency + 1;
     const int earliest = std::max(handsBusy + fireNow, busy);
     Span span;
-    const Move m = plan(sight, busy, earliest, spread, span);
+    Move m = Move::None;
+    // The road has only come nearer since the last plan: the same plan, its frames moved on.
+    const std::uint64_t sig = signature(sight, noticed, spread);
+    const int elapsed = static_cast<int>(std::lround((now - m_planTime) / step));
+    bool reuse = sig == m_signature && busy == 0 && handsBusy == 0 && elapsed >= 0 && elapsed <= kReplanFrames;
+    if (reuse) {
+        m = m_cachedMove;
+        span = m_cachedSpan;
+        span.lo = std::max(span.lo - elapsed, earliest);
+        span.hi -= elapsed;
+        span.target -= elapsed;
+        reuse = m == Move::None || span.hi >= span.lo;
+    }
+    if (!reuse) {
+        prepare(sight, noticed);
+        m = plan(sight, busy, earliest, spread, span);
+        m_signature = busy == 0 && handsBusy == 0 ? sig : 0;
+        m_planTime = now;
+        m_cachedMove = m;
+        m_cachedSpan = span;
+    }
     if (m == Move::None) {
         m_planned = Move::None;
         if (handsBusy == 0 && busy == 0) return shot(sight, noticed);
@@ -390,7 +458,6 @@ Move AutoplayPilot::decide(const AutoplaySight& sight, const Noticed& noticed, d
     const double at = now + static_cast<double>(target) * step;
     m_plannedAt = at;
     const int go = target + m_error;
-    if (getenv("AP_TRACE")) fprintf(stderr, "  plan %s lo%d hi%d t%d err%d go%d busy%d\n", moveName(m), span.lo, span.hi, target, m_error, go, busy);
     if (handsBusy == 0 && go <= fireNow && busy <= fireNow) return m;
     // Time for a shot before the move is due.
     if (handsBusy == 0 && busy == 0 && go > fireNow + kTapFrames + 1) return shot(sight, noticed);
@@ -398,6 +465,7 @@ Move AutoplayPilot::decide(const AutoplaySight& sight, const Noticed& noticed, d
 }
 
 void AutoplayPilot::started(Move m, double now, float step) {
+    m_signature = 0;
     if (m == Move::Shoot || m == Move::None) return;
     m_step = step;
     m_freeAt = now + static_cast<double>(kSwipeLatency + 1 + duration(m)) * step;

@@ -60,12 +60,16 @@ private:
         int lo = 0, hi = 0, target = 0, slack = 0;
     };
     Move plan(const AutoplaySight& sight, int busy, int earliest, int spread, Span& span);
-    void prepare(const AutoplaySight& sight, const Noticed& noticed, float step);
+    void look(const AutoplaySight& sight, float step);
+    std::uint64_t signature(const AutoplaySight& sight, const Noticed& noticed, int spread) const;
+    void prepare(const AutoplaySight& sight, const Noticed& noticed);
     bool hits(int k, float x0, float x1, float floor, float top) const;
     bool startClear(Move m, int lane, int fireStep, bool future) const;
     int duration(Move m) const;
     static int destination(Move m, int lane);
     Pose pose(Move m, int j) const;
+    void makePoses();
+    static int slotOf(Move m);
     bool allowed(Move m, const AutoplaySight& s, int lane) const;
     int coinsAhead(const AutoplaySight& s, int lane) const;
     Move shot(const AutoplaySight& s, const Noticed& noticed) const;
@@ -92,6 +96,18 @@ private:
     std::array<std::uint64_t, kHorizon + 1> m_active{};  // hurdles level with the dog, per frame
     std::array<std::array<bool, kHorizon + 1>, 3> m_standHit{};
     std::array<std::array<bool, kHorizon + 1>, 3> m_free{};  // standing there, with a way on
+    // Each move's poses frame by frame from the frame its swipe is raised (index 0 is the pose
+    // before), and its length in frames.
+    static constexpr int kMaxPose = 2 * kHorizon + 2;
+    std::array<std::array<Pose, kMaxPose + 1>, 6> m_poses{};
+    std::array<int, 6> m_durations{};
+
+    // The last plan, kept while nothing it was made from changes but the road's steady
+    // approach: its frames are then the same, one frame nearer each frame.
+    std::uint64_t m_signature = 0;
+    double m_planTime = 0;
+    Move m_cachedMove = Move::None;
+    Span m_cachedSpan;
 };
 
 }  // namespace lh

@@ -31,6 +31,16 @@ const RunContent& content() {
     return c;
 }
 
+// How far a set reaches along the road from its origin.
+float lengthOf(const std::string& name) {
+    float z = 0;
+    for (const auto* list : {&content().startSets(), &content().sets()})
+        for (const auto& s : *list)
+            if (s.name == name)
+                for (const auto& item : s.items) z = std::max(z, item.z + item.gap * static_cast<float>(item.count));
+    return z;
+}
+
 std::vector<std::string> setNames() {
     std::vector<std::string> names;
     for (const auto& s : content().startSets()) names.push_back(s.name);
@@ -97,7 +107,12 @@ protected:
     // Empties the road, holds the speed, and lets the bot settle in `lane` (the test moves the
     // dog there; the bot only steers from then on).
     void ready(float speed, int lane) {
-        freshRun();
+        // A run wears the player down: a fresh one every few cases keeps the expert fresh, as
+        // a set met early in a run finds it.
+        if (crashed() || engine().time().time() - runStart > kFreshSeconds) {
+            freshRun();
+            runStart = engine().time().time();
+        }
         clearRoad();
         holdSpeed = speed;
         gm().dog->setDesiredPos(Vec3(AutoplaySight::laneX(lane), 0, 0));
@@ -114,9 +129,11 @@ protected:
         return set;
     }
 
+    static constexpr float kFreshSeconds = 20;
     std::optional<Autoplay> bot;
     std::ostringstream out;
     float holdSpeed = 0;
+    float runStart = 0;
 };
 
 using SetAndDog = std::tuple<std::string, int>;
@@ -128,16 +145,17 @@ TEST_P(AutoplaySet, TheExpertGetsThroughItFromEveryLaneAtEverySpeed) {
     startRun(dog);
     if (HasFatalFailure()) return;
     std::vector<std::string> failures;
+    const float behind = -lengthOf(name) - 10;
     for (float speed : rampSpeeds())
         for (int lane = 0; lane < 3; ++lane) {
             ready(speed, lane);
-            // Far enough ahead for the bot to see it a second and a half before it arrives.
-            GameObject* set = lay(name, 30 + speed * 1.5f);
+            // Far enough ahead for the bot to see it a second before its first row arrives, as
+            // the nearest a set is laid behind another.
+            GameObject* set = lay(name, 20 + speed * 1.0f);
             ASSERT_NE(set, nullptr) << name;
-            for (int i = 0; i < 600 && set->transform().position().z > -60 && !crashed(); ++i) play();
+            for (int i = 0; i < 600 && set->transform().position().z > behind && !crashed(); ++i) play();
             if (!crashed()) continue;
             failures.push_back("at " + std::to_string(speed) + " from lane " + std::to_string(lane));
-            if (getenv("AP_TRACE")) fprintf(stderr, "CRASH %s\n", failures.back().c_str());
         }
     EXPECT_TRUE(failures.empty()) << name << " stopped the " << PlayerSettings::dogName(dog) << " "
                                   << failures.size() << " times, first " << (failures.empty() ? "" : failures.front());
@@ -153,12 +171,18 @@ TEST_F(AutoplayRoad, TheExpertGetsThroughTheCatsBombsAtEverySpeed) {
     startRun(PlayerSettings::Dog::Bulldog);
     std::vector<float> failed;
     for (float speed : rampSpeeds()) {
+        freshRun();
+        runStart = engine().time().time();
         ready(speed, 1);
         CatsManager::instance->CreateCats();
         // The whole visit: the walk in, the bombing while the road is clear, the walk away.
-        for (int i = 0; i < 60 * 16 && !crashed(); ++i) play();
+        std::size_t thrown = 0;
+        for (int i = 0; i < 60 * 16 && !crashed(); ++i) {
+            play();
+            thrown = std::max(thrown, CatsManager::instance->bombs.size());
+        }
+        EXPECT_GE(thrown, 6u) << "at " << speed;
         if (crashed()) failed.push_back(speed);
-        if (crashed() && getenv("AP_TRACE")) fprintf(stderr, "CRASH %f\n", speed);
     }
     EXPECT_TRUE(failed.empty()) << "crashed at " << failed.size() << " speeds, first "
                                 << (failed.empty() ? 0 : failed.front());

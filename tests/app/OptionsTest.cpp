@@ -1,8 +1,10 @@
 // The command line: what each option sets, and the message and exit code of each bad one.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <vector>
 
+#include "app/Autoplay.h"
 #include "app/Options.h"
 
 namespace lh {
@@ -54,6 +56,28 @@ TEST(Options, HelpAndVersionEndAtOnceOnStdout) {
     EXPECT_EQ(version.out, "lanehound " LH_VERSION "\n");
 }
 
+TEST(Options, AutoplayTakesItsRunsAndSkill) {
+    struct Case {
+        std::vector<const char*> args;
+        std::optional<long long> runs;
+        std::optional<int> reaction;
+    };
+    const Case cases[] = {
+        {{"--headless", "--autoplay"}, std::nullopt, std::nullopt},
+        {{"--headless", "--autoplay", "--runs", "0", "--skill", "beginner"}, 0, AutoplayOptions::kBeginnerFrames},
+        {{"--autoplay", "--runs", "100000000", "--skill", "expert"}, 100000000, AutoplayOptions::kExpertFrames},
+        {{"--headless", "--autoplay", "--reaction-frames", "0"}, std::nullopt, 0},
+        {{"--headless", "--autoplay", "--reaction-frames", "120"}, std::nullopt, 120},
+    };
+    for (const Case& c : cases) {
+        OptionsResult r = parse(c.args);
+        ASSERT_FALSE(r.exitCode) << r.err;
+        EXPECT_TRUE(r.options.autoplay);
+        EXPECT_EQ(r.options.runs, c.runs);
+        EXPECT_EQ(r.options.reactionFrames, c.reaction);
+    }
+}
+
 struct BadLine {
     std::vector<const char*> args;
     const char* message;
@@ -90,7 +114,17 @@ INSTANTIATE_TEST_SUITE_P(
         // A file-name option never takes the next option as its file.
         BadLine{{"--screenshot", "--headless"}, "--screenshot: expected a file name, not the option '--headless'"},
         BadLine{{"--headless", "--script", "--state-json"}, "--script: expected a file name, not the option"},
-        BadLine{{"--headless", "--data-dir", "--state-json"}, "--data-dir: expected a file name, not the option"}));
+        BadLine{{"--headless", "--data-dir", "--state-json"}, "--data-dir: expected a file name, not the option"},
+        BadLine{{"--headless", "--runs", "3"}, "--runs needs --autoplay"},
+        BadLine{{"--headless", "--skill", "expert"}, "--skill needs --autoplay"},
+        BadLine{{"--headless", "--autoplay", "--script", "s.txt"}, "--autoplay plays by itself: it takes no --script"},
+        BadLine{{"--headless", "--autoplay", "--runs", "-1"}, "--runs: '-1' is not a whole number from 0 to 100000000"},
+        BadLine{{"--headless", "--autoplay", "--runs", "100000001"}, "--runs: '100000001' is not a whole number"},
+        BadLine{{"--headless", "--autoplay", "--skill", "pro"}, "--skill: 'pro' is not beginner or expert"},
+        BadLine{{"--headless", "--autoplay", "--reaction-frames", "121"},
+                "--reaction-frames: '121' is not a whole number from 0 to 120"},
+        BadLine{{"--headless", "--autoplay", "--skill", "expert", "--reaction-frames", "3"},
+                "--skill and --reaction-frames both set the bot's reaction time"}));
 
 }  // namespace
 }  // namespace lh

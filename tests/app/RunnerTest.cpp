@@ -159,6 +159,88 @@ TEST_F(Runner, NowPinsTheWallClockAndFramesAndClockLinesMoveIt) {
     EXPECT_EQ(nlohmann::json::parse(r.out)["now"], "2024-05-01T13:00:01");
 }
 
+TEST_F(Runner, AutoplayPrintsEachRunTheSummaryAndTheStateAndReplaysTheSameWithTheSameSeed) {
+    // A new player: the first run holds the movement lesson.
+    const std::string args = " --seed 5 --now 2026-06-01T12:00 --autoplay --runs 2 --skill beginner --state-json";
+    Result r = run(dataArg() + args);
+    ASSERT_EQ(r.code, 0) << r.err;
+    const std::vector<std::string> out = lines(r.out);
+    ASSERT_EQ(out.size(), 4u) << r.out;
+    int best = 0;
+    for (int i = 0; i < 2; ++i) {
+        nlohmann::json run = nlohmann::json::parse(out[static_cast<std::size_t>(i)]);
+        EXPECT_EQ(run["autoplay"], "run");
+        EXPECT_EQ(run["run"], i + 1);
+        EXPECT_EQ(run["dog"], "Bulldog");
+        EXPECT_GT(run["score"].get<int>(), 0);
+        EXPECT_GE(run["coins"].get<int>(), 0);
+        EXPECT_TRUE(run["crash"].is_string() && run["crash"] != "") << run["crash"];
+        EXPECT_EQ(run["crashes"].size(), run["continued"] ? 2u : 1u);
+        EXPECT_TRUE(run["saved"].is_object());
+        EXPECT_EQ(run["faults"], 0);
+        best = std::max(best, run["score"].get<int>());
+    }
+    nlohmann::json summary = nlohmann::json::parse(out[2]);
+    EXPECT_EQ(summary["autoplay"], "summary");
+    EXPECT_EQ(summary["runs"], 2);
+    EXPECT_EQ(summary["bestScore"], best);
+    int crashes = 0;
+    for (const auto& [cause, count] : summary["crashes"].items()) crashes += count.get<int>();
+    EXPECT_EQ(crashes, 2);
+    EXPECT_TRUE(summary["faults"].empty());
+    // The state after the last run: its panel answered, the save as the last run line says.
+    nlohmann::json state = nlohmann::json::parse(out[3]);
+    EXPECT_EQ(state["saved"]["Settings.RunCount"], nlohmann::json::parse(out[1])["saved"]["Settings.RunCount"]);
+    EXPECT_EQ(state["saved"]["Settings.BestScore"], best);
+    EXPECT_EQ(state["saved"]["Tutorial.MovementIsComplete"], 1);
+
+    // The bot's choices follow the seed: the same seed on a new save plays the same runs.
+    m_data = m_tmp / "again";
+    Result again = run(dataArg() + args);
+    ASSERT_EQ(again.code, 0) << again.err;
+    EXPECT_EQ(lines(again.out)[0], out[0]);
+    EXPECT_EQ(lines(again.out)[1], out[1]);
+}
+
+// The soak: the bot plays from a new save through the lessons, the shops, the cyber box (the
+// pinned clock moves an hour every few runs) and many runs, in the sanitizer build. Four stretches
+// of 50 runs, so ctest can run them side by side; scripts/soak.sh plays 10,000.
+class RunnerSoak : public Runner, public testing::WithParamInterface<int> {};
+
+TEST_P(RunnerSoak, FiftyRunsLeaveNoSanitizerReportAConsistentSaveAndBoundedCounts) {
+    const int seed = GetParam();
+    // Thirty frames a second halve the frames a run takes; the game is made for as few as 20.
+    Result r = run(dataArg() + " --seed " + std::to_string(seed) +
+                   " --fps 30 --now 2026-06-01T12:00 --autoplay --runs 50 --skill beginner");
+    EXPECT_EQ(r.code, 0) << r.err.substr(0, 4000);
+    for (const char* report : {"AddressSanitizer", "LeakSanitizer", "runtime error", "autoplay:"})
+        EXPECT_EQ(r.err.find(report), std::string::npos) << report << ": " << r.err.substr(0, 4000);
+    const std::vector<std::string> out = lines(r.out);
+    ASSERT_EQ(out.size(), 51u) << r.out.substr(0, 2000);
+    int least = -1;
+    for (std::size_t i = 0; i < 50; ++i) {
+        nlohmann::json run = nlohmann::json::parse(out[i]);
+        ASSERT_EQ(run["autoplay"], "run");
+        EXPECT_EQ(run["faults"], 0) << "run " << i + 1;
+        EXPECT_GE(run["wallet"]["coins"].get<int>(), 0);
+        EXPECT_GE(run["wallet"]["diamonds"].get<int>(), 0);
+        const int objects = run["objects"].get<int>();
+        if (i < 20) least = least < 0 ? objects : std::min(least, objects);
+    }
+    nlohmann::json summary = nlohmann::json::parse(out[50]);
+    EXPECT_TRUE(summary["faults"].empty()) << summary["faults"];
+    EXPECT_EQ(summary["objects"]["warmUp"]["least"], least);
+    EXPECT_LE(summary["objects"]["later"]["least"].get<int>(), least + 32) << summary["objects"];
+    EXPECT_LE(summary["pooled"]["later"].get<int>(), summary["pooled"]["warmUp"].get<int>() + 8);
+    // The stretch went through the lessons into the shops and the cyber box.
+    nlohmann::json saved = nlohmann::json::parse(out[49])["saved"];
+    EXPECT_EQ(saved["Tutorial.BuyTutorialIsComplete"], 1);
+    EXPECT_EQ(saved["Tutorial.ShootTutorialIsComplete"], 1);
+    EXPECT_EQ(saved["Settings.RunCount"], 50 + summary["continues"].get<int>());
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, RunnerSoak, testing::Values(1, 2, 3, 4));
+
 struct BadRun {
     const char* args;    // after --headless --data-dir D; SCRIPT stands for the script file
     const char* script;  // written to SCRIPT
