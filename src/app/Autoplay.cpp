@@ -145,9 +145,8 @@ bool Autoplay::beforeFrame(Engine& e) {
     GameManager* gm = GameManager::instance();
     if (!gm) return true;  // the scene's first frame
 
-    const std::string state = GameManager::stateName(gm->state);
-    if (state != m_lastState) {
-        m_lastState = state;
+    if (gm->state != m_lastState) {
+        m_lastState = gm->state;
         m_screenFrame = m_frame;
         m_progressFrame = m_frame;
         m_menuChecked = false;
@@ -177,7 +176,8 @@ bool Autoplay::beforeFrame(Engine& e) {
     }
     if (m_frame - m_progressFrame > kStuckFrames) {
         m_stuck = true;
-        m_faults.push_back("the bot is stuck on the " + state + " screen (nothing it can do for " +
+        m_faults.push_back(std::string("the bot is stuck on the ") + GameManager::stateName(gm->state) +
+                           " screen (nothing it can do for " +
                            std::to_string(kStuckFrames / 60) + " s)");
         return false;
     }

@@ -22,6 +22,7 @@
 #include "app/Script.h"
 #include "app/ScriptPlayer.h"
 #include "content/DogContent.h"
+#include "game/GameManager.h"
 #include "platform/Random.h"
 
 namespace lh {
@@ -160,7 +161,7 @@ private:
     PlayerSettings::Dog m_taskDog = PlayerSettings::Dog::Bulldog;
     int m_taskSteps = 0;
     bool m_menuChecked = false;  // the shops have been considered on this visit to the menu
-    std::string m_lastState;
+    GameManager::State m_lastState = GameManager::State::Undefined;
     long long m_screenFrame = 0;    // frame the screen last changed
     long long m_progressFrame = 0;  // frame of the last change or press
     bool m_stuck = false;

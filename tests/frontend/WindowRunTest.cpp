@@ -8,9 +8,11 @@
 #include <filesystem>
 #include <optional>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "app/Autoplay.h"
 #include "content/Session.h"
 #include "frontend/Frontend.h"
 #include "platform/Camera.h"
@@ -18,6 +20,7 @@
 #include "platform/GameObject.h"
 #include "platform/Render.h"
 #include "platform/Scene.h"
+#include "platform/SettingsStore.h"
 #include "platform/UI.h"
 
 // Last: Xlib's macros (None, Bool, Status) would clash with names in the headers above.
@@ -301,6 +304,30 @@ TEST_F(WindowRun, F11CoversTheDisplayAndASecondF11PutsTheWindowBack) {
     const Picture pic = load(opts.screenshotPath);
     EXPECT_EQ(pic.w, 360);
     EXPECT_EQ(pic.h, 640);
+}
+
+TEST_F(WindowRun, TheAutoplayDemoPlaysARunInTheWindowThroughThePointer) {
+    GameSession session(windowedConfig());
+    ASSERT_FALSE(session.start().has_value());
+    for (const char* key : {"Tutorial.MovementIsComplete", "Tutorial.CrossroadIsComplete", "Tutorial.CyberboxIsComplete",
+                            "Tutorial.BuyTutorialIsComplete", "Tutorial.ShootTutorialIsComplete"})
+        session.engine().settings().setInt(key, 1);
+    AutoplayOptions o;
+    o.runs = 1;
+    o.videos = false;       // as the demo plays: the window's video waits for a person
+    o.reactionFrames = 30;  // a slow player, so that the run ends soon in real time
+    std::ostringstream out;
+    Autoplay bot(o, out);
+    ASSERT_TRUE(bot.ready()) << bot.error();
+    int frames = 0;
+    const int rc = runWindowed(session, smallWindow(360, 640, dir / "demo.png"),
+                               [&](Engine& e) { return ++frames < 60 * 120 && bot.beforeFrame(e); });
+    EXPECT_EQ(rc, 0);
+    ASSERT_EQ(bot.runs().size(), 1u) << "no run finished in " << frames << " frames";
+    EXPECT_GT(bot.runs()[0].score, 0);
+    EXPECT_FALSE(bot.runs()[0].crashes.empty());
+    EXPECT_TRUE(bot.faults().empty()) << bot.faults().front();
+    EXPECT_NE(out.str().find("\"autoplay\":\"run\""), std::string::npos);
 }
 
 }  // namespace
