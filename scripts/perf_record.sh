@@ -79,8 +79,8 @@ if [ -n "${DISPLAY:-}" ]; then
   export LIBGL_ALWAYS_SOFTWARE=1
   "$bin" --data-dir "$work/w" --frames 1 >/dev/null 2>&1 || true
   window_first=$(first_frame "$bin" --data-dir "$work/w" --frames 1)
-  LH_FRAME_BENCH=600 /usr/bin/time -f '%M' -o "$work/window.time" "$bin" --data-dir "$work/w" \
-    --script scripts/bench_run.txt --frames 600 >"$work/window.txt" 2>/dev/null
+  # The frame benchmark of scripts/frame_bench.sh: a live run past the lessons, fixed frames.
+  /usr/bin/time -f '%M' -o "$work/window.time" bash scripts/frame_bench.sh >"$work/window.txt" 2>/dev/null
   window_rss=$(tail -1 "$work/window.time")
   run_line=$(grep '  run ' "$work/window.txt")
   empty_line=$(grep 'empty loop' "$work/window.txt")
@@ -113,7 +113,7 @@ row "headless simulated time over wall time, the bot playing" \
   "$simulated s in $headless_wall s = $sim_ratio × real time"
 if [ "$window" = ok ]; then
   row "windowed frame time over the empty clear-and-swap loop, median" \
-    "LH_FRAME_BENCH=600 lanehound --script scripts/bench_run.txt --frames 600 under Xvfb, Mesa's software renderer, no vsync or frame cap: 600 frames of a loop that only clears and swaps the same window, then the scripted run (lane changes, jumps, ducks) and 600 frames after it, in one process" \
+    "scripts/frame_bench.sh: under Xvfb, Mesa's software renderer, no vsync or frame cap, in one process: 600 frames of a loop that only clears and swaps the same window, then a live run past the lessons steered by scripts/bench_run.txt in fixed 1/60 s frames; the run frames only" \
     "$(echo "$run_line" | awk '{print $3 " ms"}') over $(echo "$empty_line" | awk '{print $4 " ms"}') = $(echo "$ratio_line" | awk '{print $3}') ×"
   row "windowed frame time over the empty clear-and-swap loop, p99" "the same" \
     "$(echo "$run_line" | awk '{print $6 " ms"}') over $(echo "$empty_line" | awk '{print $7 " ms"}') = $(echo "$ratio_line" | awk '{print $5}') ×"
@@ -124,7 +124,7 @@ fi
 row "time to the first frame, headless" \
   "median of 5: the whole process of lanehound --headless --frames 1 (start, save, scene, one frame, exit); baseline: lanehound --version" \
   "$headless_first s = $(ratio "$headless_first" "$version_s") × starting the binary ($version_s s)"
-[ "$window" = ok ] && row "peak memory, windowed" "GNU time's maximum resident set of the windowed frame benchmark above" "$((window_rss / 1024)) MiB"
+[ "$window" = ok ] && row "peak memory, windowed" "GNU time's maximum resident set of the frame benchmark above (its largest process)" "$((window_rss / 1024)) MiB"
 row "peak memory, headless" "GNU time's maximum resident set of the twenty headless runs above" "$((headless_rss / 1024)) MiB"
 row "build time" \
   "a clean folder, Ninja, RelWithDebInfo, $jobs jobs: the lanehound target, then everything else the release preset builds (tests, benchmarks)" \
