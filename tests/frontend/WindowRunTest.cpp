@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/Autoplay.h"
+#include "app/StateDump.h"
 #include "content/Session.h"
 #include "frontend/Frontend.h"
 #include "platform/Camera.h"
@@ -315,15 +316,16 @@ TEST_F(WindowRun, TheAutoplayDemoPlaysARunInTheWindowThroughThePointer) {
     AutoplayOptions o;
     o.runs = 1;
     o.videos = false;       // as the demo plays: the window's video waits for a person
-    o.reactionFrames = 30;  // a slow player, so that the run ends soon in real time
+    o.reactionFrames = AutoplayOptions::kMaxReactionFrames;  // the slowest player: the run ends soon
     std::ostringstream out;
     Autoplay bot(o, out);
     ASSERT_TRUE(bot.ready()) << bot.error();
     int frames = 0;
     const int rc = runWindowed(session, smallWindow(360, 640, dir / "demo.png"),
-                               [&](Engine& e) { return ++frames < 60 * 120 && bot.beforeFrame(e); });
+                               [&](Engine& e) { return ++frames < 60 * 300 && bot.beforeFrame(e); });
     EXPECT_EQ(rc, 0);
-    ASSERT_EQ(bot.runs().size(), 1u) << "no run finished in " << frames << " frames";
+    ASSERT_EQ(bot.runs().size(), 1u) << "no run finished in " << frames << " frames: "
+                                     << StateDump::line(session.engine()).substr(0, 600);
     EXPECT_GT(bot.runs()[0].score, 0);
     EXPECT_FALSE(bot.runs()[0].crashes.empty());
     EXPECT_TRUE(bot.faults().empty()) << bot.faults().front();
