@@ -166,6 +166,19 @@ bool Autoplay::beforeFrame(Engine& e) {
         }
     }
     if (m_done) return false;
+    // The pause panel (the window lost its focus, say): play on, once the panel has been read.
+    if (CanvasManager* cm = CanvasManager::instance(); cm && shownObj(cm->pausePanel)) {
+        if (!m_pauseSeen) think(menuPause());
+        m_pauseSeen = true;
+        if (m_wait > 0) {
+            --m_wait;
+        } else {
+            if (usable(e, "pausePlayBtn")) startClick(e, "pausePlayBtn");
+            think(menuPause());
+        }
+        return true;
+    }
+    m_pauseSeen = false;
     if (m_inRun && m_sight.live) {
         steer(e);
         return true;

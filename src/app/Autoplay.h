@@ -150,6 +150,7 @@ private:
     bool m_panelContinue = false;
     bool m_panelDouble = false;
     bool m_panelAgain = false;
+    bool m_pauseSeen = false;   // the pause panel is up and has been noticed
     long long m_homeFrame = 0;  // the frame the panel's home button was last not yet shown
     int m_crashCoins = 0;  // run coins at the last crash, which the panel collects
     // Menus.

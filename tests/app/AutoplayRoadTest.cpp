@@ -188,5 +188,16 @@ TEST_F(AutoplayRoad, TheExpertGetsThroughTheCatsBombsAtEverySpeed) {
                                 << (failed.empty() ? 0 : failed.front());
 }
 
+TEST_F(AutoplayRoad, APausedRunIsPlayedOnFromThePausePanel) {
+    // The window pauses the game when it loses the focus; the bot presses play on the panel.
+    startRun(PlayerSettings::Dog::Bulldog);
+    gm().pause();
+    ASSERT_TRUE(shown(cm().pausePanel));
+    play(90);
+    EXPECT_FALSE(shown(cm().pausePanel));
+    EXPECT_EQ(engine().time().timeScale(), 1.0f);
+    EXPECT_TRUE(SwipeController::instance()->enabled()) << "the same run goes on";
+}
+
 }  // namespace
 }  // namespace lh
