@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <ostream>
 
 #include "content/GameScene.h"
@@ -152,6 +153,10 @@ bool Autoplay::beforeFrame(Engine& e) {
         m_menuChecked = false;
     }
 
+    // The scene between runs, at its quietest: no run's debris, no coin in flight.
+    if (gm->state == GameManager::State::MainMenu)
+        m_menuLeast = std::min(m_menuLeast, static_cast<int>(e.scene().objectCount()));
+
     watchRun(e);
 
     // A gesture in progress has the pointer; the last run's last press is let go of too.
@@ -242,6 +247,10 @@ void Autoplay::watchRun(Engine& e) {
             m_run = Run{};
             m_run.number = static_cast<long long>(m_runs.size()) + 1;
             m_run.dog = gm->dogName();
+            m_run.objects = m_menuLeast < std::numeric_limits<int>::max() ? m_menuLeast
+                                                                          : static_cast<int>(e.scene().objectCount());
+            m_run.pooled = poolCopies();
+            m_menuLeast = std::numeric_limits<int>::max();
             m_runMoving = 0;
         }
         m_panelDecided = false;
@@ -453,7 +462,7 @@ void Autoplay::finishRun(Engine& e) {
     ++m_causes[cause];
     m_runs.push_back(m_run);
     checkSave(e, m_run.number);
-    countObjects(e, m_run.number);
+    countObjects(m_run.number);
     const Run& done = m_runs.back();
 
     PlayerSettings* ps = PlayerSettings::instance();
@@ -517,10 +526,7 @@ void Autoplay::checkSave(Engine& e, long long run) {
     }
 }
 
-void Autoplay::countObjects(Engine& e, long long run) {
-    Run& r = m_runs.back();
-    r.objects = static_cast<int>(e.scene().objectCount());
-    r.pooled = poolCopies();
+void Autoplay::countObjects(long long run) {
     // Two whole stretches are compared: the first kWarmUpRuns runs and the latest as many.
     if (run < 2 * kWarmUpRuns) return;
     // What stays when a run's debris has gone is the floor the count comes back to: a few

@@ -12,6 +12,7 @@
 #include <array>
 #include <cstdint>
 #include <iosfwd>
+#include <limits>
 #include <map>
 #include <optional>
 #include <string>
@@ -72,7 +73,9 @@ public:
         bool doubled = false;
         double seconds = 0;  // game time from the start to the last crash
         long long frames = 0;
-        int objects = 0;  // live scene objects and pooled copies once it is over
+        // Live scene objects at the quietest frame of the menu before it, and pooled copies as it
+        // began.
+        int objects = 0;
         int pooled = 0;
     };
     const std::vector<Run>& runs() const { return m_runs; }
@@ -111,7 +114,7 @@ private:
     void finishRun(Engine& e);
     std::string crashCause() const;
     void checkSave(Engine& e, long long run);
-    void countObjects(Engine& e, long long run);
+    void countObjects(long long run);
     bool pickShopping(Engine& e);
 
     AutoplayOptions m_options;
@@ -174,6 +177,7 @@ private:
     long long m_firstRunCount = -1;  // the saved run count before the first of them
     std::vector<std::string> m_faults;
     bool m_objectsGrew = false, m_poolsGrew = false;  // reported once
+    int m_menuLeast = std::numeric_limits<int>::max();  // live objects, fewest in the menu since the last run
     bool m_done = false;
 };
 

@@ -203,6 +203,32 @@ TEST_F(ScoreCanvasTest, ContinueOnlyWhileTheHomeButtonShows) {
     EXPECT_TRUE(gm().m_isContinueRun);
 }
 
+class LeavingThePanel : public ScoreCanvasTest, public testing::WithParamInterface<const char*> {};
+
+TEST_P(LeavingThePanel, WhileItsCoinsFlyLeavesNoIconBehind) {
+    // A few coins count in quickly, so the way on shows while their shower is still in the air;
+    // a player who then continues the run by a video, or goes home, takes the panel away from
+    // under the flying icons. Icons that can no longer land must not stay in the scene for ever.
+    auto icons = [&] {
+        int n = 0;
+        for (GameObject* o : engine().scene().objects())
+            if (o && o->name() == "CoinIconFlying" && !o->destroyRequested()) ++n;
+        return n;
+    };
+    startGame();
+    openPanel(3, false);
+    videoEnds(AdsService::Outcome::Finished);
+    ASSERT_TRUE(press("collectBtn"));
+    for (int i = 0; i < 120 && !shown(cm().homeBtn); ++i) step();
+    step(2);  // a player sees the buttons come up
+    ASSERT_GT(icons(), 0) << "the shower is still flying when the way on shows";
+    ASSERT_TRUE(press(GetParam()));
+    stepSeconds(3.0f);
+    EXPECT_EQ(icons(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, LeavingThePanel, testing::Values("rewardedBtnToContinue", "homeBtn"));
+
 TEST_F(ScoreCanvasTest, APickupFliesOneGrowingIconToTheRunCounter) {
     startGame();
     auto* main = cm().canvas->getComponent<MainCanvasController>();
