@@ -359,8 +359,8 @@ bool Autoplay::answerWindow(Engine& e) {
     InfoWindow* w = topWindow(e);
     if (!w) return false;
     if (w->closing()) return true;  // on its way out; the next one may follow
-    const std::string& title = w->m_iws.m_titleStr;
-    const bool two = w->m_iws.m_type == InfoWindowStruct::Type::TwoBtns;
+    const std::string& title = w->content.title;
+    const bool two = w->content.type == InfoWindowStruct::Type::TwoButtons;
     const char* answer = two ? "red" : "ok";
     // An achievement's reward can be doubled by a video; the rate prompt is put off, the quit
     // question refused.
@@ -420,7 +420,7 @@ void Autoplay::onPanel(Engine& e) {
         think(menuPause());
         return;
     }
-    if (!shownObj(cm->homeBtn)) {  // the coins are still counting in
+    if (!shownObj(cm->homeButton)) {  // the coins are still counting in
         m_homeFrame = m_frame;
         return;
     }

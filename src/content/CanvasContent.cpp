@@ -63,41 +63,41 @@ GameObject* buildInfoWindow(Scene& s) {
 
     RectTransform* panelRect = createElement(s, "Panel", root, Vec2(600, 760), Vec2(0, 0));
     GameObject* panel = &panelRect->gameObject();
-    window->m_panel = panel;
-    window->m_panelImage = panel->addComponent<Image>();
-    window->m_panelImage->setColor(kPanelColor);
+    window->panel = panel;
+    window->panelImage = panel->addComponent<Image>();
+    window->panelImage->setColor(kPanelColor);
 
-    window->m_titleText = label(s, "Title", panel, Vec2(560, 80), Vec2(0, 320), "", 54);
-    window->m_titleText->bold = true;
-    window->m_underlineImage = image(s, "Underline", panel, Vec2(480, 6), Vec2(0, 272), kCoinColor);
-    window->m_underlineImage->raycastTarget = false;
-    window->m_img = image(s, "Picture", panel, Vec2(180, 180), Vec2(0, 150), Color{1, 1, 1, 1});
-    window->m_img->preserveAspect = true;
-    window->m_img->raycastTarget = false;
-    window->m_text = label(s, "Text", panel, Vec2(540, 220), Vec2(0, -50), "", 40);
+    window->titleText = label(s, "Title", panel, Vec2(560, 80), Vec2(0, 320), "", 54);
+    window->titleText->bold = true;
+    window->underlineImage = image(s, "Underline", panel, Vec2(480, 6), Vec2(0, 272), kCoinColor);
+    window->underlineImage->raycastTarget = false;
+    window->picture = image(s, "Picture", panel, Vec2(180, 180), Vec2(0, 150), Color{1, 1, 1, 1});
+    window->picture->preserveAspect = true;
+    window->picture->raycastTarget = false;
+    window->bodyText = label(s, "Text", panel, Vec2(540, 220), Vec2(0, -50), "", 40);
 
-    window->m_coinIcon = &image(s, "CoinIcon", panel, Vec2(56, 56), Vec2(60, -190), kCoinColor,
+    window->coinIcon = &image(s, "CoinIcon", panel, Vec2(56, 56), Vec2(60, -190), kCoinColor,
                                 engine().resources().find(kHudSheet, "coin"))
                               ->gameObject();
-    window->m_coinValueText = label(s, "CoinValue", panel, Vec2(200, 60), Vec2(-50, -190), "", 44, kCoinColor);
+    window->coinValueText = label(s, "CoinValue", panel, Vec2(200, 60), Vec2(-50, -190), "", 44, kCoinColor);
 
     Weak<InfoWindow> w(window);
     Button* red = button(s, CanvasContent::kRedButton, panel, Vec2(250, 110), Vec2(-140, -300), "", kRedColor, [w] {
-        if (InfoWindow* iw = w.get()) iw->redBtnPress();
+        if (InfoWindow* iw = w.get()) iw->redButtonPress();
     }, 36);
     Button* green = button(s, CanvasContent::kGreenButton, panel, Vec2(250, 110), Vec2(140, -300), "", kGreenColor, [w] {
-        if (InfoWindow* iw = w.get()) iw->greenBtnPress();
+        if (InfoWindow* iw = w.get()) iw->greenButtonPress();
     }, 36);
     // The one-button windows of the game close on either callback, so the ok button takes red.
     Button* ok = button(s, CanvasContent::kOkButton, panel, Vec2(300, 110), Vec2(0, -300), "", kGreenColor, [w] {
-        if (InfoWindow* iw = w.get()) iw->redBtnPress();
+        if (InfoWindow* iw = w.get()) iw->redButtonPress();
     }, 40);
-    window->m_redBtnImage = red->targetGraphic();
-    window->m_greenBtnImage = green->targetGraphic();
-    window->m_okBtnImage = ok->targetGraphic();
-    window->m_redBtnText = red->gameObject().findChild("RedButtonText")->getComponent<Text>();
-    window->m_greenBtnText = green->gameObject().findChild("GreenButtonText")->getComponent<Text>();
-    window->m_okBtnText = ok->gameObject().findChild("OkButtonText")->getComponent<Text>();
+    window->redButtonImage = red->targetGraphic();
+    window->greenButtonImage = green->targetGraphic();
+    window->okButtonImage = ok->targetGraphic();
+    window->redButtonText = red->gameObject().findChild("RedButtonText")->getComponent<Text>();
+    window->greenButtonText = green->gameObject().findChild("GreenButtonText")->getComponent<Text>();
+    window->okButtonText = ok->gameObject().findChild("OkButtonText")->getComponent<Text>();
     return root;
 }
 
@@ -131,7 +131,7 @@ void CanvasContent::build(Scene& s, CanvasManager& cm, MenuScreens& screens) {
     Canvas* canvas = Canvas::create(s, "Canvas");
     GameObject* root = &canvas->gameObject();
     cm.canvas = root;
-    cm.InfoWindowPrefab = &m_infoWindow;
+    cm.infoWindowPrefab = &m_infoWindow;
     cm.coinIconPrefab = &m_coinIcon;
 
     // Two coin counters can show at once (the run's and the wallet's, on the end-of-run panel
@@ -167,16 +167,16 @@ void CanvasContent::build(Scene& s, CanvasManager& cm, MenuScreens& screens) {
     caption("curCoinsCaption", cm.curCoinsIcon, Vec2(110, 26), Vec2(-88, 0), "THIS RUN");
 
     // Corners: back (top left), pause (top left in a run), slow motion (bottom right).
-    cm.backBtn = &button(s, "backBtn", root, Vec2(150, 80), Vec2(kLeft + 95, kTop - 60), "BACK", kButtonColor, [] {
+    cm.backButton = &button(s, "backBtn", root, Vec2(150, 80), Vec2(kLeft + 95, kTop - 60), "BACK", kButtonColor, [] {
                       GameManager* g = gm();
                       if (!g) return;
                       if (g->state == GameManager::State::CyberBox && g->cyberBox) g->cyberBox->backToMenu();
                       else g->gotoMainMenu();
                   }, 34)->gameObject();
-    cm.pauseBtn = button(s, "pauseBtn", root, Vec2(90, 90), Vec2(kLeft + 65, kTop - 65), "II", kButtonColor, [] {
+    cm.pauseButton = button(s, "pauseBtn", root, Vec2(90, 90), Vec2(kLeft + 65, kTop - 65), "II", kButtonColor, [] {
         if (GameManager* g = gm()) g->pause();
     });
-    cm.slowMoBtn = button(s, "slowMoBtn", root, Vec2(150, 150), Vec2(kRight - 100, -460), "SLOW", kButtonColor, [] {
+    cm.slowMoButton = button(s, "slowMoBtn", root, Vec2(150, 150), Vec2(kRight - 100, -460), "SLOW", kButtonColor, [] {
         if (GameManager* g = gm()) g->doSlowMo();
     }, 34);
 
@@ -224,13 +224,13 @@ void CanvasContent::build(Scene& s, CanvasManager& cm, MenuScreens& screens) {
     cm.dogNamePanelText = label(s, "dogNamePanelText", shop, Vec2(400, 80), Vec2(0, 380), "", 48);
 
     // The end-of-run panel's way on.
-    cm.homeBtn = &button(s, "homeBtn", root, Vec2(220, 110), Vec2(-150, -470), "HOME", kButtonColor, [] {
+    cm.homeButton = &button(s, "homeBtn", root, Vec2(220, 110), Vec2(-150, -470), "HOME", kButtonColor, [] {
                       if (GameManager* g = gm()) g->gotoMainMenu();
                   }, 40)->gameObject();
-    cm.returnBtn = &button(s, "returnBtn", root, Vec2(220, 110), Vec2(150, -470), "AGAIN", kGreenColor, [] {
+    cm.returnButton = &button(s, "returnBtn", root, Vec2(220, 110), Vec2(150, -470), "AGAIN", kGreenColor, [] {
                         if (GameManager* g = gm()) g->restart();
                     }, 40)->gameObject();
-    cm.claimBtnAncher = &createElement(s, "claimBtnAncher", root, Vec2(10, 10), Vec2(0, -300))->transform();
+    cm.claimButtonAnchor = &createElement(s, "claimBtnAncher", root, Vec2(10, 10), Vec2(0, -300))->transform();
 
     // The settings screen.
     GameObject* settings = group(s, "settingsCanvas", root, false);
@@ -251,7 +251,7 @@ void CanvasContent::build(Scene& s, CanvasManager& cm, MenuScreens& screens) {
         CanvasManager* c = CanvasManager::instance();
         if (!c) return;
         c->pausePanel->setActive(false);
-        if (c->pauseBtn) c->pauseBtn->gameObject().setActive(true);
+        if (c->pauseButton) c->pauseButton->gameObject().setActive(true);
     }, 40);
     button(s, "pauseRestartBtn", pause, Vec2(300, 100), Vec2(0, -20), "RESTART", kButtonColor, [] {
         if (CanvasManager* c = CanvasManager::instance()) c->pausePanel->setActive(false);

@@ -119,7 +119,7 @@ bool buildGameScene(Engine& engine, const std::string& dataDir, std::string& err
     s.prewarm(DogRigContent::shieldTemplate(), 2);
     s.prewarm(DogRigContent::dustTemplate(), 4);
     for (int d = 0; d < PlayerSettings::kDogCount; ++d)
-        game->DogsPrefab.push_back(&content->dogs.dogTemplate(static_cast<PlayerSettings::Dog>(d)));
+        game->dogPrefabs.push_back(&content->dogs.dogTemplate(static_cast<PlayerSettings::Dog>(d)));
 
     GameObject* holder = s.createObject("SceneContent");
     holder->addComponent<SceneContentHolder>(std::move(content));

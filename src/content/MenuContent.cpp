@@ -198,7 +198,7 @@ void MenuContent::build(Scene& s, CanvasManager& cm, GameManager& gm) {
     stroke->addComponent<BoxCollider>()->size = Vec3(5, 5, 6.4f);
     stroke->addComponent<ObjectSwipeDetecter>();
     stroke->addComponent<FocusTarget>()->onPress.push_back([] { ObjectSwipeDetecter::pet(); });
-    gm.objectSwipeDetecter = stroke;
+    gm.objectSwipeDetector = stroke;
 
     // Drag-to-turn in the upgrade store: a strip in front of the store dog.
     GameObject* rotorObj = s.createObject("upgradeStoreRotor");
@@ -224,7 +224,7 @@ void MenuContent::build(Scene& s, CanvasManager& cm, GameManager& gm) {
     best->gameObject().transform().setRotation(eulerDeg(0, 150, 0));
     GameObject* b = &best->gameObject();
     cm.graffitiCanvasObject = &boardImage(s, "graffiti", b, Vec2(400, 300), Vec2(0, 0), Color{0.9f, 0.3f, 0.6f, 0.8f})->gameObject();
-    cm.bestScoreValueImg = &boardImage(s, "bestScoreValueImg", b, Vec2(80, 80), Vec2(-140, 90), Color{1, 0.85f, 0.2f, 1})->gameObject();
+    cm.bestScoreValueImage = &boardImage(s, "bestScoreValueImg", b, Vec2(80, 80), Vec2(-140, 90), Color{1, 0.85f, 0.2f, 1})->gameObject();
     cm.bestScoreValueText = &boardText(s, "bestScoreValueText", b, Vec2(300, 70), Vec2(30, 90), "BEST", 60)->gameObject();
     cm.bestScoreValue = boardText(s, "bestScoreValue", b, Vec2(360, 120), Vec2(0, -40), "0", 100);
     cm.bestScoreValueAnim = boardText(s, "bestScoreValueAnim", b, Vec2(360, 120), Vec2(0, -40), "0", 100);

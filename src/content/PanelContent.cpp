@@ -146,8 +146,8 @@ void buildPausePanel(Scene& s, CanvasManager& cm, GameObject& root) {
     Button* music = button(s, "pauseMusicBtn", pause, Vec2(130, 130), Vec2(90, 170), "", kSwitchColor, [w] {
         if (PausePanelController* p = w.get()) p->toggleMusic();
     });
-    pp->soundBtnImage = sound->targetGraphic();
-    pp->musicBtnImage = music->targetGraphic();
+    pp->soundButtonImage = sound->targetGraphic();
+    pp->musicButtonImage = music->targetGraphic();
     button(s, "pausePlayBtn", pause, Vec2(300, 100), Vec2(0, 20), "PLAY", kGreenColor, [w] {
         if (PausePanelController* p = w.get()) p->play();
     })->focusFirst = true;  // the keyboard's way back into the run
@@ -225,8 +225,8 @@ void buildSettings(Scene& s, CanvasManager& cm, GameObject& root) {
     });
     label(s, "soundBtnCaption", controls, Vec2(200, 50), Vec2(-110, 130), "SOUND", 34);
     label(s, "musicBtnCaption", controls, Vec2(200, 50), Vec2(110, 130), "MUSIC", 34);
-    sc->soundBtnImage = sound->targetGraphic();
-    sc->musicBtnImage = music->targetGraphic();
+    sc->soundButtonImage = sound->targetGraphic();
+    sc->musicButtonImage = music->targetGraphic();
 
     button(
         s, "privacyBtn", controls, Vec2(380, 100), Vec2(0, 0), "PRIVACY POLICY", kButtonColor,
@@ -242,7 +242,7 @@ void buildSettings(Scene& s, CanvasManager& cm, GameObject& root) {
     });
     // Test builds only: clears the saved data; the next start begins as a new player, so the
     // game closes rather than play on over a store it no longer matches.
-    sc->resetBtn = &button(
+    sc->resetButton = &button(
                         s, "resetBtn", controls, Vec2(380, 100), Vec2(0, -390), "RESET SAVE", kRedColor,
                         [] {
                             if (PlayerSettings* ps = PlayerSettings::instance()) ps->deleteAll();
@@ -250,7 +250,7 @@ void buildSettings(Scene& s, CanvasManager& cm, GameObject& root) {
                         },
                         36)
                         ->gameObject();
-    sc->resetBtn->setActive(false);
+    sc->resetButton->setActive(false);
 
     image(s, "creditsBack", credits, Vec2(620, 900), Vec2(0, -40), kPanelColor);
     label(s, "creditsTitle", credits, Vec2(560, 90), Vec2(0, 330), "CREDITS", 60)->bold = true;
@@ -261,7 +261,7 @@ void buildSettings(Scene& s, CanvasManager& cm, GameObject& root) {
     button(s, "creditsBackBtn", credits, Vec2(300, 100), Vec2(0, -380), "BACK", kButtonColor, [w, controls, credits] {
         credits->setActive(false);
         controls->setActive(true);
-        if (SettingsCanvasController* c = w.get()) c->backFromCrdits();
+        if (SettingsCanvasController* c = w.get()) c->backFromCredits();
     });
     buildControlsPanel(s, *settings, *controls);  // last: it lies over the screen's other controls
 

@@ -69,23 +69,23 @@ void readUi(const CanvasManager& cm, std::vector<StateView::Element>& ui) {
     addElement(ui, "diamondsIcon", cm.diamondsIcon);
     addElement(ui, "curCoinsIcon", cm.curCoinsIcon);
     addElement(ui, "curScoreIcon", cm.curScoreIcon);
-    addElement(ui, "backBtn", cm.backBtn);
-    addElement(ui, "slowMoBtn", objectOf(cm.slowMoBtn));
+    addElement(ui, "backBtn", cm.backButton);
+    addElement(ui, "slowMoBtn", objectOf(cm.slowMoButton));
     addElement(ui, "gameSliders", cm.gameSliders);
     addElement(ui, "playButton", objectOf(cm.playButton));
     addElement(ui, "settingsButton", cm.settingsButton);
     addElement(ui, "cyberboxCanvasObject", cm.cyberboxCanvasObject);
     addElement(ui, "pausePanel", cm.pausePanel);
-    addElement(ui, "pauseBtn", objectOf(cm.pauseBtn));
+    addElement(ui, "pauseBtn", objectOf(cm.pauseButton));
     addElement(ui, "countdownCanvas", cm.countdownCanvas);
-    addElement(ui, "homeBtn", cm.homeBtn);
-    addElement(ui, "returnBtn", cm.returnBtn);
+    addElement(ui, "homeBtn", cm.homeButton);
+    addElement(ui, "returnBtn", cm.returnButton);
     addElement(ui, "settingsCanvas", cm.settingsCanvasObject);
     addElement(ui, "scoreCanvas", cm.scoreCanvasObject);
     addElement(ui, "startMenuCanvasObject", cm.startMenuCanvasObject);
     addElement(ui, "bestScoreValueAnim", objectOf(cm.bestScoreValueAnim));
     addElement(ui, "bestScoreValueText", cm.bestScoreValueText);
-    addElement(ui, "bestScoreValueImg", cm.bestScoreValueImg);
+    addElement(ui, "bestScoreValueImg", cm.bestScoreValueImage);
     addElement(ui, "dogNamePanelText", objectOf(cm.dogNamePanelText));
 }
 
@@ -224,7 +224,7 @@ StateView StateView::read(Engine& engine) {
         out.buyLesson = t->m_isBuyTutorial;
         out.movementComplete = t->tutorialMovementIsComplete;
         out.crossroadComplete = t->crossroadMovementIsComplete;
-        for (const InfoWindowStruct& a : t->achivments) out.achivments.push_back(a.m_textStr);
+        for (const InfoWindowStruct& a : t->achivments) out.achivments.push_back(a.text);
         for (TutorialManager::Achievement a : t->unpaidAchievements())
             out.unpaid.push_back(TutorialManager::achievementName(a));
     }
@@ -234,12 +234,12 @@ StateView StateView::read(Engine& engine) {
         const InfoWindow* w = obj->getComponent<InfoWindow>();
         if (!w) continue;
         Window win;
-        win.title = w->m_iws.m_titleStr;
-        win.text = w->m_iws.m_textStr;
-        if (w->m_iws.m_type == InfoWindowStruct::Type::TwoBtns) {
-            win.buttons = {w->m_iws.m_greenBtnStr, w->m_iws.m_redBtnStr};
+        win.title = w->content.title;
+        win.text = w->content.text;
+        if (w->content.type == InfoWindowStruct::Type::TwoButtons) {
+            win.buttons = {w->content.greenButtonCaption, w->content.redButtonCaption};
         } else {
-            win.buttons = {w->m_iws.m_okBtnStr};
+            win.buttons = {w->content.okButtonCaption};
         }
         v.windows.push_back(std::move(win));
     }

@@ -265,7 +265,7 @@ void buildBackSign(Scene& s, const ViewFrame& v, GameObject* set, CanvasManager&
     hitVolume(plate, v, plateSize, kSetDepth, thick);
     Canvas* c = face(s, v, "backFace", plate, plateSize, kSetDepth, thick);
     caption(s, "backCaption", &c->gameObject(), plateSize, Vec2(0), "BACK", 32);
-    cm.upgradeStoreBackBtn = plate;
+    cm.upgradeStoreBackButton = plate;
 
     const Vec2 arrowSize(60, 76);
     GameObject* a = piece(s, v, UpgradeStoreController::kBack2, set, Vec2(36, py), arrowSize, kSetDepth,
@@ -301,9 +301,9 @@ void buildToolRack(Scene& s, const ViewFrame& v, GameObject* set, CanvasManager&
     Canvas* c = face(s, v, "toolRackFace", rack, size, kSetDepth, thick);
     GameObject* f = &c->gameObject();
     panel(s, "toolRackBack", f, size, Vec2(0), kBoardColor);
-    cm.pliersPregressBar = toolCircle(s, f, "pliersPregressBar", Vec2(-200, 0), kPliersColor, "pliers");
-    cm.screwPregressBar = toolCircle(s, f, "screwPregressBar", Vec2(-90, 0), kScrewColor, "screwdriver");
-    cm.wrenchPregressBar = toolCircle(s, f, "wrenchPregressBar", Vec2(20, 0), kWrenchColor, "wrench");
+    cm.pliersProgressBar = toolCircle(s, f, "pliersPregressBar", Vec2(-200, 0), kPliersColor, "pliers");
+    cm.screwProgressBar = toolCircle(s, f, "screwPregressBar", Vec2(-90, 0), kScrewColor, "screwdriver");
+    cm.wrenchProgressBar = toolCircle(s, f, "wrenchPregressBar", Vec2(20, 0), kWrenchColor, "wrench");
     // The rack says what a tap on it does: buy cards for diamonds.
     panel(s, "toolRackBuy", f, Vec2(170, 92), Vec2(180, 0), Color{0.16f, 0.5f, 0.95f, 1})->sprite =
         storeSprite("rounded");
@@ -570,8 +570,8 @@ void StoreContent::build(Scene& s, CanvasManager& cm, GameManager& gm, MenuScree
         slotScreen(s, v, UpgradeStoreController::kSelectTv2, set, 360, "LEGS", "legs", m_screenController);
     GameObject* tv3 =
         slotScreen(s, v, UpgradeStoreController::kSelectTv3, set, 592, "HANDS", "hands", m_screenController);
-    cm.upgradeStoreHeadBtn = tv1;
-    cm.upgradeStoreLegBtn = tv2;
+    cm.upgradeStoreHeadButton = tv1;
+    cm.upgradeStoreLegButton = tv2;
     cm.prevDeviceArrow = arrow(s, v, UpgradeStoreController::kArrowLeft, set, 60, -1);
     cm.nextDeviceArrow = arrow(s, v, UpgradeStoreController::kArrowRight, set, 660, 1);
     buildBackSign(s, v, set, cm);

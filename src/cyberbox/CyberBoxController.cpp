@@ -166,7 +166,7 @@ void CyberBoxController::openBox() {
 
     if (animator) animator->setTrigger("open");
     if (AudioManager* audio = AudioManager::instance()) audio->openBox();
-    startRoutine(GameManager::ExecAfterTime(kCardDelaySeconds, [this] { showCard(); }));
+    startRoutine(GameManager::execAfterTime(kCardDelaySeconds, [this] { showCard(); }));
 }
 
 void CyberBoxController::showOpenBoxNowUI(bool show) {
@@ -186,7 +186,7 @@ void CyberBoxController::showOpenBoxNowUI(bool show) {
     if (openBtnByCoinsImage) openBtnByCoinsImage->setColor(c);
     if (openBtnByCoinsText) openBtnByCoinsText->setColor(c);
     setShown(openBtnsShadowPanel, show);
-    if (cm) setShown(cm->backBtn, show);
+    if (cm) setShown(cm->backButton, show);
 }
 
 void CyberBoxController::openByCoins() {
@@ -365,7 +365,7 @@ void CyberBoxController::claim2() {
         return;
     }
     setMaterial(neonMaterial);
-    startRoutine(GameManager::ExecAfterTime(kEndSeconds, [this] {
+    startRoutine(GameManager::execAfterTime(kEndSeconds, [this] {
         isTutorial = false;
         gameObject().setActive(false);
         if (CanvasManager* cm = CanvasManager::instance()) setShown(cm->cyberboxCardImage, false);
@@ -377,7 +377,7 @@ void CyberBoxController::scheduleFlights(bool diamonds) {
     // The count is drawn anew at every test, as the loop has always done: 20 to 31 icons.
     for (int i = 0; i < rnd().range(20, 32); ++i) {
         const float delay = rnd().range(0.0f, kFlightSpreadSeconds);
-        startRoutine(GameManager::ExecAfterTime(delay, [this, diamonds] {
+        startRoutine(GameManager::execAfterTime(delay, [this, diamonds] {
             CyberBoxCanvasController* c = cyberBoxCanvasController;
             if (!c) return;
             if (diamonds)

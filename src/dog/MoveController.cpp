@@ -56,7 +56,7 @@ void MoveController::clickEvent(const Vec2&) {
 
 void MoveController::holdEvent(const Vec2&) {
     engine().log().write("Hold event");
-    if (TimeManager* tm = TimeManager::instance()) tm->DoSlowmotion();
+    if (TimeManager* tm = TimeManager::instance()) tm->doSlowMotion();
 }
 
 }  // namespace lh

@@ -34,9 +34,9 @@ void CanvasManager::start() {
     setShown(cyberboxCanvasObject, false);
     if (PlayerSettings* ps = PlayerSettings::instance()) {
         // Ten cards fill a bar.
-        if (pliersPregressBar) pliersPregressBar->setValue(ps->pliers() / 10.0f);
-        if (screwPregressBar) screwPregressBar->setValue(ps->screwdriver() / 10.0f);
-        if (wrenchPregressBar) wrenchPregressBar->setValue(ps->wrench() / 10.0f);
+        if (pliersProgressBar) pliersProgressBar->setValue(ps->pliers() / 10.0f);
+        if (screwProgressBar) screwProgressBar->setValue(ps->screwdriver() / 10.0f);
+        if (wrenchProgressBar) wrenchProgressBar->setValue(ps->wrench() / 10.0f);
     }
 }
 
@@ -48,7 +48,7 @@ void CanvasManager::showBestScorePanel() {
     setShown(graffitiCanvasObject, shown);
     setShown(bestScoreValue, shown);
     setShown(bestScoreValueText, shown);
-    setShown(bestScoreValueImg, shown);
+    setShown(bestScoreValueImage, shown);
     if (bestScoreValue) bestScoreValue->setText(std::to_string(best));
 }
 
@@ -81,7 +81,7 @@ void CanvasManager::finishNewRecord() {
         if (Animator* a = gm->dogAnimator()) a->setTrigger("pet");
     setShown(bestScoreValue, true);
     setShown(bestScoreValueText, true);
-    setShown(bestScoreValueImg, true);
+    setShown(bestScoreValueImage, true);
     setShown(bestScoreValueAnim, false);
     if (gm) gm->needShowBestScoreAnim = false;
 }

@@ -15,9 +15,9 @@ namespace {
 
 constexpr const char* kIdleHint = "Choose a key to change it";
 
-void showBackBtn(bool shown) {
+void showBackButton(bool shown) {
     CanvasManager* cm = CanvasManager::instance();
-    if (cm && cm->backBtn) cm->backBtn->setActive(shown);
+    if (cm && cm->backButton) cm->backButton->setActive(shown);
 }
 
 }  // namespace
@@ -45,7 +45,7 @@ std::string ControlsPanelController::caption(std::string_view key) {
 void ControlsPanelController::show() {
     gameObject().setActive(true);
     if (covered) covered->setActive(false);
-    showBackBtn(false);
+    showBackButton(false);
     refresh();
 }
 
@@ -53,7 +53,7 @@ void ControlsPanelController::back() {
     stopListening();
     gameObject().setActive(false);
     if (covered) covered->setActive(true);
-    showBackBtn(true);
+    showBackButton(true);
 }
 
 void ControlsPanelController::listen(int row, int place) {

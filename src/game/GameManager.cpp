@@ -105,20 +105,20 @@ const char* GameManager::stateName(State s) {
     return "Undefined";
 }
 
-Routine GameManager::ExecAfterTime(float time, Callback rev) {
+Routine GameManager::execAfterTime(float time, Callback callback) {
     co_await WaitGameSeconds{time};
-    rev();
+    callback();
 }
 
-Routine GameManager::ExecAfterTimeMaterial(float time, CallbackMat rev, Material* m) {
+Routine GameManager::execAfterTimeMaterial(float time, MaterialCallback callback, Material* m) {
     co_await WaitGameSeconds{time};
-    rev(m);
+    callback(m);
 }
 
 InfoWindow* GameManager::newInfoWindow() {
     CanvasManager* cm = CanvasManager::instance();
-    if (!cm || !cm->InfoWindowPrefab || !cm->canvas) return nullptr;
-    GameObject* copy = lh::engine().scene().instantiate(*cm->InfoWindowPrefab, Vec3(0), identityQuat());
+    if (!cm || !cm->infoWindowPrefab || !cm->canvas) return nullptr;
+    GameObject* copy = lh::engine().scene().instantiate(*cm->infoWindowPrefab, Vec3(0), identityQuat());
     copy->transform().setParent(&cm->canvas->transform(), false);
     return copy->getComponent<InfoWindow>();
 }
@@ -192,29 +192,29 @@ void GameManager::update() {
             cm->toolBuyPanel->close();
             return;
         }
-        const bool backShown = cm && cm->backBtn && cm->backBtn->activeInHierarchy();
+        const bool backShown = cm && cm->backButton && cm->backButton->activeInHierarchy();
         if (backShown || state == State::UpgradeStore || state == State::PetShop) gotoMainMenu();
     }
 }
 
 void GameManager::openQuitWindow() {
-    InfoWindowStruct iws;
-    iws.m_titleStr = "QUIT";
-    iws.m_textStr = "Are you sure you want to quit?";
-    iws.m_sprite = icon(2);
-    iws.m_type = InfoWindowStruct::Type::TwoBtns;
-    iws.m_greenBtnStr = "YES";
-    iws.m_redBtnStr = "NO";
-    iws.m_fontSize = 56;
-    iws.m_rewardedType = InfoWindowStruct::RewardedType::None;
+    InfoWindowStruct info;
+    info.title = "QUIT";
+    info.text = "Are you sure you want to quit?";
+    info.sprite = icon(2);
+    info.type = InfoWindowStruct::Type::TwoButtons;
+    info.greenButtonCaption = "YES";
+    info.redButtonCaption = "NO";
+    info.fontSize = 56;
+    info.rewardedType = InfoWindowStruct::RewardedType::None;
     InfoWindow* window = newInfoWindow();
     if (!window) return;
     Weak<InfoWindow> w(window);
-    iws.m_greenCallback = [] { lh::engine().app().quit(); };
-    iws.m_redCallback = [w] {
+    info.greenCallback = [] { lh::engine().app().quit(); };
+    info.redCallback = [w] {
         if (w) w->closeWindow();
     };
-    window->show(iws);
+    window->show(info);
 }
 
 // --- runs --------------------------------------------------------------------------------
@@ -227,10 +227,10 @@ void GameManager::resetWorld() {
 
 void GameManager::startGame() {
     if (state == State::Play) return;
-    if (needShowBestScoreAnim && !m_isReturnRun) return;
+    if (needShowBestScoreAnim && !isReturnRun) return;
 
     runNum += 1;
-    setShown(objectSwipeDetecter, false);
+    setShown(objectSwipeDetector, false);
     enter(State::Play);
 
     if (AudioManager* audio = AudioManager::instance()) {
@@ -238,7 +238,7 @@ void GameManager::startGame() {
         audio->stopMenuFade();
     }
     resetWorld();
-    m_isContinueRun = false;
+    isContinueRun = false;
 
     if (Transform* body = dogBody()) body->setRotation(yawDeg(runAngle(dogName())));
     dogTrigger("run", false);
@@ -252,11 +252,11 @@ void GameManager::startGame() {
     // The road moves half a second before the player can steer. Both steps belong to this run:
     // a player who has left it by then (pause, then home or restart) finds the menu still.
     const int run = m_stateSerial;
-    startRoutine(ExecAfterTime(1.0f, [this, run] {
+    startRoutine(execAfterTime(1.0f, [this, run] {
         if (run != m_stateSerial) return;
         if (SwipeController* sc = SwipeController::instance()) sc->setEnabled(true);
     }));
-    startRoutine(ExecAfterTime(0.5f, [this, run] {
+    startRoutine(execAfterTime(0.5f, [this, run] {
         if (run != m_stateSerial) return;
         if (RoadGenerator* road = RoadGenerator::instance()) road->StartLevel();
     }));
@@ -269,12 +269,12 @@ void GameManager::startGame() {
         setShown(cm->curCoinsIcon, true);
         setShown(cm->curScoreIcon, true);
         CustomDog* c = customDog();
-        setShown(cm->slowMoBtn, c && c->slowMoValueFull() >= 1);
+        setShown(cm->slowMoButton, c && c->slowMoValueFull() >= 1);
         setShown(cm->coinsValue, false);
         setShown(cm->diamondsValue, false);
         setShown(cm->coinsIcon, false);
         setShown(cm->diamondsIcon, false);
-        setShown(cm->pauseBtn, true);
+        setShown(cm->pauseButton, true);
         setShown(cm->gameSliders, true);
         setShown(cm->countdownCanvas, false);
     }
@@ -283,7 +283,7 @@ void GameManager::startGame() {
 }
 
 void GameManager::restart() {
-    m_isReturnRun = true;
+    isReturnRun = true;
     CanvasManager* cm = CanvasManager::instance();
     if (cm) setShown(cm->playButton, false);
     const int ask = ++m_returnRunAsks;
@@ -293,34 +293,34 @@ void GameManager::restart() {
     const float p = dogPresentTime();
     // The run begins only from the menu arrival that waits for it: a player taken elsewhere
     // meanwhile is not sent into a run under another screen.
-    startRoutine(ExecAfterTime(p, [this, prelude] {
+    startRoutine(execAfterTime(p, [this, prelude] {
         if (prelude == m_stateSerial) startGame();
     }));
-    startRoutine(ExecAfterTime(p + 1.0f, [this, ask] {
+    startRoutine(execAfterTime(p + 1.0f, [this, ask] {
         // A later restart has hidden the play button for its own return run.
         if (ask != m_returnRunAsks) return;
         if (CanvasManager* c = CanvasManager::instance()) setShown(c->playButton, true);
-        m_isReturnRun = false;
+        isReturnRun = false;
     }));
 }
 
 void GameManager::continueRun() {
     if (AudioManager* audio = AudioManager::instance()) audio->gameBackground();
     if (Transform* body = dogBody()) body->translate(Vec3(0, 0, 4));
-    m_isContinueRun = true;
+    isContinueRun = true;
     dogTrigger("run", false);
     cameraTrigger("run");
     if (RoadGenerator* road = RoadGenerator::instance()) road->speed = kRunStartSpeed;
     if (SwipeController* sc = SwipeController::instance()) sc->setEnabled(true);
     if (CanvasManager* cm = CanvasManager::instance()) {
-        setShown(cm->homeBtn, false);
-        setShown(cm->returnBtn, false);
+        setShown(cm->homeButton, false);
+        setShown(cm->returnButton, false);
         setShown(cm->curCoinsValue, true);
         setShown(cm->curScoreValue, true);
         setShown(cm->curCoinsIcon, true);
         setShown(cm->curScoreIcon, true);
-        setShown(cm->backBtn, false);
-        setShown(cm->pauseBtn, true);
+        setShown(cm->backButton, false);
+        setShown(cm->pauseButton, true);
     }
     // The continued run starts shielded.
     if (dog) dog->createShield();
@@ -331,22 +331,22 @@ void GameManager::pause() {
     CanvasManager* cm = CanvasManager::instance();
     if (!cm) return;
     cm->showPausePanel();
-    setShown(cm->pauseBtn, false);
+    setShown(cm->pauseButton, false);
 }
 
 void GameManager::doSlowMo() {
     if (!dog) return;
     dog->availableSlowMoCount -= 1;
-    if (TimeManager* tm = TimeManager::instance()) tm->DoSlowmotion();
+    if (TimeManager* tm = TimeManager::instance()) tm->doSlowMotion();
     if (dog->availableSlowMoCount <= 0) {
-        if (CanvasManager* cm = CanvasManager::instance()) setShown(cm->slowMoBtn, false);
+        if (CanvasManager* cm = CanvasManager::instance()) setShown(cm->slowMoButton, false);
         dog->availableSlowMoCount = 0;
     }
 }
 
-void GameManager::setSlowMoBtnEnable(bool enable) {
+void GameManager::setSlowMoButtonEnable(bool enable) {
     CanvasManager* cm = CanvasManager::instance();
-    if (cm && cm->slowMoBtn) cm->slowMoBtn->setInteractable(enable);
+    if (cm && cm->slowMoButton) cm->slowMoButton->setInteractable(enable);
 }
 
 // --- screens -----------------------------------------------------------------------------
@@ -362,7 +362,7 @@ void GameManager::gotoMainMenu() {
     enter(State::MainMenu);
 
     PlayerSettings& ps = settings();
-    if (runNum == 1 && ps.reviewCount() < 1 && ps.buyTutorialIsComplete() && !m_isReturnRun && ps.runCount() >= 2) {
+    if (runNum == 1 && ps.reviewCount() < 1 && ps.buyTutorialIsComplete() && !isReturnRun && ps.runCount() >= 2) {
         ps.setReviewCount(1);
         if (ReviewManager* review = ReviewManager::instance()) review->ReviewInApp();
     }
@@ -373,15 +373,15 @@ void GameManager::gotoMainMenu() {
         showRatePleaseWindow();
     }
 
-    setShown(objectSwipeDetecter, true);
+    setShown(objectSwipeDetector, true);
     if (audio && audio->m_gameBackground) audio->m_gameBackground->stop();
     resetWorld();
     if (RoadGenerator* road = RoadGenerator::instance()) road->speed = 0;
 
     CanvasManager* cm = CanvasManager::instance();
     if (cm) {
-        setShown(cm->homeBtn, false);
-        setShown(cm->returnBtn, false);
+        setShown(cm->homeButton, false);
+        setShown(cm->returnButton, false);
     }
     if (SwipeController* sc = SwipeController::instance()) sc->setEnabled(false);
     if (cyberBox) cyberBox->showOpenBoxNowUI(false);
@@ -390,7 +390,7 @@ void GameManager::gotoMainMenu() {
     if (currentDogIndexInPetShop != static_cast<int>(ps.currentDog()))
         createDogInPetShop(static_cast<int>(ps.currentDog()), "present_pose");
 
-    if (std::vector<InfoWindowStruct>* queue = achievementQueue(); queue && !queue->empty()) showAchivments();
+    if (std::vector<InfoWindowStruct>* queue = achievementQueue(); queue && !queue->empty()) showAchievements();
 
     if (dog) dog->trackPos = DogController::TrackPos::Center;
     // A run that ended in its middle lane leaves the body on its menu place, but in its crash
@@ -426,15 +426,15 @@ void GameManager::gotoMainMenu() {
         setShown(cm->curScoreValue, false);
         setShown(cm->curCoinsIcon, false);
         setShown(cm->curScoreIcon, false);
-        setShown(cm->slowMoBtn, false);
+        setShown(cm->slowMoButton, false);
         setShown(cm->coinsValue, true);
         setShown(cm->diamondsValue, true);
         setShown(cm->coinsIcon, true);
         setShown(cm->diamondsIcon, true);
-        setShown(cm->backBtn, false);
-        setShown(cm->homeBtn, false);
-        setShown(cm->returnBtn, false);
-        setShown(cm->pauseBtn, false);
+        setShown(cm->backButton, false);
+        setShown(cm->homeButton, false);
+        setShown(cm->returnButton, false);
+        setShown(cm->pauseButton, false);
         setShown(cm->gameSliders, false);
     }
 
@@ -478,12 +478,12 @@ void GameManager::presentRecordUnlessALessonLeads() {
     // menu (its hint open, or the buy lesson under way; the lesson locks the play button and
     // points elsewhere). Anywhere else a play button that does nothing would have nothing on
     // screen to explain it, so the presentation runs now.
-    if (state != State::MainMenu || !needShowBestScoreAnim || m_recordPresentationDue || m_isReturnRun ||
+    if (state != State::MainMenu || !needShowBestScoreAnim || m_recordPresentationDue || isReturnRun ||
         aLessonLeads())
         return;
     m_recordPresentationDue = true;
     const int menu = m_stateSerial;
-    startRoutine(ExecAfterTime(dogPresentTime(), [this, menu] {
+    startRoutine(execAfterTime(dogPresentTime(), [this, menu] {
         // Left for another screen meanwhile: the next arrival presents it.
         if (menu != m_stateSerial) {
             m_recordPresentationDue = false;
@@ -506,13 +506,13 @@ void GameManager::gotoUpgradeStore() {
     if (!ps.buyTutorialIsComplete() && !buyTutorialBegun()) return;
 
     enter(State::UpgradeStore);
-    setShown(objectSwipeDetecter, false);
+    setShown(objectSwipeDetector, false);
     CanvasManager* cm = CanvasManager::instance();
     if (cm) {
         // Ten cards fill a bar.
-        if (cm->pliersPregressBar) cm->pliersPregressBar->setValue(ps.pliers() / 10.0f);
-        if (cm->screwPregressBar) cm->screwPregressBar->setValue(ps.screwdriver() / 10.0f);
-        if (cm->wrenchPregressBar) cm->wrenchPregressBar->setValue(ps.wrench() / 10.0f);
+        if (cm->pliersProgressBar) cm->pliersProgressBar->setValue(ps.pliers() / 10.0f);
+        if (cm->screwProgressBar) cm->screwProgressBar->setValue(ps.screwdriver() / 10.0f);
+        if (cm->wrenchProgressBar) cm->wrenchProgressBar->setValue(ps.wrench() / 10.0f);
     }
     if (AudioManager* audio = AudioManager::instance()) audio->click();
     if (ps.cyberboxTutorialIsComplete() && !ps.buyTutorialIsComplete())
@@ -529,7 +529,7 @@ void GameManager::gotoUpgradeStore() {
         dogTrigger("upgrade_store", true);
     } else {
         // The bulldog and the dachshund sit down first.
-        startRoutine(ExecAfterTime(0.4f, [this] { dogTrigger("upgrade_store", false); }));
+        startRoutine(execAfterTime(0.4f, [this] { dogTrigger("upgrade_store", false); }));
     }
     cameraTrigger("upgrade_store");
     if (rotor) {
@@ -545,7 +545,7 @@ void GameManager::gotoPetShop() {
     PlayerSettings& ps = settings();
     if (!ps.buyTutorialIsComplete() && !buyTutorialBegun()) return;
 
-    setShown(objectSwipeDetecter, false);
+    setShown(objectSwipeDetector, false);
     enter(State::PetShop);
     cameraTrigger("pet_shop");
     CanvasManager* cm = CanvasManager::instance();
@@ -557,11 +557,11 @@ void GameManager::gotoPetShop() {
 void GameManager::gotoSettings() {
     if (state == State::Play || state == State::Settings) return;
     enter(State::Settings);
-    setShown(objectSwipeDetecter, false);
+    setShown(objectSwipeDetector, false);
     if (AudioManager* audio = AudioManager::instance()) audio->click();
     cameraTrigger("settings");
     if (CanvasManager* cm = CanvasManager::instance()) {
-        setShown(cm->backBtn, true);
+        setShown(cm->backButton, true);
         setShown(cm->countdownCanvas, false);
         setShown(cm->settingsCanvasObject, true);
     }
@@ -572,41 +572,41 @@ void GameManager::gotoSettings() {
 void GameManager::gotoCyberBox() {
     if (state == State::CyberBox) return;
     enter(State::CyberBox);
-    setShown(objectSwipeDetecter, false);
+    setShown(objectSwipeDetector, false);
     cameraTrigger("cyberbox");
     if (cyberBox) {
         cyberBox->isTutorial = !settings().cyberboxTutorialIsComplete();
         if (cyberBox->isTutorial) cyberBox->setOpenIsAvailable();
     }
     if (TutorialManager* t = TutorialManager::instance()) t->cyberboxTutorialFinish();
-    startRoutine(ExecAfterTime(0.7f, [this] {
+    startRoutine(execAfterTime(0.7f, [this] {
         // A player who has left the box screen meanwhile gets no offer in the menu.
         if (state == State::CyberBox && cyberBox) cyberBox->openBox();
     }));
     if (CanvasManager* cm = CanvasManager::instance()) setShown(cm->countdownCanvas, false);
 }
 
-void GameManager::backBtnAfterInfoWindows() {
+void GameManager::backButtonAfterInfoWindows() {
     if (std::vector<InfoWindowStruct>* queue = achievementQueue(); queue && !queue->empty()) {
-        showAchivments();
+        showAchievements();
         return;
     }
     CanvasManager* cm = CanvasManager::instance();
     if (!cm) return;
     if (state != State::Play) {
-        setShown(cm->backBtn, state != State::MainMenu);
+        setShown(cm->backButton, state != State::MainMenu);
         return;
     }
-    setShown(cm->homeBtn, true);
-    setShown(cm->returnBtn, true);
+    setShown(cm->homeButton, true);
+    setShown(cm->returnButton, true);
     PlayerSettings& ps = settings();
-    RectTransform* home = cm->homeBtn ? cm->homeBtn->getComponent<RectTransform>() : nullptr;
-    RectTransform* ret = cm->returnBtn ? cm->returnBtn->getComponent<RectTransform>() : nullptr;
+    RectTransform* home = cm->homeButton ? cm->homeButton->getComponent<RectTransform>() : nullptr;
+    RectTransform* ret = cm->returnButton ? cm->returnButton->getComponent<RectTransform>() : nullptr;
     if (!ps.tutorialMovementIsComplete() || ps.cyberboxTutorialIsComplete()) {
         if (home && ret) home->setAnchoredPosition(Vec2(-ret->anchoredPosition().x, home->anchoredPosition().y));
     } else {
         // Home is the only way on: the cyber box lesson starts there.
-        setShown(cm->returnBtn, false);
+        setShown(cm->returnButton, false);
         if (home) home->setAnchoredPosition(Vec2(0, home->anchoredPosition().y));
     }
 }
@@ -638,10 +638,10 @@ void GameManager::createDogInPetShop(int index, std::string_view anim) {
     dog = nullptr;
     // A saved dog with no template (a damaged save) shows the bulldog rather than no dog at all,
     // which would leave the game without a dog to run.
-    const bool known = index >= 0 && index < static_cast<int>(DogsPrefab.size()) && DogsPrefab[index];
+    const bool known = index >= 0 && index < static_cast<int>(dogPrefabs.size()) && dogPrefabs[index];
     const int shown = known ? index : 0;
-    if (DogsPrefab.empty() || !DogsPrefab[shown]) return;
-    GameObject* copy = scene().instantiate(*DogsPrefab[shown], petShopPlace(shown), yawDeg(petShopAngle(shown)));
+    if (dogPrefabs.empty() || !dogPrefabs[shown]) return;
+    GameObject* copy = scene().instantiate(*dogPrefabs[shown], petShopPlace(shown), yawDeg(petShopAngle(shown)));
     petShopDog = copy;
     dogTrigger(anim, true);
     dog = copy->getComponentInChildren<DogController>(true);
@@ -655,9 +655,9 @@ void GameManager::createDogInPetShop(int index, std::string_view anim) {
 // --- end of run --------------------------------------------------------------------------
 
 void GameManager::showScorePanelAfterTime(float time) {
-    startRoutine(ExecAfterTime(time, [this] {
-        if (GameManager* gm = GameManager::instance()) gm->showScorePanel(gm->m_isContinueRun);
-        else showScorePanel(m_isContinueRun);
+    startRoutine(execAfterTime(time, [this] {
+        if (GameManager* gm = GameManager::instance()) gm->showScorePanel(gm->isContinueRun);
+        else showScorePanel(isContinueRun);
     }));
 }
 
@@ -681,7 +681,7 @@ void GameManager::showScorePanel(bool isContinueRun) {
             panel->setCoins(coins);
         }
         setShown(cm->scoreCanvasObject, true);
-        setShown(cm->pauseBtn, false);
+        setShown(cm->pauseButton, false);
         if (panel) {
             // A continued run has had its second chance: its crash offers to double instead.
             panel->isContinueRun = isContinueRun;
@@ -705,7 +705,7 @@ void GameManager::showScorePanel(bool isContinueRun) {
         setShown(cm->curCoinsIcon, true);
         setShown(cm->curScoreValue, false);
         setShown(cm->curScoreIcon, false);
-        setShown(cm->slowMoBtn, false);
+        setShown(cm->slowMoButton, false);
         setShown(cm->coinsValue, true);
         setShown(cm->diamondsValue, true);
         setShown(cm->coinsIcon, true);
@@ -717,36 +717,36 @@ void GameManager::showRatePleaseWindow() {
     PlayerSettings& ps = settings();
     const int count = ps.reviewCount();
     if (count < 1 || count > 2 || !ps.buyTutorialIsComplete() || ps.startAppCount() < 5) return;
-    startRoutine(ExecAfterTime(0.1f, [] {
+    startRoutine(execAfterTime(0.1f, [] {
         PlayerSettings& s = settings();
-        InfoWindowStruct iws;
-        iws.m_titleStr = "PLEASE RATE US";
-        iws.m_textStr =
+        InfoWindowStruct info;
+        info.title = "PLEASE RATE US";
+        info.text =
             "Hey bro, i'm developing this game alone.And you're the only one who can make this game better. "
             "Please tell me what you think.";
-        iws.m_sprite = icon(3);
-        iws.m_type = InfoWindowStruct::Type::TwoBtns;
-        iws.m_fontSize = 36;
-        iws.m_rewardedType = InfoWindowStruct::RewardedType::None;
-        iws.m_greenBtnStr = "RATE";
-        iws.m_redBtnStr = s.reviewCount() < 2 ? "LATER" : "DON'T SHOW\nAGAIN";
+        info.sprite = icon(3);
+        info.type = InfoWindowStruct::Type::TwoButtons;
+        info.fontSize = 36;
+        info.rewardedType = InfoWindowStruct::RewardedType::None;
+        info.greenButtonCaption = "RATE";
+        info.redButtonCaption = s.reviewCount() < 2 ? "LATER" : "DON'T SHOW\nAGAIN";
         InfoWindow* window = newInfoWindow();
         if (!window) return;
         Weak<InfoWindow> w(window);
-        iws.m_greenCallback = [w] {
+        info.greenCallback = [w] {
             if (ReviewManager* review = ReviewManager::instance()) review->RequestAsync();
             if (w) w->closeWindow();
             settings().setReviewCount(2);
         };
-        iws.m_redCallback = [w] {
+        info.redCallback = [w] {
             if (w) w->closeWindow();
             settings().setReviewCount(addSaturated(settings().reviewCount(), 1));
         };
-        window->show(iws);
+        window->show(info);
     }));
 }
 
-void GameManager::showAchivments() {
+void GameManager::showAchievements() {
     std::vector<InfoWindowStruct>* queue = achievementQueue();
     if (!queue || queue->empty()) return;
     InfoWindowStruct record = queue->front();
@@ -755,14 +755,14 @@ void GameManager::showAchivments() {
     InfoWindow* window = newInfoWindow();
     if (!window) return;
     Weak<InfoWindow> w(window);
-    const Callback red = record.m_redCallback;
-    const Callback green = record.m_greenCallback;
-    record.m_redCallback = [w, red] {
+    const Callback red = record.redCallback;
+    const Callback green = record.greenCallback;
+    record.redCallback = [w, red] {
         if (w) w->closeWindow();
         if (red) red();
-        if (GameManager* gm = GameManager::instance()) gm->backBtnAfterInfoWindows();
+        if (GameManager* gm = GameManager::instance()) gm->backButtonAfterInfoWindows();
     };
-    record.m_greenCallback = [w, green] {
+    record.greenCallback = [w, green] {
         if (AdsManager* ads = AdsManager::instance()) {
             ads->m_callback = [w, green] {
                 if (w) w->closeWindow();
@@ -770,7 +770,7 @@ void GameManager::showAchivments() {
             };
             ads->showRewarded();
         }
-        if (GameManager* gm = GameManager::instance()) gm->backBtnAfterInfoWindows();
+        if (GameManager* gm = GameManager::instance()) gm->backButtonAfterInfoWindows();
         if (AnalyticsManager* an = AnalyticsManager::instance()) an->ShowAdsToAchivments();
     };
     window->show(record);

@@ -31,7 +31,7 @@ class Transform;
 class UpgradeStoreController;
 struct InfoWindowStruct;
 
-using CallbackMat = Function<void(Material*)>;
+using MaterialCallback = Function<void(Material*)>;
 
 class GameManager : public Singletone<GameManager> {
 public:
@@ -45,13 +45,13 @@ public:
     CyberBoxController* cyberBox = nullptr;
     State state = State::Undefined;
     int cyberboxOpenSec = 1;  // seconds between two cyber box openings; an hour from start-up on
-    bool m_isReturnRun = false;    // from restart() until 1 s after the run it starts has begun
-    bool m_isContinueRun = false;  // the current run has been continued after a crash
-    std::vector<const ObjectTemplate*> DogsPrefab;  // by PlayerSettings::Dog value
+    bool isReturnRun = false;    // from restart() until 1 s after the run it starts has begun
+    bool isContinueRun = false;  // the current run has been continued after a crash
+    std::vector<const ObjectTemplate*> dogPrefabs;  // by PlayerSettings::Dog value
     Weak<GameObject> petShopDog;
     int currentDogIndexInPetShop = 0;
     bool needShowBestScoreAnim = false;  // a new best waits for its presentation in the main menu
-    GameObject* objectSwipeDetecter = nullptr;  // the stroking gesture; active only in the main menu
+    GameObject* objectSwipeDetector = nullptr;  // the stroking gesture; active only in the main menu
     bool isFirstTime = false;  // the start-of-app arrival has happened
     int runNum = 0;            // runs started since the app started
 
@@ -64,7 +64,7 @@ public:
     void pause();
     void continueRun();
     void doSlowMo();
-    void setSlowMoBtnEnable(bool enable);
+    void setSlowMoButtonEnable(bool enable);
 
     // Screens.
     void gotoMainMenu();
@@ -72,7 +72,7 @@ public:
     void gotoPetShop();
     void gotoSettings();
     void gotoCyberBox();
-    void backBtnAfterInfoWindows();
+    void backButtonAfterInfoWindows();
     void nextDog();
     void prevDog();
     void createDogInPetShop(int index, std::string_view anim);
@@ -81,12 +81,12 @@ public:
     void showScorePanelAfterTime(float time);
     void showScorePanel(bool isContinueRun);
     void showRatePleaseWindow();
-    void showAchivments();
+    void showAchievements();
 
     // The game-wide delayed callback: waits `time` seconds of scaled game time (frozen while
     // paused), then runs the callback once. Start it on the component whose life it shares.
-    static Routine ExecAfterTime(float time, Callback rev);
-    static Routine ExecAfterTimeMaterial(float time, CallbackMat rev, Material* m);
+    static Routine execAfterTime(float time, Callback callback);
+    static Routine execAfterTimeMaterial(float time, MaterialCallback callback, Material* m);
 
     // A fresh copy of the info window template under the canvas, ready for show(); null when
     // the scene has no canvas or template.
@@ -103,7 +103,7 @@ public:
 
     // A return run (restart) waits out the dog's present time in the main menu: the menu is
     // on screen but is not the player's to use, and the run is about to begin.
-    bool returnRunWaiting() const { return m_isReturnRun && m_stateSerial == m_returnPreludeSerial; }
+    bool returnRunWaiting() const { return isReturnRun && m_stateSerial == m_returnPreludeSerial; }
 
 protected:
     void start() override;

@@ -21,74 +21,74 @@ GameObject* objectOf(Component* c) { return c ? &c->gameObject() : nullptr; }
 
 }  // namespace
 
-void InfoWindow::show(const InfoWindowStruct& iws) {
+void InfoWindow::show(const InfoWindowStruct& info) {
     // The copy arrives at its parent's origin; the window covers the whole canvas.
     if (auto* rt = gameObject().getComponent<RectTransform>()) rt->stretchToParent();
-    setLabel(m_text, iws.m_textStr);
-    setLabel(m_titleText, iws.m_titleStr);
-    if (m_img) m_img->sprite = iws.m_sprite;
-    setLabel(m_redBtnText, iws.m_redBtnStr);
-    setLabel(m_greenBtnText, iws.m_greenBtnStr);
-    setLabel(m_okBtnText, iws.m_okBtnStr);
+    setLabel(bodyText, info.text);
+    setLabel(titleText, info.title);
+    if (picture) picture->sprite = info.sprite;
+    setLabel(redButtonText, info.redButtonCaption);
+    setLabel(greenButtonText, info.greenButtonCaption);
+    setLabel(okButtonText, info.okButtonCaption);
     // Formatted in place: GCC 12 at -O3 warns falsely (-Wrestrict) on "+" + std::to_string().
     char reward[16];
-    std::snprintf(reward, sizeof reward, "+%d", iws.m_rewardedValue);
-    setLabel(m_coinValueText, reward);
+    std::snprintf(reward, sizeof reward, "+%d", info.rewardedValue);
+    setLabel(coinValueText, reward);
 
-    m_iws = iws;
-    if (m_iws.m_fontSize > 0 && m_text) m_text->fontSize = m_iws.m_fontSize;
-    if (m_panel) m_panel->transform().setLocalScale(Vec3(0.5f));
+    content = info;
+    if (content.fontSize > 0 && bodyText) bodyText->fontSize = content.fontSize;
+    if (panel) panel->transform().setLocalScale(Vec3(0.5f));
 
     TweenSystem& tw = engine().tweens();
     Sequence seq = tw.sequence();
     m_showSequence = seq;
-    seq.append(tw.scale(m_panel, 1.0f, kShowSeconds));
+    seq.append(tw.scale(panel, 1.0f, kShowSeconds));
     auto fadeIn = [&](Graphic* g) {
         if (g) seq.join(tw.fade(g, 1, kShowSeconds));
     };
     // Each element starts transparent and comes up with the panel.
-    for (Graphic* g : {static_cast<Graphic*>(m_text), static_cast<Graphic*>(m_titleText),
-                       static_cast<Graphic*>(m_underlineImage), static_cast<Graphic*>(m_panelImage),
-                       static_cast<Graphic*>(m_img)}) {
+    for (Graphic* g : {static_cast<Graphic*>(bodyText), static_cast<Graphic*>(titleText),
+                       static_cast<Graphic*>(underlineImage), static_cast<Graphic*>(panelImage),
+                       static_cast<Graphic*>(picture)}) {
         if (g) g->setAlpha(0);
         fadeIn(g);
     }
-    if (m_iws.m_type == InfoWindowStruct::Type::TwoBtns) {
-        for (Graphic* g : {static_cast<Graphic*>(m_redBtnImage), static_cast<Graphic*>(m_greenBtnImage),
-                           static_cast<Graphic*>(m_redBtnText), static_cast<Graphic*>(m_greenBtnText)}) {
+    if (content.type == InfoWindowStruct::Type::TwoButtons) {
+        for (Graphic* g : {static_cast<Graphic*>(redButtonImage), static_cast<Graphic*>(greenButtonImage),
+                           static_cast<Graphic*>(redButtonText), static_cast<Graphic*>(greenButtonText)}) {
             if (g) g->setAlpha(0);
             fadeIn(g);
         }
-        if (GameObject* ok = objectOf(m_okBtnImage)) ok->setActive(false);
+        if (GameObject* ok = objectOf(okButtonImage)) ok->setActive(false);
     } else {
-        for (Graphic* g : {static_cast<Graphic*>(m_okBtnImage), static_cast<Graphic*>(m_okBtnText)}) {
+        for (Graphic* g : {static_cast<Graphic*>(okButtonImage), static_cast<Graphic*>(okButtonText)}) {
             if (g) g->setAlpha(0);
             fadeIn(g);
         }
-        if (GameObject* green = objectOf(m_greenBtnImage)) green->setActive(false);
-        if (GameObject* red = objectOf(m_redBtnImage)) red->setActive(false);
+        if (GameObject* green = objectOf(greenButtonImage)) green->setActive(false);
+        if (GameObject* red = objectOf(redButtonImage)) red->setActive(false);
     }
-    if (m_iws.m_rewardedType == InfoWindowStruct::RewardedType::None) {
-        if (m_coinIcon) m_coinIcon->setActive(false);
-        if (GameObject* value = objectOf(m_coinValueText)) value->setActive(false);
+    if (content.rewardedType == InfoWindowStruct::RewardedType::None) {
+        if (coinIcon) coinIcon->setActive(false);
+        if (GameObject* value = objectOf(coinValueText)) value->setActive(false);
     }
 }
 
-void InfoWindow::redBtnPress() {
+void InfoWindow::redButtonPress() {
     // A closing window has given its answer: a second tap while it shrinks away (a quick
     // double tap) must not count or pay it twice.
     if (m_closing) return;
     // Called through a copy: the callback may close the window and so replace the record.
-    if (m_iws.m_redCallback) {
-        Callback cb = m_iws.m_redCallback;
+    if (content.redCallback) {
+        Callback cb = content.redCallback;
         cb();
     }
 }
 
-void InfoWindow::greenBtnPress() {
+void InfoWindow::greenButtonPress() {
     if (m_closing) return;
-    if (m_iws.m_greenCallback) {
-        Callback cb = m_iws.m_greenCallback;
+    if (content.greenCallback) {
+        Callback cb = content.greenCallback;
         cb();
     }
 }
@@ -101,12 +101,12 @@ void InfoWindow::closeWindow() {
     m_showSequence.kill();
     TweenSystem& tw = engine().tweens();
     Sequence seq = tw.sequence();
-    seq.append(tw.scale(m_panel, 1.5f, kCloseSeconds));
-    for (Graphic* g : {static_cast<Graphic*>(m_img), static_cast<Graphic*>(m_text), static_cast<Graphic*>(m_titleText),
-                       static_cast<Graphic*>(m_underlineImage), static_cast<Graphic*>(m_panelImage),
-                       static_cast<Graphic*>(m_redBtnImage), static_cast<Graphic*>(m_greenBtnImage),
-                       static_cast<Graphic*>(m_redBtnText), static_cast<Graphic*>(m_greenBtnText),
-                       static_cast<Graphic*>(m_okBtnImage), static_cast<Graphic*>(m_okBtnText)}) {
+    seq.append(tw.scale(panel, 1.5f, kCloseSeconds));
+    for (Graphic* g : {static_cast<Graphic*>(picture), static_cast<Graphic*>(bodyText), static_cast<Graphic*>(titleText),
+                       static_cast<Graphic*>(underlineImage), static_cast<Graphic*>(panelImage),
+                       static_cast<Graphic*>(redButtonImage), static_cast<Graphic*>(greenButtonImage),
+                       static_cast<Graphic*>(redButtonText), static_cast<Graphic*>(greenButtonText),
+                       static_cast<Graphic*>(okButtonImage), static_cast<Graphic*>(okButtonText)}) {
         if (g) seq.join(tw.fade(g, 0, kCloseSeconds));
     }
     Weak<InfoWindow> self(this);
@@ -117,13 +117,13 @@ void InfoWindow::closeWindow() {
 
 void InfoWindow::destroyWindow() { scene().destroy(&gameObject()); }
 
-void InfoWindow::setValues(const std::string& titleText, const std::string& text, SpriteRef sprite,
+void InfoWindow::setValues(const std::string& title, const std::string& text, SpriteRef sprite,
                            Callback callback, Callback rewardedCallback) {
-    setLabel(m_text, text);
-    setLabel(m_titleText, titleText);
-    if (m_img) m_img->sprite = std::move(sprite);
-    m_iws.m_redCallback = std::move(callback);
-    m_iws.m_greenCallback = std::move(rewardedCallback);
+    setLabel(bodyText, text);
+    setLabel(titleText, title);
+    if (picture) picture->sprite = std::move(sprite);
+    content.redCallback = std::move(callback);
+    content.greenCallback = std::move(rewardedCallback);
 }
 
 }  // namespace lh

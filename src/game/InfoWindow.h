@@ -20,22 +20,22 @@ class Image;
 class Text;
 
 struct InfoWindowStruct {
-    enum class Type : std::int32_t { OneBtn = 0, TwoBtns = 1 };
+    enum class Type : std::int32_t { OneButton = 0, TwoButtons = 1 };
     enum class RewardedType : std::int32_t { None = 0, Coins = 1, Diamonds = 2 };
 
-    std::string m_titleStr;
-    std::string m_textStr;
-    Callback m_redCallback;
-    Callback m_greenCallback;
-    Callback m_okCallback;  // carried along; the window never calls it
-    SpriteRef m_sprite;
-    std::string m_greenBtnStr;
-    std::string m_redBtnStr;
-    std::string m_okBtnStr;
-    Type m_type = Type::OneBtn;
-    int m_rewardedValue = 0;
-    RewardedType m_rewardedType = RewardedType::None;
-    int m_fontSize = 0;  // 0 or less keeps the template's size
+    std::string title;
+    std::string text;
+    Callback redCallback;
+    Callback greenCallback;
+    Callback okCallback;  // carried along; the window never calls it
+    SpriteRef sprite;
+    std::string greenButtonCaption;
+    std::string redButtonCaption;
+    std::string okButtonCaption;
+    Type type = Type::OneButton;
+    int rewardedValue = 0;
+    RewardedType rewardedType = RewardedType::None;
+    int fontSize = 0;  // 0 or less keeps the template's size
 };
 
 class InfoWindow : public Component {
@@ -44,28 +44,28 @@ public:
     static constexpr float kShowSeconds = 0.25f;
     static constexpr float kCloseSeconds = 0.15f;
 
-    Text* m_titleText = nullptr;
-    Text* m_text = nullptr;
-    Image* m_img = nullptr;
-    GameObject* m_panel = nullptr;
-    Image* m_panelImage = nullptr;
-    Image* m_underlineImage = nullptr;
-    Image* m_redBtnImage = nullptr;
-    Image* m_greenBtnImage = nullptr;
-    Image* m_okBtnImage = nullptr;
-    Text* m_redBtnText = nullptr;
-    Text* m_greenBtnText = nullptr;
-    Text* m_okBtnText = nullptr;
-    GameObject* m_coinIcon = nullptr;
-    Text* m_coinValueText = nullptr;
-    InfoWindowStruct m_iws;
+    Text* titleText = nullptr;
+    Text* bodyText = nullptr;
+    Image* picture = nullptr;
+    GameObject* panel = nullptr;
+    Image* panelImage = nullptr;
+    Image* underlineImage = nullptr;
+    Image* redButtonImage = nullptr;
+    Image* greenButtonImage = nullptr;
+    Image* okButtonImage = nullptr;
+    Text* redButtonText = nullptr;
+    Text* greenButtonText = nullptr;
+    Text* okButtonText = nullptr;
+    GameObject* coinIcon = nullptr;
+    Text* coinValueText = nullptr;
+    InfoWindowStruct content;
 
-    void show(const InfoWindowStruct& iws);
-    void redBtnPress();
-    void greenBtnPress();
+    void show(const InfoWindowStruct& info);
+    void redButtonPress();
+    void greenButtonPress();
     void closeWindow();
     void destroyWindow();
-    void setValues(const std::string& titleText, const std::string& text, SpriteRef sprite, Callback callback,
+    void setValues(const std::string& title, const std::string& text, SpriteRef sprite, Callback callback,
                    Callback rewardedCallback);
 
     bool closing() const { return m_closing; }

@@ -121,7 +121,7 @@ void InputSettings::resetToDefaults() {
 
 bool InputSettings::pressPauseButton() {
     CanvasManager* cm = CanvasManager::instance();
-    Button* pause = cm ? cm->pauseBtn : nullptr;
+    Button* pause = cm ? cm->pauseButton : nullptr;
     if (!pause || !pause->gameObject().activeInHierarchy() || !pause->interactable()) return false;
     return pause->click();
 }

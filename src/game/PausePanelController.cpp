@@ -23,8 +23,8 @@ void PausePanelController::onEnable() {
     PlayerSettings* ps = PlayerSettings::instance();
     SettingsCanvasController* sc = icons();
     if (!ps || !sc) return;
-    sc->setSoundImage(soundBtnImage, ps->soundOn());
-    sc->setMusicImage(musicBtnImage, ps->musicOn());
+    sc->setSoundImage(soundButtonImage, ps->soundOn());
+    sc->setMusicImage(musicButtonImage, ps->musicOn());
 }
 
 void PausePanelController::toggleSound() {
@@ -33,7 +33,7 @@ void PausePanelController::toggleSound() {
     const bool on = !ps->soundOn();
     ps->setSoundOn(on ? 1 : 0);
     if (AudioManager* audio = AudioManager::instance()) audio->setSoundOn(on);
-    if (SettingsCanvasController* sc = icons()) sc->setSoundImage(soundBtnImage, on);
+    if (SettingsCanvasController* sc = icons()) sc->setSoundImage(soundButtonImage, on);
 }
 
 void PausePanelController::toggleMusic() {
@@ -42,7 +42,7 @@ void PausePanelController::toggleMusic() {
     const bool on = !ps->musicOn();
     ps->setMusicOn(on ? 1 : 0);
     if (AudioManager* audio = AudioManager::instance()) audio->setMusicOn(on);
-    if (SettingsCanvasController* sc = icons()) sc->setMusicImage(musicBtnImage, on);
+    if (SettingsCanvasController* sc = icons()) sc->setMusicImage(musicButtonImage, on);
 }
 
 void PausePanelController::leavePause() {
@@ -53,7 +53,7 @@ void PausePanelController::leavePause() {
 void PausePanelController::play() {
     leavePause();
     CanvasManager* cm = CanvasManager::instance();
-    if (cm && cm->pauseBtn) cm->pauseBtn->gameObject().setActive(true);
+    if (cm && cm->pauseButton) cm->pauseButton->gameObject().setActive(true);
 }
 
 void PausePanelController::restart() {

@@ -11,8 +11,8 @@ class Image;
 
 class PausePanelController : public Component {
 public:
-    Image* soundBtnImage = nullptr;
-    Image* musicBtnImage = nullptr;
+    Image* soundButtonImage = nullptr;
+    Image* musicButtonImage = nullptr;
 
     void toggleSound();
     void toggleMusic();

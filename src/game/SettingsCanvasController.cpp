@@ -27,18 +27,18 @@ void cameraTrigger(const char* name) {
     if (gm && gm->cameraAnimator) gm->cameraAnimator->setTrigger(name);
 }
 
-void showBackBtn(bool shown) {
+void showBackButton(bool shown) {
     CanvasManager* cm = CanvasManager::instance();
-    if (cm && cm->backBtn) cm->backBtn->setActive(shown);
+    if (cm && cm->backButton) cm->backButton->setActive(shown);
 }
 }  // namespace
 
 void SettingsCanvasController::start() {
     PlayerSettings* ps = PlayerSettings::instance();
     engine().log().write("player settings = " + describe(ps, "PlayerSettings") + "|" +
-                         describe(soundBtnImage, "Image"));
+                         describe(soundButtonImage, "Image"));
     refreshSwitches();
-    if (resetBtn) resetBtn->setActive(ps && ps->testMode);
+    if (resetButton) resetButton->setActive(ps && ps->testMode);
 }
 
 void SettingsCanvasController::setSoundImage(Image* img, bool on) const {
@@ -52,8 +52,8 @@ void SettingsCanvasController::setMusicImage(Image* img, bool on) const {
 void SettingsCanvasController::refreshSwitches() {
     PlayerSettings* ps = PlayerSettings::instance();
     if (!ps) return;
-    setSoundImage(soundBtnImage, ps->soundOn());
-    setMusicImage(musicBtnImage, ps->musicOn());
+    setSoundImage(soundButtonImage, ps->soundOn());
+    setMusicImage(musicButtonImage, ps->musicOn());
 }
 
 void SettingsCanvasController::toggleSound() {
@@ -62,7 +62,7 @@ void SettingsCanvasController::toggleSound() {
     const bool on = !ps->soundOn();
     ps->setSoundOn(on ? 1 : 0);
     if (AudioManager* audio = AudioManager::instance()) audio->setSoundOn(on);
-    setSoundImage(soundBtnImage, ps->soundOn());
+    setSoundImage(soundButtonImage, ps->soundOn());
 }
 
 void SettingsCanvasController::toggleMusic() {
@@ -71,7 +71,7 @@ void SettingsCanvasController::toggleMusic() {
     const bool on = !ps->musicOn();
     ps->setMusicOn(on ? 1 : 0);
     if (AudioManager* audio = AudioManager::instance()) audio->setMusicOn(on);
-    setMusicImage(musicBtnImage, ps->musicOn());
+    setMusicImage(musicButtonImage, ps->musicOn());
 }
 
 void SettingsCanvasController::openPrivacyPolicy() {
@@ -81,11 +81,11 @@ void SettingsCanvasController::openPrivacyPolicy() {
 
 void SettingsCanvasController::showCredits() {
     cameraTrigger("credits");
-    showBackBtn(false);
+    showBackButton(false);
 }
 
-void SettingsCanvasController::backFromCrdits() {
-    showBackBtn(true);
+void SettingsCanvasController::backFromCredits() {
+    showBackButton(true);
     cameraTrigger("settings");
 }
 

@@ -16,18 +16,18 @@ class SettingsCanvasController : public Component {
 public:
     SpriteRef soundIconOn;
     SpriteRef soundIconOff;
-    Image* soundBtnImage = nullptr;
+    Image* soundButtonImage = nullptr;
     SpriteRef musicIconOn;
     SpriteRef musicIconOff;
-    Image* musicBtnImage = nullptr;
-    GameObject* resetBtn = nullptr;  // clears the saved data; test builds only
+    Image* musicButtonImage = nullptr;
+    GameObject* resetButton = nullptr;  // clears the saved data; test builds only
 
     void toggleSound();
     void toggleMusic();
     void openPrivacyPolicy();
     // The camera turns to the credits; the back button hides so the way out is back first.
     void showCredits();
-    void backFromCrdits();
+    void backFromCredits();
 
     // Both switch images from the saved flags (also used by the pause panel and the screen's
     // arrival).

@@ -16,53 +16,53 @@ void TimeManager::setScale(float scale) {
     t.setFixedDeltaTime(kFixedStep * scale);
 }
 
-void TimeManager::DoSlowmotion() {
+void TimeManager::doSlowMotion() {
     setScale(slowdownFactor);
     GameManager* gm = GameManager::instance();
-    if (gm) gm->setSlowMoBtnEnable(false);
+    if (gm) gm->setSlowMoButtonEnable(false);
     CanvasManager* cm = CanvasManager::instance();
     if (cm && cm->slowMoGameSlider && gm && gm->dog)
         cm->slowMoGameSlider->setValue(static_cast<float>(gm->dog->availableSlowMoCount) /
                                        DogController::kSliderFull);
 }
 
-void TimeManager::DoSlowPause() {
-    m_slowPauseIsActive = true;
+void TimeManager::doSlowPause() {
+    slowPauseIsActive = true;
     setScale(1);
-    if (GameManager* gm = GameManager::instance()) gm->setSlowMoBtnEnable(false);
+    if (GameManager* gm = GameManager::instance()) gm->setSlowMoButtonEnable(false);
 }
 
 void TimeManager::pause() {
-    m_isPause = true;
+    isPaused = true;
     setScale(0);
 }
 
 void TimeManager::realTime() {
-    m_slowPauseIsActive = false;
-    m_isPause = false;
+    slowPauseIsActive = false;
+    isPaused = false;
     setScale(1);
 }
 
 void TimeManager::update() {
-    if (m_isPause) return;
+    if (isPaused) return;
     Time& t = engine().time();
     const float dt = t.unscaledDeltaTime();
     // The gradual changes leave the physics step where the last outright setting put it.
-    if (m_slowPauseIsActive) {
-        t.setTimeScale(std::clamp(t.timeScale() - dt / slowpauseLength, kSlowPauseFloor, 1.0f));
+    if (slowPauseIsActive) {
+        t.setTimeScale(std::clamp(t.timeScale() - dt / slowPauseLength, kSlowPauseFloor, 1.0f));
         return;
     }
     t.setTimeScale(std::clamp(t.timeScale() + dt / slowdownLength, 0.0f, 1.0f));
     if (t.timeScale() == 1.0f) {
         CanvasManager* cm = CanvasManager::instance();
-        if (cm && cm->slowMoBtn && !cm->slowMoBtn->interactable())
-            if (GameManager* gm = GameManager::instance()) gm->setSlowMoBtnEnable(true);
+        if (cm && cm->slowMoButton && !cm->slowMoButton->interactable())
+            if (GameManager* gm = GameManager::instance()) gm->setSlowMoButtonEnable(true);
     }
 }
 
 const char* TimeManager::stateName() const {
-    if (m_isPause) return "paused";
-    if (m_slowPauseIsActive) return "slowPause";
+    if (isPaused) return "paused";
+    if (slowPauseIsActive) return "slowPause";
     return engine().time().timeScale() < 1.0f ? "slowMotion" : "normal";
 }
 

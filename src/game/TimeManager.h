@@ -15,12 +15,12 @@ public:
 
     float slowdownFactor = 0.05f;  // the scale slow motion starts at
     float slowdownLength = 5;      // real seconds for the scale to rise by 1
-    float slowpauseLength = 0.5f;  // real seconds for the scale to fall by 1
-    bool m_slowPauseIsActive = false;
-    bool m_isPause = false;
+    float slowPauseLength = 0.5f;  // real seconds for the scale to fall by 1
+    bool slowPauseIsActive = false;
+    bool isPaused = false;
 
-    void DoSlowmotion();
-    void DoSlowPause();
+    void doSlowMotion();
+    void doSlowPause();
     void pause();
     void realTime();
 

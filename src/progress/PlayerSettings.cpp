@@ -132,18 +132,18 @@ void PlayerSettings::reportSaveProblem() {
     }
     InfoWindow* window = GameManager::newInfoWindow();
     if (!window) return;
-    InfoWindowStruct iws;
-    iws.m_titleStr = kNotSavedTitle;
-    iws.m_textStr = notSavedText(s.lastError());
-    iws.m_sprite = engine().resources().sprite("Images/icons", 2);  // the warning sign
-    iws.m_type = InfoWindowStruct::Type::OneBtn;
-    iws.m_okBtnStr = "OK";
-    iws.m_fontSize = 36;
+    InfoWindowStruct info;
+    info.title = kNotSavedTitle;
+    info.text = notSavedText(s.lastError());
+    info.sprite = engine().resources().sprite("Images/icons", 2);  // the warning sign
+    info.type = InfoWindowStruct::Type::OneButton;
+    info.okButtonCaption = "OK";
+    info.fontSize = 36;
     Weak<InfoWindow> w(window);
-    iws.m_redCallback = [w] {
+    info.redCallback = [w] {
         if (w) w->closeWindow();
     };
-    window->show(iws);
+    window->show(info);
 }
 
 SettingsStore& PlayerSettings::store() const { return engine().settings(); }

@@ -57,7 +57,7 @@ void ScoreCanvasController::update() {
 void ScoreCanvasController::refreshOffers() {
     setOfferOpen(rewardedBtn, m_collected);
     CanvasManager* cm = CanvasManager::instance();
-    setOfferOpen(rewardedBtnToContinue, cm && cm->homeBtn && cm->homeBtn->activeInHierarchy());
+    setOfferOpen(rewardedBtnToContinue, cm && cm->homeButton && cm->homeButton->activeInHierarchy());
 }
 
 void ScoreCanvasController::placeInFrontOf(const Vec3& worldPoint) {
@@ -113,7 +113,7 @@ void ScoreCanvasController::collectionDone() {
         setShown(cm->curCoinsValue, false);
     }
     GameManager* gm = GameManager::instance();
-    if (gm && gm->state != GameManager::State::MainMenu) gm->backBtnAfterInfoWindows();
+    if (gm && gm->state != GameManager::State::MainMenu) gm->backButtonAfterInfoWindows();
 }
 
 void ScoreCanvasController::showRewarded() {
@@ -137,7 +137,7 @@ void ScoreCanvasController::showRewarded() {
 
 void ScoreCanvasController::showRewardedToContinue() {
     CanvasManager* cm = CanvasManager::instance();
-    if (!cm || !cm->homeBtn || !cm->homeBtn->activeInHierarchy()) return;
+    if (!cm || !cm->homeButton || !cm->homeButton->activeInHierarchy()) return;
     AdsManager* ads = AdsManager::instance();
     if (!ads) return;
     Weak<ScoreCanvasController> self(this);

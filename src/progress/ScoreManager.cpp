@@ -66,17 +66,17 @@ void ScoreManager::setDiamonds(int value) {
 
 void ScoreManager::setPliers(int value) {
     if (settings()) settings()->setPliers(value);
-    if (CanvasManager* cm = canvas()) showTools(cm->pliersPregressBar, cm->pliersValueBuyPanel, value);
+    if (CanvasManager* cm = canvas()) showTools(cm->pliersProgressBar, cm->pliersValueBuyPanel, value);
 }
 
 void ScoreManager::setScrewdriver(int value) {
     if (settings()) settings()->setScrewdriver(value);
-    if (CanvasManager* cm = canvas()) showTools(cm->screwPregressBar, cm->screwValueBuyPanel, value);
+    if (CanvasManager* cm = canvas()) showTools(cm->screwProgressBar, cm->screwValueBuyPanel, value);
 }
 
 void ScoreManager::setWrench(int value) {
     if (settings()) settings()->setWrench(value);
-    if (CanvasManager* cm = canvas()) showTools(cm->wrenchPregressBar, cm->wrenchValueBuyPanel, value);
+    if (CanvasManager* cm = canvas()) showTools(cm->wrenchProgressBar, cm->wrenchValueBuyPanel, value);
 }
 
 void ScoreManager::setBestScore(int value, bool needShowBestScoreAnim) {

@@ -115,7 +115,7 @@ void WallController::crashSequence(DogController& dog) {
         audio->lose();
     }
     CanvasManager* cm = CanvasManager::instance();
-    if (cm && cm->pauseBtn) cm->pauseBtn->gameObject().setActive(false);
+    if (cm && cm->pauseButton) cm->pauseButton->gameObject().setActive(false);
     if (CatsManager::instance) CatsManager::instance->RunAway();
 }
 

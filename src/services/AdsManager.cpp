@@ -36,8 +36,8 @@ void AdsManager::showRewarded() {
 
 void AdsManager::openNetworkErrorWindow() {
     CanvasManager* cm = CanvasManager::instance();
-    if (!cm || !cm->InfoWindowPrefab) return;
-    GameObject* obj = scene().instantiate(*cm->InfoWindowPrefab);
+    if (!cm || !cm->infoWindowPrefab) return;
+    GameObject* obj = scene().instantiate(*cm->infoWindowPrefab);
     if (cm->canvas) obj->transform().setParent(&cm->canvas->transform(), false);
     InfoWindow* window = obj->getComponent<InfoWindow>();
     if (!window) return;
@@ -45,18 +45,18 @@ void AdsManager::openNetworkErrorWindow() {
     auto close = [w] {
         if (InfoWindow* iw = w.get()) iw->closeWindow();
     };
-    InfoWindowStruct iws;
-    iws.m_titleStr = "INTERNET ERROR";
-    iws.m_textStr = "Please check your network \nand try again after restart";
-    iws.m_redCallback = close;
-    iws.m_greenCallback = close;
-    iws.m_sprite = engine().resources().sprite("Images/icons", 2);
-    iws.m_okBtnStr = "OK";
-    iws.m_type = InfoWindowStruct::Type::OneBtn;
-    iws.m_rewardedValue = 0;
-    iws.m_rewardedType = InfoWindowStruct::RewardedType::None;
-    iws.m_fontSize = 36;
-    window->show(iws);
+    InfoWindowStruct info;
+    info.title = "INTERNET ERROR";
+    info.text = "Please check your network \nand try again after restart";
+    info.redCallback = close;
+    info.greenCallback = close;
+    info.sprite = engine().resources().sprite("Images/icons", 2);
+    info.okButtonCaption = "OK";
+    info.type = InfoWindowStruct::Type::OneButton;
+    info.rewardedValue = 0;
+    info.rewardedType = InfoWindowStruct::RewardedType::None;
+    info.fontSize = 36;
+    window->show(info);
 }
 
 void AdsManager::onFinish(std::string_view placement, AdsService::ShowResult result) {

@@ -168,8 +168,8 @@ void TutorialManager::update() {
     if (runLesson && !live) cutShortRunLesson();
     // The pause panel's play ends the slow pause; the lesson still waits for its input.
     if (runLesson && live)
-        if (TimeManager* tm = TimeManager::instance(); tm && !tm->m_slowPauseIsActive && !tm->m_isPause)
-            tm->DoSlowPause();
+        if (TimeManager* tm = TimeManager::instance(); tm && !tm->slowPauseIsActive && !tm->isPaused)
+            tm->doSlowPause();
     // Out of the store in the middle of the buy lesson (Escape, or back before its lock): the
     // store's hint goes and its controls answer again; the menu shows the lesson's first hint.
     if (m_buyStep != BuyStep::None && (!gm || gm->state != GameManager::State::UpgradeStore)) {
@@ -187,7 +187,7 @@ void TutorialManager::update() {
     if (!tutorialObject) setAllDirections(false);
     // No step opens over the pause panel: its slow pause would end the pause.
     TimeManager* tm = TimeManager::instance();
-    if (!live || tutorialObject || (tm && tm->m_isPause)) return;
+    if (!live || tutorialObject || (tm && tm->isPaused)) return;
     const int score = ScoreManager::instance ? ScoreManager::instance->m_curScore : 0;
     for (int i = 0; i < 3; ++i) {
         const MovementStep& s = kMovementSteps[i];
@@ -235,7 +235,7 @@ std::string TutorialManager::openHint() const {
 void TutorialManager::tutorialMovementStart(bool left, bool right, bool up, bool down) {
     movementPart += 1;
     if (TutorialWindow* w = openHintWindow()) w->showMove(up, right, down, false);
-    if (TimeManager* tm = TimeManager::instance()) tm->DoSlowPause();
+    if (TimeManager* tm = TimeManager::instance()) tm->doSlowPause();
     SwipeController* sc = swipes();
     if (!sc) return;
     sc->setEnableDirection(up, right, down, left);
@@ -288,7 +288,7 @@ void TutorialManager::tutorialShootStart() {
     if ((ps && ps->shootTutorialIsComplete()) || m_shootLesson || m_moveListener != 0 || !runIsLive()) return;
     m_shootLesson = true;
     if (TutorialWindow* w = openHintWindow()) w->showShootClick();
-    if (TimeManager* tm = TimeManager::instance()) tm->DoSlowPause();
+    if (TimeManager* tm = TimeManager::instance()) tm->doSlowPause();
     setAllDirections(false);
     if (SwipeController* sc = swipes()) sc->setEnableClick(true);
     // The taught tap must fire: a dog whose devices give it no laser gets this one shot.
@@ -322,7 +322,7 @@ void TutorialManager::cutShortRunLesson() {
         PlayerSettings* ps = settings();
         if (SwipeController* sc = swipes()) sc->setEnableClick(ps && ps->shootTutorialIsComplete());
     }
-    if (TimeManager* tm = TimeManager::instance(); tm && tm->m_slowPauseIsActive) tm->realTime();
+    if (TimeManager* tm = TimeManager::instance(); tm && tm->slowPauseIsActive) tm->realTime();
     closeCurrentTutorial();
 }
 
@@ -346,9 +346,9 @@ void TutorialManager::setStoreVolumes(bool prev, bool next, bool back, bool head
     if (!cm) return;
     setAnswers(cm->prevDeviceArrow, prev);
     setAnswers(cm->nextDeviceArrow, next);
-    setAnswers(cm->upgradeStoreBackBtn, back);
-    setAnswers(cm->upgradeStoreHeadBtn, head);
-    setAnswers(cm->upgradeStoreLegBtn, leg);
+    setAnswers(cm->upgradeStoreBackButton, back);
+    setAnswers(cm->upgradeStoreHeadButton, head);
+    setAnswers(cm->upgradeStoreLegButton, leg);
 }
 
 void TutorialManager::cyberboxTutorialStart() {
@@ -443,25 +443,25 @@ void TutorialManager::payAchievement(Achievement a, int coins) {
 
 InfoWindowStruct TutorialManager::achievementWindow(Achievement a) {
     const Reward r = rewardOf(a);
-    InfoWindowStruct iws;
-    iws.m_titleStr = "GOOD BOY";
-    iws.m_textStr = r.text;
-    iws.m_sprite = engine().resources().sprite("Images/icons", r.icon);
-    iws.m_type = InfoWindowStruct::Type::TwoBtns;
-    iws.m_rewardedType = InfoWindowStruct::RewardedType::Coins;
-    iws.m_rewardedValue = r.coins;
-    iws.m_fontSize = 0;
-    iws.m_redBtnStr = "CLAIM";
-    iws.m_greenBtnStr = "WATCH AD\nX2";
+    InfoWindowStruct info;
+    info.title = "GOOD BOY";
+    info.text = r.text;
+    info.sprite = engine().resources().sprite("Images/icons", r.icon);
+    info.type = InfoWindowStruct::Type::TwoButtons;
+    info.rewardedType = InfoWindowStruct::RewardedType::Coins;
+    info.rewardedValue = r.coins;
+    info.fontSize = 0;
+    info.redButtonCaption = "CLAIM";
+    info.greenButtonCaption = "WATCH AD\nX2";
     Weak<TutorialManager> self(this);
     const int coins = r.coins;
-    iws.m_redCallback = [self, a, coins] {
+    info.redCallback = [self, a, coins] {
         if (TutorialManager* t = self.get()) t->payAchievement(a, coins);
     };
-    iws.m_greenCallback = [self, a, coins] {
+    info.greenCallback = [self, a, coins] {
         if (TutorialManager* t = self.get()) t->payAchievement(a, coins * 2);
     };
-    return iws;
+    return info;
 }
 
 // --- coin shower -------------------------------------------------------------------------
@@ -479,11 +479,11 @@ void TutorialManager::claimCoins() {
 Routine TutorialManager::flyCoin(float delay) {
     co_await WaitGameSeconds{delay};
     CanvasManager* cm = CanvasManager::instance();
-    if (!cm || !cm->coinIconPrefab || !cm->canvas || !cm->claimBtnAncher || !cm->coinsIcon) co_return;
+    if (!cm || !cm->coinIconPrefab || !cm->canvas || !cm->claimButtonAnchor || !cm->coinsIcon) co_return;
     Random& rnd = engine().random();
     GameObject* coin = scene().instantiate(*cm->coinIconPrefab, Vec3(0), identityQuat());
     coin->transform().setParent(&cm->canvas->transform(), true);
-    const Vec3 from = cm->claimBtnAncher->position();
+    const Vec3 from = cm->claimButtonAnchor->position();
     coin->transform().setPosition(from);
     const float rx = static_cast<float>(rnd.range(0, 180));
     const float ry = static_cast<float>(rnd.range(0, 180));

@@ -166,7 +166,7 @@ TEST_F(CyberBox, AnHourLaterTheBoxComesBackInTheMenuAndAVideoOpensIt) {
 
     enterBox();
     ASSERT_TRUE(shown(box().openButton)) << "an hourly box makes the offer";
-    EXPECT_TRUE(shown(cm().backBtn)) << "and the screen has its way out";
+    EXPECT_TRUE(shown(cm().backButton)) << "and the screen has its way out";
     const std::int64_t before = saved().lastCyberBoxTime();
     EXPECT_TRUE(press("openButton"));
     step(3);
@@ -247,7 +247,7 @@ TEST_F(CyberBox, AVideoThatIsNotWatchedToTheEndOpensNothing) {
         const auto all = windows();
         ASSERT_EQ(all.size(), errorWindow ? 1u : 0u);
         if (errorWindow) {
-            EXPECT_EQ(all.front()->m_iws.m_titleStr, "INTERNET ERROR");
+            EXPECT_EQ(all.front()->content.title, "INTERNET ERROR");
         }
     }
 }
@@ -461,7 +461,7 @@ TEST_F(CyberBox, BackFromTheOfferLeavesTheBoxReady) {
     pressKey("escape");  // the phone's back key, while the back button shows
     EXPECT_EQ(gm().state, State::MainMenu);
     EXPECT_FALSE(shown(box().openButton));
-    EXPECT_FALSE(shown(cm().backBtn));
+    EXPECT_FALSE(shown(cm().backButton));
     EXPECT_TRUE(boxShown());
     enterBox();
     EXPECT_TRUE(press("backBtn"));

@@ -112,11 +112,11 @@ TEST_F(Store, EveryObjectOfTheSetIsWhereATapFindsIt) {
         EXPECT_EQ(engine().ui().hitTest(engine().ui().screenToCanvas(*at)), nullptr);
     }
     // The lessons switch these on and off through the canvas manager.
-    EXPECT_EQ(cm().upgradeStoreHeadBtn->name(), "SelectTvBtn1");
-    EXPECT_EQ(cm().upgradeStoreLegBtn->name(), "SelectTvBtn2");
+    EXPECT_EQ(cm().upgradeStoreHeadButton->name(), "SelectTvBtn1");
+    EXPECT_EQ(cm().upgradeStoreLegButton->name(), "SelectTvBtn2");
     EXPECT_EQ(cm().prevDeviceArrow->name(), "arrowLeft");
     EXPECT_EQ(cm().nextDeviceArrow->name(), "arrowRight");
-    EXPECT_EQ(cm().upgradeStoreBackBtn->name(), "backBtn");
+    EXPECT_EQ(cm().upgradeStoreBackButton->name(), "backBtn");
 }
 
 TEST_F(Store, ClickBackBtnIsTheStoresSignInTheStoreAndTheCanvasButtonOnTheSettingsScreen) {
@@ -128,7 +128,7 @@ TEST_F(Store, ClickBackBtnIsTheStoresSignInTheStoreAndTheCanvasButtonOnTheSettin
     ASSERT_TRUE(press("settingsButton"));
     const auto at = ScriptPlayer::clickPoint(engine(), "backBtn");
     ASSERT_TRUE(at);
-    EXPECT_EQ(engine().ui().hitTest(engine().ui().screenToCanvas(*at)), cm().backBtn);
+    EXPECT_EQ(engine().ui().hitTest(engine().ui().screenToCanvas(*at)), cm().backButton);
     ASSERT_TRUE(tap("backBtn"));
     EXPECT_EQ(gm().state, State::MainMenu);
 }
@@ -375,7 +375,7 @@ TEST_F(Store, TheToolPanelSellsCardsOnlyAboveItsPriceInDiamonds) {
         EXPECT_EQ(saved().diamonds(), c.diamondsAfter);
         EXPECT_EQ(saved().pliers(), c.pliersAfter);
         EXPECT_EQ(cm().pliersValueBuyPanel->text(), std::to_string(c.pliersAfter));
-        EXPECT_FLOAT_EQ(cm().pliersPregressBar->bar->fillAmount(), c.pliersAfter / 10.0f);
+        EXPECT_FLOAT_EQ(cm().pliersProgressBar->bar->fillAmount(), c.pliersAfter / 10.0f);
         EXPECT_EQ(toolPanel().screwButton->interactable(), c.diamondsAfter > 10);
     }
 }
@@ -469,8 +469,8 @@ TEST_F(Store, FashionistaComesOnceAfterTheBuyLessonAndPaysCoinsOnly) {
         const int coins = saved().coins();
         ASSERT_TRUE(tap("backBtn"));
         ASSERT_EQ(windows().size(), 1u);
-        EXPECT_EQ(topWindow()->m_iws.m_titleStr, "GOOD BOY");
-        EXPECT_EQ(topWindow()->m_iws.m_textStr, "FASHIONISTA");
+        EXPECT_EQ(topWindow()->content.title, "GOOD BOY");
+        EXPECT_EQ(topWindow()->content.text, "FASHIONISTA");
         if (c.ad) engine().ads().setNextOutcome(AdsService::Outcome::Finished);
         ASSERT_TRUE(answer(c.answer));
         stepSeconds(3);

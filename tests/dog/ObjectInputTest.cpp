@@ -43,7 +43,7 @@ class StrokeTest : public GameFixture {
 protected:
     // A point on the front face of the stroking area around the menu dog, as screen pixels.
     Vec2 onArea(float dx) {
-        GameObject* area = gm().objectSwipeDetecter;
+        GameObject* area = gm().objectSwipeDetector;
         const Bounds b = area->getComponent<BoxCollider>()->worldBounds();
         // The menu camera stands up the road (+z) and looks back: the face it sees is the far one.
         return Vec2(Camera::main()->worldToScreenPoint(Vec3(b.center().x + dx, b.center().y, b.max.z)));
@@ -54,7 +54,7 @@ protected:
 TEST_F(StrokeTest, MovingMoreThanAThirdOfAUnitBetweenSamplesPetsTheDogOnce) {
     startGame();
     stepSeconds(1);  // the camera has glided into the menu view
-    auto* detecter = gm().objectSwipeDetecter->getComponent<ObjectSwipeDetecter>();
+    auto* detecter = gm().objectSwipeDetector->getComponent<ObjectSwipeDetecter>();
     ASSERT_NE(detecter, nullptr);
 
     engine().input().pointerDown(onArea(0));

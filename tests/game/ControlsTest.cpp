@@ -42,7 +42,7 @@ TEST_F(ControlsTest, StartOrThePauseKeyPausesARunAndStartPlaysOn) {
     pad("start");
     EXPECT_FALSE(paused());
     EXPECT_EQ(engine().time().timeScale(), 1);
-    EXPECT_TRUE(shown(cm().pauseBtn));
+    EXPECT_TRUE(shown(cm().pauseButton));
     pressKey("pause");
     EXPECT_TRUE(paused());
 }
@@ -126,7 +126,7 @@ protected:
 
 TEST_F(ControlsPanelTest, AKeyButtonTakesTheNextKeyAndTheSaveKeepsIt) {
     openPanel();
-    EXPECT_FALSE(shown(cm().backBtn)) << "the way out is the panel's own back button, as for the credits";
+    EXPECT_FALSE(shown(cm().backButton)) << "the way out is the panel's own back button, as for the credits";
     EXPECT_EQ(caption("bindTap1"), "SPACE");
     EXPECT_EQ(caption("bindTap2"), "-");
     ASSERT_TRUE(press("bindTap2"));
@@ -153,7 +153,7 @@ TEST_F(ControlsPanelTest, AKeyButtonTakesTheNextKeyAndTheSaveKeepsIt) {
     EXPECT_FALSE(engine().settings().hasKey("Input.Tap"));
     ASSERT_TRUE(press("controlsBackBtn"));
     EXPECT_FALSE(shown(panel));
-    EXPECT_TRUE(shown(cm().backBtn));
+    EXPECT_TRUE(shown(cm().backButton));
 }
 
 TEST_F(ControlsPanelTest, LeavingWhileAKeyIsAwaitedGivesTheKeyboardBack) {

@@ -175,7 +175,7 @@ protected:
     void collect() {
         ASSERT_TRUE(press("collectBtn"));
         stepSeconds(2.5f);
-        ASSERT_TRUE(shown(cm().homeBtn));
+        ASSERT_TRUE(shown(cm().homeButton));
     }
 };
 
@@ -216,7 +216,7 @@ TEST_F(EndOfRunTest, AWallEndsTheRunOfADogWithoutDevices) {
     EXPECT_FALSE(live());
     EXPECT_EQ(roadSpeed(), 0) << "the world stops";
     EXPECT_EQ(WallGenerator::instance()->speed, 0);
-    EXPECT_FALSE(shown(cm().pauseBtn));
+    EXPECT_FALSE(shown(cm().pauseButton));
     EXPECT_FALSE(shown(cm().scoreCanvasObject)) << "the panel waits a second";
     EXPECT_TRUE(wall->gameObject().activeInHierarchy()) << "shown as a hologram first";
 
@@ -285,8 +285,8 @@ TEST_F(EndOfRunTest, LeavingWhileADoubledAmountStillCountsLeavesTheNextRunAlone)
     clearRoad();
     stepSeconds(3.0f);
     EXPECT_TRUE(live());
-    EXPECT_FALSE(shown(cm().homeBtn)) << "no way out appears in the middle of the new run";
-    EXPECT_FALSE(shown(cm().returnBtn));
+    EXPECT_FALSE(shown(cm().homeButton)) << "no way out appears in the middle of the new run";
+    EXPECT_FALSE(shown(cm().returnButton));
     EXPECT_TRUE(shown(cm().curCoinsIcon));
     EXPECT_TRUE(shown(cm().curCoinsValue));
 }
@@ -294,17 +294,17 @@ TEST_F(EndOfRunTest, LeavingWhileADoubledAmountStillCountsLeavesTheNextRunAlone)
 // An achievement as the lessons queue it: CLAIM pays the reward once, the video twice.
 InfoWindowStruct achievement(const std::string& text, int reward) {
     InfoWindowStruct a;
-    a.m_titleStr = "GOOD BOY";
-    a.m_textStr = text;
-    a.m_type = InfoWindowStruct::Type::TwoBtns;
-    a.m_redBtnStr = "CLAIM";
-    a.m_greenBtnStr = "WATCH AD\nX2";
-    a.m_rewardedType = InfoWindowStruct::RewardedType::Coins;
-    a.m_rewardedValue = reward;
-    a.m_redCallback = [reward] {
+    a.title = "GOOD BOY";
+    a.text = text;
+    a.type = InfoWindowStruct::Type::TwoButtons;
+    a.redButtonCaption = "CLAIM";
+    a.greenButtonCaption = "WATCH AD\nX2";
+    a.rewardedType = InfoWindowStruct::RewardedType::Coins;
+    a.rewardedValue = reward;
+    a.redCallback = [reward] {
         ScoreManager::instance->setCoins(ScoreManager::instance->coins() + reward);
     };
-    a.m_greenCallback = [reward] {
+    a.greenCallback = [reward] {
         ScoreManager::instance->setCoins(ScoreManager::instance->coins() + 2 * reward);
     };
     return a;
@@ -324,14 +324,14 @@ TEST_F(EndOfRunTest, QueuedAchievementsOpenOneByOneAfterTheCoinsAndThenTheWayOn)
     for (const char* text : {"Lessons complete", "Crossroad complete", "FIRST HIT"}) {
         SCOPED_TRACE(text);
         ASSERT_EQ(windows().size(), 1u);
-        EXPECT_EQ(topWindow()->m_iws.m_textStr, text);
-        EXPECT_FALSE(shown(cm().homeBtn));
+        EXPECT_EQ(topWindow()->content.text, text);
+        EXPECT_FALSE(shown(cm().homeButton));
         ASSERT_TRUE(answer("RedButton"));
         stepSeconds(0.5f);
     }
     EXPECT_TRUE(windows().empty());
-    EXPECT_TRUE(shown(cm().homeBtn));
-    EXPECT_TRUE(shown(cm().returnBtn));
+    EXPECT_TRUE(shown(cm().homeButton));
+    EXPECT_TRUE(shown(cm().returnButton));
     EXPECT_EQ(saved().coins(), wallet + 2000);
 }
 
@@ -382,7 +382,7 @@ TEST_F(EndOfRunTest, ContinueOnceThenTheNextCrashOffersToDouble) {
     EXPECT_FALSE(shown(cm().scoreCanvasObject));
     EXPECT_TRUE(live()) << "the continued run steers at once";
     EXPECT_GT(roadSpeed(), 0);
-    EXPECT_TRUE(gm().m_isContinueRun);
+    EXPECT_TRUE(gm().isContinueRun);
 
     // Past the continue shield, the next crash ends the continued run.
     stepSeconds(4.0f);
@@ -447,7 +447,7 @@ protected:
         EXPECT_EQ(walletCaption->getComponent<Text>()->text(), "WALLET");
         const std::vector<GameObject*> hud = {c.curCoinsIcon, &c.curCoinsValue->gameObject(), c.coinsIcon,
                                               &c.coinsValue->gameObject(), c.diamondsIcon,
-                                              &c.diamondsValue->gameObject(), &c.pauseBtn->gameObject(),
+                                              &c.diamondsValue->gameObject(), &c.pauseButton->gameObject(),
                                               c.curScoreIcon, &c.curScoreValue->gameObject()};
         for (GameObject* caption : {runCaption, walletCaption})
             for (GameObject* other : hud) {
@@ -516,7 +516,7 @@ TEST_F(EndOfRunTest, EachOfferLooksAndIsClosedUntilItCanAct) {
     ASSERT_TRUE(tap("collectBtn"));
     EXPECT_TRUE(looksClosed(panel().rewardedBtnToContinue)) << "and then for the way on";
     stepSeconds(2.5f);
-    ASSERT_TRUE(shown(cm().homeBtn));
+    ASSERT_TRUE(shown(cm().homeButton));
     EXPECT_TRUE(looksOpen(panel().rewardedBtnToContinue));
     ASSERT_TRUE(tap("rewardedBtnToContinue"));
     stepSeconds(6.0f);  // the continue shield wears off

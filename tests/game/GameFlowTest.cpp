@@ -64,7 +64,7 @@ TEST_F(GameFlow, StartUpWritesTheDefaultsAndArrivesInTheMainMenu) {
     EXPECT_TRUE(shown(cm().playButton));
     EXPECT_TRUE(shown(cm().coinsValue));
     EXPECT_FALSE(shown(cm().curScoreValue));
-    EXPECT_FALSE(shown(cm().pauseBtn));
+    EXPECT_FALSE(shown(cm().pauseButton));
     EXPECT_FALSE(shown(cm().countdownCanvas)) << "no box or countdown before the movement lesson";
 }
 
@@ -73,7 +73,7 @@ TEST_F(GameFlow, AReturningPlayerSeesTheBestScoreBoard) {
     startGame();
     EXPECT_TRUE(shown(cm().graffitiCanvasObject));
     EXPECT_TRUE(shown(cm().bestScoreValueText));
-    EXPECT_TRUE(shown(cm().bestScoreValueImg));
+    EXPECT_TRUE(shown(cm().bestScoreValueImage));
     ASSERT_TRUE(shown(cm().bestScoreValue));
     EXPECT_EQ(cm().bestScoreValue->text(), "1234");
 }
@@ -110,11 +110,11 @@ TEST_F(GameFlow, PressingPlayTwiceStartsOneRun) {
     EXPECT_TRUE(shown(cm().curCoinsIcon));
     EXPECT_FALSE(shown(cm().coinsValue));
     EXPECT_FALSE(shown(cm().diamondsIcon));
-    EXPECT_TRUE(shown(cm().pauseBtn));
+    EXPECT_TRUE(shown(cm().pauseButton));
     EXPECT_TRUE(shown(cm().gameSliders));
-    EXPECT_FALSE(shown(cm().slowMoBtn)) << "a dog without slow-motion devices has no button";
+    EXPECT_FALSE(shown(cm().slowMoButton)) << "a dog without slow-motion devices has no button";
     EXPECT_FALSE(shown(cm().playButton)) << "the menu's controls leave with the menu";
-    EXPECT_FALSE(shown(gm().objectSwipeDetecter));
+    EXPECT_FALSE(shown(gm().objectSwipeDetector));
 }
 
 TEST_F(GameFlow, PlayDoesNothingWhileANewBestWaitsForItsPresentation) {
@@ -154,24 +154,24 @@ TEST_F(GameFlow, TheReturnRunHidesPlayAndStartsAfterThePresentTime) {
     stepSeconds(0.2f);
     EXPECT_EQ(gm().state, State::Play);
     EXPECT_EQ(gm().runNum, 2);
-    EXPECT_TRUE(gm().m_isReturnRun);
+    EXPECT_TRUE(gm().isReturnRun);
     stepSeconds(1.0f);
     EXPECT_TRUE(cm().playButton->gameObject().activeSelf());
-    EXPECT_FALSE(gm().m_isReturnRun);
+    EXPECT_FALSE(gm().isReturnRun);
 }
 
 TEST_F(GameFlow, ContinuingARunMovesTheDogOnAndBringsBackTheRunCounters) {
     startGame();
     press("playButton");
     const Vec3 before = gm().dogBody()->position();
-    cm().homeBtn->setActive(true);
+    cm().homeButton->setActive(true);
     gm().continueRun();
     step();
     EXPECT_TRUE(near(gm().dogBody()->position(), before + Vec3(0, 0, 4)));
-    EXPECT_TRUE(gm().m_isContinueRun);
+    EXPECT_TRUE(gm().isContinueRun);
     EXPECT_EQ(gm().state, State::Play);
-    EXPECT_FALSE(shown(cm().homeBtn));
-    EXPECT_TRUE(shown(cm().pauseBtn));
+    EXPECT_FALSE(shown(cm().homeButton));
+    EXPECT_TRUE(shown(cm().pauseButton));
     EXPECT_TRUE(shown(cm().curScoreValue));
 }
 
@@ -253,11 +253,11 @@ TEST_F(GameFlow, SettingsShowTheirScreenAndBackButtonUntilTheReturn) {
     startGame();
     press("settingsButton");
     EXPECT_EQ(gm().state, State::Settings);
-    EXPECT_TRUE(shown(cm().backBtn));
+    EXPECT_TRUE(shown(cm().backButton));
     EXPECT_TRUE(shown(cm().settingsCanvasObject));
     press("backBtn");
     EXPECT_EQ(gm().state, State::MainMenu);
-    EXPECT_FALSE(shown(cm().backBtn));
+    EXPECT_FALSE(shown(cm().backButton));
     EXPECT_FALSE(shown(cm().settingsCanvasObject));
 }
 
@@ -366,14 +366,14 @@ TEST_F(GameFlow, TheRatePromptFollowsItsCountRules) {
         }
         ASSERT_EQ(windows().size(), 1u);
         InfoWindow* w = topWindow();
-        EXPECT_EQ(w->m_titleText->text(), "PLEASE RATE US");
-        EXPECT_EQ(w->m_text->text(),
+        EXPECT_EQ(w->titleText->text(), "PLEASE RATE US");
+        EXPECT_EQ(w->bodyText->text(),
                   "Hey bro, i'm developing this game alone.And you're the only one who can make this game better. "
                   "Please tell me what you think.");
-        EXPECT_EQ(w->m_text->fontSize, 36);
-        EXPECT_EQ(w->m_img->sprite->index, 3);
-        EXPECT_EQ(w->m_greenBtnText->text(), "RATE");
-        EXPECT_EQ(w->m_redBtnText->text(), c.redCaption);
+        EXPECT_EQ(w->bodyText->fontSize, 36);
+        EXPECT_EQ(w->picture->sprite->index, 3);
+        EXPECT_EQ(w->greenButtonText->text(), "RATE");
+        EXPECT_EQ(w->redButtonText->text(), c.redCaption);
         ASSERT_TRUE(answer("RedButton"));
         EXPECT_EQ(saved().reviewCount(), c.reviewCount + 1);
     }
@@ -457,14 +457,14 @@ TEST_F(GameFlow, TheHuskiGetsItsOwnPetShopPose) {
         ctrl->addTransition(AnimatorTransition::kAnyState, st).when(ctrl->condition(t));
     }
     std::vector<ObjectTemplate> probes;
-    probes.reserve(gm().DogsPrefab.size());
-    for (const ObjectTemplate* t : gm().DogsPrefab)
+    probes.reserve(gm().dogPrefabs.size());
+    for (const ObjectTemplate* t : gm().dogPrefabs)
         probes.emplace_back(t->name(), [t, ctrl](Scene& s) {
             GameObject* root = t->build(s);
             root->addComponent<Animator>(ctrl);
             return root;
         });
-    for (std::size_t i = 0; i < probes.size(); ++i) gm().DogsPrefab[i] = &probes[i];
+    for (std::size_t i = 0; i < probes.size(); ++i) gm().dogPrefabs[i] = &probes[i];
 
     press("petShopButton");
     for (int i = 0; i < 3; ++i) {
@@ -519,7 +519,7 @@ TEST_F(GameFlow, TheScorePanelSavesTheRunAndJudgesTheRecord) {
         EXPECT_EQ(saved().runCount(), 1);
         EXPECT_EQ(saved().bestScore(), std::max(c.previousBest, c.score));
         EXPECT_EQ(gm().needShowBestScoreAnim, c.armed);
-        EXPECT_FALSE(shown(cm().pauseBtn));
+        EXPECT_FALSE(shown(cm().pauseButton));
         EXPECT_FALSE(shown(cm().curScoreValue));
         EXPECT_TRUE(shown(cm().curCoinsValue));
         EXPECT_TRUE(shown(cm().coinsValue));
@@ -577,15 +577,15 @@ protected:
     void queueAchievements(int n) {
         for (int i = 0; i < n; ++i) {
             InfoWindowStruct a;
-            a.m_titleStr = "GOOD BOY";
-            a.m_textStr = "achievement " + std::to_string(i);
-            a.m_type = InfoWindowStruct::Type::TwoBtns;
-            a.m_redBtnStr = "CLAIM";
-            a.m_greenBtnStr = "WATCH AD\nX2";
-            a.m_rewardedValue = 500;
-            a.m_rewardedType = InfoWindowStruct::RewardedType::Coins;
-            a.m_redCallback = [this] { ++claimed; };
-            a.m_greenCallback = [this] { ++doubled; };
+            a.title = "GOOD BOY";
+            a.text = "achievement " + std::to_string(i);
+            a.type = InfoWindowStruct::Type::TwoButtons;
+            a.redButtonCaption = "CLAIM";
+            a.greenButtonCaption = "WATCH AD\nX2";
+            a.rewardedValue = 500;
+            a.rewardedType = InfoWindowStruct::RewardedType::Coins;
+            a.redCallback = [this] { ++claimed; };
+            a.greenCallback = [this] { ++doubled; };
             TutorialManager::instance()->achivments.push_back(a);
         }
     }
@@ -595,20 +595,20 @@ TEST_F(Achievements, ComeOneAtATimeAndTheWayOnAppearsAfterTheLast) {
     startGame();
     press("playButton");
     queueAchievements(3);
-    gm().backBtnAfterInfoWindows();  // the run's coins have been collected
+    gm().backButtonAfterInfoWindows();  // the run's coins have been collected
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
         ASSERT_EQ(openWindows().size(), 1u);
-        EXPECT_EQ(openWindows()[0]->m_text->text(), "achievement " + std::to_string(i));
-        EXPECT_FALSE(shown(cm().homeBtn));
+        EXPECT_EQ(openWindows()[0]->bodyText->text(), "achievement " + std::to_string(i));
+        EXPECT_FALSE(shown(cm().homeButton));
         ASSERT_TRUE(answer("RedButton"));
         EXPECT_EQ(claimed, i + 1);
     }
     EXPECT_TRUE(openWindows().empty());
-    EXPECT_TRUE(shown(cm().homeBtn));
-    EXPECT_TRUE(shown(cm().returnBtn));
-    RectTransform* home = cm().homeBtn->getComponent<RectTransform>();
-    RectTransform* ret = cm().returnBtn->getComponent<RectTransform>();
+    EXPECT_TRUE(shown(cm().homeButton));
+    EXPECT_TRUE(shown(cm().returnButton));
+    RectTransform* home = cm().homeButton->getComponent<RectTransform>();
+    RectTransform* ret = cm().returnButton->getComponent<RectTransform>();
     EXPECT_FLOAT_EQ(home->anchoredPosition().x, -ret->anchoredPosition().x);
 }
 
@@ -616,10 +616,10 @@ TEST_F(Achievements, BeforeTheBoxLessonOnlyHomeIsOfferedCentred) {
     startGame();
     press("playButton");
     saved().setTutorialMovementIsComplete(1);  // its reward claimed on the end-of-run panel
-    gm().backBtnAfterInfoWindows();
-    EXPECT_TRUE(shown(cm().homeBtn));
-    EXPECT_FALSE(shown(cm().returnBtn));
-    EXPECT_FLOAT_EQ(cm().homeBtn->getComponent<RectTransform>()->anchoredPosition().x, 0);
+    gm().backButtonAfterInfoWindows();
+    EXPECT_TRUE(shown(cm().homeButton));
+    EXPECT_FALSE(shown(cm().returnButton));
+    EXPECT_FLOAT_EQ(cm().homeButton->getComponent<RectTransform>()->anchoredPosition().x, 0);
 }
 
 TEST_F(Achievements, WatchingWithNoVideoShowsTheErrorAndTheRewardCanStillBeClaimedOnce) {
@@ -627,11 +627,11 @@ TEST_F(Achievements, WatchingWithNoVideoShowsTheErrorAndTheRewardCanStillBeClaim
     press("playButton");
     queueAchievements(1);
     engine().ads().setNextOutcome(AdsService::Outcome::Unavailable);
-    gm().backBtnAfterInfoWindows();
+    gm().backButtonAfterInfoWindows();
     InfoWindow* achievement = topWindow();
     ASSERT_TRUE(answer("GreenButton"));
     ASSERT_EQ(openWindows().size(), 2u);
-    EXPECT_EQ(topWindow()->m_titleText->text(), "INTERNET ERROR");
+    EXPECT_EQ(topWindow()->titleText->text(), "INTERNET ERROR");
     EXPECT_FALSE(achievement->closing());
     EXPECT_EQ(engine().analytics().events().back().name, "ShowAdsToAchivments");
     ASSERT_TRUE(answer("OkButton"));
@@ -646,7 +646,7 @@ TEST_F(Achievements, AWatchedVideoClosesTheWindowAndPaysDouble) {
     startGame();
     press("playButton");
     queueAchievements(1);
-    gm().backBtnAfterInfoWindows();
+    gm().backButtonAfterInfoWindows();
     ASSERT_TRUE(answer("GreenButton"));
     stepSeconds(1.0f);
     EXPECT_EQ(doubled, 1);
@@ -674,7 +674,7 @@ TEST_F(GameFlow, DelayedCallbacksWaitInGameTime) {
     int fired = 0;
     press("playButton");
     press("pauseBtn");
-    gm().startRoutine(GameManager::ExecAfterTime(0.5f, [&fired] { ++fired; }));
+    gm().startRoutine(GameManager::execAfterTime(0.5f, [&fired] { ++fired; }));
     stepSeconds(2.0f);
     EXPECT_EQ(fired, 0) << "a paused game holds its delays";
     TimeManager::instance()->realTime();
@@ -698,8 +698,8 @@ protected:
     }
     void collectAndWaitForTheWayOn() {
         ASSERT_TRUE(tap("collectBtn"));
-        for (int i = 0; i < 60 * 10 && !shown(cm().homeBtn); ++i) step();
-        ASSERT_TRUE(shown(cm().homeBtn));
+        for (int i = 0; i < 60 * 10 && !shown(cm().homeButton); ++i) step();
+        ASSERT_TRUE(shown(cm().homeButton));
     }
     bool roadStill() { return RoadGenerator::instance()->speed == 0; }
     bool steering() { return SwipeController::instance()->enabled(); }

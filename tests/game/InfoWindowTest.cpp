@@ -24,19 +24,19 @@ TEST_F(InfoWindowFlow, EscapeInTheMainMenuAsksBeforeQuitting) {
     pressKey("escape");
     ASSERT_EQ(windows().size(), 1u);
     InfoWindow* w = topWindow();
-    EXPECT_EQ(w->m_titleText->text(), "QUIT");
-    EXPECT_EQ(w->m_text->text(), "Are you sure you want to quit?");
-    EXPECT_EQ(w->m_text->fontSize, 56);
-    EXPECT_EQ(w->m_greenBtnText->text(), "YES");
-    EXPECT_EQ(w->m_redBtnText->text(), "NO");
-    ASSERT_TRUE(w->m_img->sprite);
-    EXPECT_EQ(w->m_img->sprite->sheet, "Images/icons");
-    EXPECT_EQ(w->m_img->sprite->index, 2);
-    EXPECT_FALSE(shown(w->m_coinIcon));
-    EXPECT_FALSE(shown(w->m_coinValueText));
-    EXPECT_FALSE(shown(w->m_okBtnImage));
-    EXPECT_TRUE(shown(w->m_redBtnImage));
-    EXPECT_TRUE(shown(w->m_greenBtnImage));
+    EXPECT_EQ(w->titleText->text(), "QUIT");
+    EXPECT_EQ(w->bodyText->text(), "Are you sure you want to quit?");
+    EXPECT_EQ(w->bodyText->fontSize, 56);
+    EXPECT_EQ(w->greenButtonText->text(), "YES");
+    EXPECT_EQ(w->redButtonText->text(), "NO");
+    ASSERT_TRUE(w->picture->sprite);
+    EXPECT_EQ(w->picture->sprite->sheet, "Images/icons");
+    EXPECT_EQ(w->picture->sprite->index, 2);
+    EXPECT_FALSE(shown(w->coinIcon));
+    EXPECT_FALSE(shown(w->coinValueText));
+    EXPECT_FALSE(shown(w->okButtonImage));
+    EXPECT_TRUE(shown(w->redButtonImage));
+    EXPECT_TRUE(shown(w->greenButtonImage));
     EXPECT_EQ(gm().state, GameManager::State::MainMenu);
 }
 
@@ -59,20 +59,20 @@ TEST_F(InfoWindowFlow, OpensFromHalfSizeAndClearAndClosesByGrowingAndFadingThenI
     InfoWindow* w = topWindow();
     ASSERT_NE(w, nullptr);
     // One frame in: still small and nearly clear.
-    EXPECT_LT(w->m_panel->transform().localScale().x, 0.7f);
-    EXPECT_LT(alphaOf(w->m_titleText), 0.3f);
+    EXPECT_LT(w->panel->transform().localScale().x, 0.7f);
+    EXPECT_LT(alphaOf(w->titleText), 0.3f);
     stepSeconds(0.25f);
-    EXPECT_FLOAT_EQ(w->m_panel->transform().localScale().x, 1.0f);
-    EXPECT_FLOAT_EQ(alphaOf(w->m_titleText), 1.0f);
-    EXPECT_FLOAT_EQ(alphaOf(w->m_text), 1.0f);
-    EXPECT_FLOAT_EQ(w->m_panelImage->color().a, 1.0f);
+    EXPECT_FLOAT_EQ(w->panel->transform().localScale().x, 1.0f);
+    EXPECT_FLOAT_EQ(alphaOf(w->titleText), 1.0f);
+    EXPECT_FLOAT_EQ(alphaOf(w->bodyText), 1.0f);
+    EXPECT_FLOAT_EQ(w->panelImage->color().a, 1.0f);
 
     Weak<GameObject> obj(&w->gameObject());
     w->closeWindow();
     step(3);
     ASSERT_TRUE(obj);
-    EXPECT_GT(w->m_panel->transform().localScale().x, 1.0f);
-    EXPECT_LT(alphaOf(w->m_titleText), 1.0f);
+    EXPECT_GT(w->panel->transform().localScale().x, 1.0f);
+    EXPECT_LT(alphaOf(w->titleText), 1.0f);
     stepSeconds(0.2f);
     EXPECT_FALSE(obj) << "a closed window destroys itself";
 }
@@ -80,26 +80,26 @@ TEST_F(InfoWindowFlow, OpensFromHalfSizeAndClearAndClosesByGrowingAndFadingThenI
 TEST_F(InfoWindowFlow, OneButtonWindowWithCoinRewardShowsOnlyOkAndThePlusLine) {
     InfoWindow* w = GameManager::newInfoWindow();
     ASSERT_NE(w, nullptr);
-    const int templateSize = w->m_text->fontSize;
-    InfoWindowStruct iws;
-    iws.m_titleStr = "GOOD BOY";
-    iws.m_textStr = "two\nlines";
-    iws.m_okBtnStr = "OK";
-    iws.m_type = InfoWindowStruct::Type::OneBtn;
-    iws.m_rewardedValue = 500;
-    iws.m_rewardedType = InfoWindowStruct::RewardedType::Coins;
+    const int templateSize = w->bodyText->fontSize;
+    InfoWindowStruct info;
+    info.title = "GOOD BOY";
+    info.text = "two\nlines";
+    info.okButtonCaption = "OK";
+    info.type = InfoWindowStruct::Type::OneButton;
+    info.rewardedValue = 500;
+    info.rewardedType = InfoWindowStruct::RewardedType::Coins;
     int presses = 0;
-    iws.m_redCallback = [&presses] { ++presses; };
-    iws.m_greenCallback = [&presses] { presses += 100; };
-    w->show(iws);
+    info.redCallback = [&presses] { ++presses; };
+    info.greenCallback = [&presses] { presses += 100; };
+    w->show(info);
     step();
-    EXPECT_EQ(w->m_text->fontSize, templateSize) << "size 0 keeps the template's";
-    EXPECT_EQ(w->m_coinValueText->text(), "+500");
-    EXPECT_TRUE(shown(w->m_coinIcon));
-    EXPECT_TRUE(shown(w->m_okBtnImage));
-    EXPECT_FALSE(shown(w->m_redBtnImage));
-    EXPECT_FALSE(shown(w->m_greenBtnImage));
-    EXPECT_EQ(w->m_okBtnText->text(), "OK");
+    EXPECT_EQ(w->bodyText->fontSize, templateSize) << "size 0 keeps the template's";
+    EXPECT_EQ(w->coinValueText->text(), "+500");
+    EXPECT_TRUE(shown(w->coinIcon));
+    EXPECT_TRUE(shown(w->okButtonImage));
+    EXPECT_FALSE(shown(w->redButtonImage));
+    EXPECT_FALSE(shown(w->greenButtonImage));
+    EXPECT_EQ(w->okButtonText->text(), "OK");
     ASSERT_TRUE(answer("OkButton"));
     EXPECT_EQ(presses, 1);
     EXPECT_EQ(windows().size(), 1u) << "a press never closes the window by itself";
@@ -132,7 +132,7 @@ TEST_F(DoubleTap, LaterOnTheRatePromptCountsOnce) {
     startGame();
     stepSeconds(0.2f);
     ASSERT_EQ(windows().size(), 1u);
-    ASSERT_EQ(topWindow()->m_redBtnText->text(), "LATER");
+    ASSERT_EQ(topWindow()->redButtonText->text(), "LATER");
     doubleTap("RedButton");
     EXPECT_EQ(saved().reviewCount(), 2) << "the next start asks again, with DON'T SHOW AGAIN";
 }
@@ -140,15 +140,15 @@ TEST_F(DoubleTap, LaterOnTheRatePromptCountsOnce) {
 TEST_F(DoubleTap, AClaimedAchievementPaysOnce) {
     startGame();
     InfoWindowStruct a;
-    a.m_titleStr = "GOOD BOY";
-    a.m_type = InfoWindowStruct::Type::TwoBtns;
-    a.m_redBtnStr = "CLAIM";
-    a.m_greenBtnStr = "WATCH AD\nX2";
+    a.title = "GOOD BOY";
+    a.type = InfoWindowStruct::Type::TwoButtons;
+    a.redButtonCaption = "CLAIM";
+    a.greenButtonCaption = "WATCH AD\nX2";
     int paid = 0;
-    a.m_redCallback = [&paid] { paid += 500; };
-    a.m_greenCallback = [&paid] { paid += 1000; };
+    a.redCallback = [&paid] { paid += 500; };
+    a.greenCallback = [&paid] { paid += 1000; };
     TutorialManager::instance()->achivments.push_back(a);
-    gm().showAchivments();
+    gm().showAchievements();
     doubleTap("RedButton");
     EXPECT_EQ(paid, 500);
 }

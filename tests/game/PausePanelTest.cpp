@@ -47,15 +47,15 @@ TEST_F(PausePanelTest, PlayAfterAPauseInSlowMotionResumesAtNormalSpeed) {
     presetLessonsDone();  // no movement lesson slows the run down
     startGame();
     startRun();
-    TimeManager::instance()->DoSlowmotion();
+    TimeManager::instance()->doSlowMotion();
     step();
     ASSERT_LT(timeScale(), 0.5f);
     pauseRun();
-    EXPECT_FALSE(shown(cm().pauseBtn));
+    EXPECT_FALSE(shown(cm().pauseButton));
 
     ASSERT_TRUE(press("pausePlayBtn"));
     EXPECT_FALSE(shown(cm().pausePanel));
-    EXPECT_TRUE(shown(cm().pauseBtn));
+    EXPECT_TRUE(shown(cm().pauseButton));
     EXPECT_EQ(timeScale(), 1);
     stepSeconds(2);
     EXPECT_EQ(timeScale(), 1) << "slow motion does not come back after the pause";
@@ -99,8 +99,8 @@ TEST_F(PausePanelTest, SwitchesSaveTheFlagAndShowItAndTheNextOpeningReadsItBack)
     startRun();
     pauseRun();
     SettingsCanvasController& icons = settingsScreen();
-    Image* sound = panel().soundBtnImage;
-    Image* music = panel().musicBtnImage;
+    Image* sound = panel().soundButtonImage;
+    Image* music = panel().musicButtonImage;
     ASSERT_EQ(sound->sprite, icons.soundIconOn) << "a new player has sound on";
     ASSERT_EQ(music->sprite, icons.musicIconOn);
 
@@ -127,14 +127,14 @@ TEST_F(PausePanelTest, SettingsSwitchesFollowTheSavedFlags) {
     gm().gotoSettings();
     step();
     SettingsCanvasController& sc = settingsScreen();
-    EXPECT_EQ(sc.soundBtnImage->sprite, sc.soundIconOff);
-    EXPECT_EQ(sc.musicBtnImage->sprite, sc.musicIconOn);
+    EXPECT_EQ(sc.soundButtonImage->sprite, sc.soundIconOff);
+    EXPECT_EQ(sc.musicButtonImage->sprite, sc.musicIconOn);
     ASSERT_TRUE(press("soundBtn"));
     EXPECT_TRUE(saved().soundOn());
-    EXPECT_EQ(sc.soundBtnImage->sprite, sc.soundIconOn);
+    EXPECT_EQ(sc.soundButtonImage->sprite, sc.soundIconOn);
     ASSERT_TRUE(press("musicBtn"));
     EXPECT_FALSE(saved().musicOn());
-    EXPECT_EQ(sc.musicBtnImage->sprite, sc.musicIconOff);
+    EXPECT_EQ(sc.musicButtonImage->sprite, sc.musicIconOff);
 
     const auto& log = engine().log().lines();
     EXPECT_TRUE(std::any_of(log.begin(), log.end(),
@@ -148,7 +148,7 @@ TEST_P(ResetButton, ShowsOnlyInTestMode) {
     saved().testMode = GetParam();
     gm().gotoSettings();
     step();
-    EXPECT_EQ(shown(settingsScreen().resetBtn), GetParam());
+    EXPECT_EQ(shown(settingsScreen().resetButton), GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, ResetButton, testing::Bool());
@@ -157,14 +157,14 @@ TEST_F(PausePanelTest, CreditsHideTheWayBackUntilThePlayerComesBackFromThem) {
     startGame();
     gm().gotoSettings();
     step();
-    ASSERT_TRUE(shown(cm().backBtn));
+    ASSERT_TRUE(shown(cm().backButton));
     ASSERT_TRUE(press("creditsBtn"));
-    EXPECT_FALSE(shown(cm().backBtn));
+    EXPECT_FALSE(shown(cm().backButton));
     pressKey("escape");
     EXPECT_EQ(gm().state, GameManager::State::Settings) << "Escape does nothing while the credits show";
 
     ASSERT_TRUE(press("creditsBackBtn"));
-    EXPECT_TRUE(shown(cm().backBtn));
+    EXPECT_TRUE(shown(cm().backButton));
     pressKey("escape");
     EXPECT_EQ(gm().state, GameManager::State::MainMenu);
 }
@@ -189,7 +189,7 @@ TEST_F(PausePanelTest, TheCreditsShowOverTheSettingsControlsAndOnlyTheirOwnBackA
 
     ASSERT_TRUE(tap("creditsBackBtn"));
     EXPECT_TRUE(placeOf("creditsBtn"));
-    EXPECT_TRUE(shown(cm().backBtn));
+    EXPECT_TRUE(shown(cm().backButton));
     EXPECT_FALSE(placeOf("creditsBack"));
 }
 

@@ -14,12 +14,12 @@ protected:
     TimeManager& tm() { return *TimeManager::instance(); }
     float scale() { return engine().time().timeScale(); }
     float fixedStep() { return engine().time().fixedDeltaTime(); }
-    bool slowMoPressable() { return cm().slowMoBtn->interactable(); }
+    bool slowMoPressable() { return cm().slowMoButton->interactable(); }
 };
 
 TEST_F(TimeTest, SlowMotionDropsThenEasesBackOverRealTime) {
     startGame();
-    tm().DoSlowmotion();
+    tm().doSlowMotion();
     EXPECT_FLOAT_EQ(scale(), 0.05f);
     EXPECT_FLOAT_EQ(fixedStep(), 0.001f);
     EXPECT_FALSE(slowMoPressable());
@@ -42,13 +42,13 @@ TEST_F(TimeTest, SlowMotionDropsThenEasesBackOverRealTime) {
 
 TEST_F(TimeTest, SlowPauseSinksToThreePercentUntilRealTime) {
     startGame();
-    tm().DoSlowPause();
+    tm().doSlowPause();
     EXPECT_EQ(scale(), 1);
     EXPECT_FALSE(slowMoPressable());
     step(60);
     EXPECT_FLOAT_EQ(scale(), 0.03f);
     EXPECT_FLOAT_EQ(fixedStep(), 0.02f);
-    tm().DoSlowmotion();
+    tm().doSlowMotion();
     step(10);
     EXPECT_FLOAT_EQ(scale(), 0.03f) << "slow motion inside a slow pause is brought to its floor";
 
@@ -62,7 +62,7 @@ TEST_F(TimeTest, SlowPauseSinksToThreePercentUntilRealTime) {
 
 TEST_F(TimeTest, PauseFreezesEverythingAndRealTimeRestoresIt) {
     startGame();
-    tm().DoSlowmotion();
+    tm().doSlowMotion();
     step(30);
     tm().pause();
     EXPECT_EQ(scale(), 0);
@@ -87,10 +87,10 @@ TEST_F(TimeTest, TheSlowMotionButtonSpendsAChargeAndHidesWithTheLast) {
 
     tm().realTime();
     dog.availableSlowMoCount = 1;
-    cm().slowMoBtn->gameObject().setActive(true);
+    cm().slowMoButton->gameObject().setActive(true);
     gm().doSlowMo();
     EXPECT_EQ(dog.availableSlowMoCount, 0);
-    EXPECT_FALSE(shown(cm().slowMoBtn));
+    EXPECT_FALSE(shown(cm().slowMoButton));
 }
 
 }  // namespace

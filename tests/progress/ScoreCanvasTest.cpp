@@ -65,7 +65,7 @@ TEST_F(ScoreCanvasTest, CollectingMovesTheRunCoinsIntoTheWalletWithAShower) {
     EXPECT_EQ(cm().curCoinsValue->text(), "0");
     EXPECT_FALSE(shown(cm().curCoinsIcon));
     EXPECT_FALSE(shown(cm().curCoinsValue));
-    EXPECT_TRUE(shown(cm().homeBtn)) << "the way on appears once the coins are in";
+    EXPECT_TRUE(shown(cm().homeButton)) << "the way on appears once the coins are in";
     EXPECT_EQ(panel().prevValue, 37);
 }
 
@@ -98,8 +98,8 @@ TEST_F(ScoreCanvasTest, CollectingOnAFullDiskShowsTheCoinsSaysSoOnceAndSavesThem
     EXPECT_EQ(cm().coinsValue->text(), "137");
     ASSERT_EQ(windows().size(), 1u) << "one window for the problem, however many writes fail";
     InfoWindow* w = topWindow();
-    EXPECT_EQ(w->m_titleText->text(), PlayerSettings::kNotSavedTitle);
-    EXPECT_NE(w->m_text->text().find("the disk is full"), std::string::npos) << w->m_text->text();
+    EXPECT_EQ(w->titleText->text(), PlayerSettings::kNotSavedTitle);
+    EXPECT_NE(w->bodyText->text().find("the disk is full"), std::string::npos) << w->bodyText->text();
     bool logged = false;
     for (const std::string& line : engine().log().lines()) logged |= line.find("Cannot save: the disk is full") == 0;
     EXPECT_TRUE(logged);
@@ -192,15 +192,15 @@ TEST_F(ScoreCanvasTest, ContinueOnlyWhileTheHomeButtonShows) {
     panel().showRewardedToContinue();
     stepSeconds(2.0f);
     EXPECT_TRUE(shown(cm().scoreCanvasObject));
-    EXPECT_FALSE(gm().m_isContinueRun);
+    EXPECT_FALSE(gm().isContinueRun);
 
     ASSERT_TRUE(press("collectBtn"));
     stepSeconds(3.0f);
-    ASSERT_TRUE(shown(cm().homeBtn));
+    ASSERT_TRUE(shown(cm().homeButton));
     ASSERT_TRUE(press("rewardedBtnToContinue"));
     stepSeconds(2.0f);
     EXPECT_FALSE(shown(cm().scoreCanvasObject));
-    EXPECT_TRUE(gm().m_isContinueRun);
+    EXPECT_TRUE(gm().isContinueRun);
 }
 
 class LeavingThePanel : public ScoreCanvasTest, public testing::WithParamInterface<const char*> {};

@@ -37,7 +37,7 @@ struct ScoreManagerTest : ::testing::Test {
         cm->pliersValueBuyPanel = label("pliersValueBuyPanel");
         cm->screwValueBuyPanel = label("screwValueBuyPanel");
         cm->wrenchValueBuyPanel = label("wrenchValueBuyPanel");
-        for (ProgressBarCircle** bar : {&cm->pliersPregressBar, &cm->screwPregressBar, &cm->wrenchPregressBar}) {
+        for (ProgressBarCircle** bar : {&cm->pliersProgressBar, &cm->screwProgressBar, &cm->wrenchProgressBar}) {
             GameObject* o = eng.scene().createObject("bar");
             o->addComponent<Image>();
             *bar = o->addComponent<ProgressBarCircle>();
@@ -69,18 +69,18 @@ TEST_F(ScoreManagerTest, FirstFrameFillsLabelsFromTheSave) {
     EXPECT_EQ(cm->curScoreValue->text(), "0");
     EXPECT_EQ(sm->curScore(), 0);
     EXPECT_EQ(cm->pliersValueBuyPanel->text(), "4");
-    EXPECT_FLOAT_EQ(cm->pliersPregressBar->bar->fillAmount(), 0.4f);
+    EXPECT_FLOAT_EQ(cm->pliersProgressBar->bar->fillAmount(), 0.4f);
 }
 
 TEST_F(ScoreManagerTest, SettersSaveAndShow) {
     sm->setPliers(3);
     EXPECT_EQ(ps->pliers(), 3);
-    EXPECT_FLOAT_EQ(cm->pliersPregressBar->bar->fillAmount(), 0.3f);
-    EXPECT_EQ(cm->pliersPregressBar->text->text(), "3");
+    EXPECT_FLOAT_EQ(cm->pliersProgressBar->bar->fillAmount(), 0.3f);
+    EXPECT_EQ(cm->pliersProgressBar->text->text(), "3");
     EXPECT_EQ(cm->pliersValueBuyPanel->text(), "3");
     sm->setWrench(10);
-    EXPECT_FLOAT_EQ(cm->wrenchPregressBar->bar->fillAmount(), 1.0f);
-    EXPECT_EQ(cm->wrenchPregressBar->text->text(), "10");
+    EXPECT_FLOAT_EQ(cm->wrenchProgressBar->bar->fillAmount(), 1.0f);
+    EXPECT_EQ(cm->wrenchProgressBar->text->text(), "10");
     sm->setDiamonds(-7);  // no clamping: the buying screens check first
     EXPECT_EQ(ps->diamonds(), -7);
     EXPECT_EQ(cm->diamondsValue->text(), "-7");

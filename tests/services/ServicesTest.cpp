@@ -238,7 +238,7 @@ struct AdsTest : ServicesTest {
     ObjectTemplate windowTemplate{"InfoWindow", [](Scene& s) {
                                       GameObject* root = s.createObject("InfoWindow");
                                       auto* w = root->addComponent<InfoWindow>();
-                                      w->m_panel = s.createObject("Panel", root);
+                                      w->panel = s.createObject("Panel", root);
                                       return root;
                                   }};
     void SetUp() override {
@@ -246,7 +246,7 @@ struct AdsTest : ServicesTest {
         eng.resources().registerSheet("Images/icons", {"a", "b", "network", "d", "e", "f"});
         cm = eng.scene().createObject("CanvasManager")->addComponent<CanvasManager>();
         cm->canvas = eng.scene().createObject("Canvas");
-        cm->InfoWindowPrefab = &windowTemplate;
+        cm->infoWindowPrefab = &windowTemplate;
         ads = managers->addComponent<AdsManager>();
     }
     std::vector<InfoWindow*> windows() {
@@ -293,20 +293,20 @@ TEST_F(AdsTest, NoVideoOpensTheNetworkErrorWindow) {
     ads->showRewarded();
     auto open = windows();
     ASSERT_EQ(open.size(), 2u);  // one window per request
-    const InfoWindowStruct& iws = open[0]->m_iws;
-    EXPECT_EQ(iws.m_titleStr, "INTERNET ERROR");
-    EXPECT_EQ(iws.m_textStr, "Please check your network \nand try again after restart");
-    EXPECT_EQ(iws.m_okBtnStr, "OK");
-    EXPECT_EQ(iws.m_type, InfoWindowStruct::Type::OneBtn);
-    EXPECT_EQ(iws.m_rewardedType, InfoWindowStruct::RewardedType::None);
-    EXPECT_EQ(iws.m_fontSize, 36);
-    ASSERT_TRUE(iws.m_sprite);
-    EXPECT_EQ(iws.m_sprite->index, 2);
+    const InfoWindowStruct& info = open[0]->content;
+    EXPECT_EQ(info.title, "INTERNET ERROR");
+    EXPECT_EQ(info.text, "Please check your network \nand try again after restart");
+    EXPECT_EQ(info.okButtonCaption, "OK");
+    EXPECT_EQ(info.type, InfoWindowStruct::Type::OneButton);
+    EXPECT_EQ(info.rewardedType, InfoWindowStruct::RewardedType::None);
+    EXPECT_EQ(info.fontSize, 36);
+    ASSERT_TRUE(info.sprite);
+    EXPECT_EQ(info.sprite->index, 2);
     EXPECT_EQ(open[0]->gameObject().parent(), cm->canvas);
-    ASSERT_TRUE(iws.m_greenCallback && iws.m_redCallback);
-    open[0]->m_iws.m_greenCallback();
+    ASSERT_TRUE(info.greenCallback && info.redCallback);
+    open[0]->content.greenCallback();
     EXPECT_TRUE(open[0]->closing());
-    open[1]->m_iws.m_redCallback();
+    open[1]->content.redCallback();
     EXPECT_TRUE(open[1]->closing());
     frames(60);
     EXPECT_TRUE(windows().empty());

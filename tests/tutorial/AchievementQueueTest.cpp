@@ -15,7 +15,7 @@ using A = TutorialManager::Achievement;
 
 class AchievementQueue : public LessonFixture {
 protected:
-    std::string topText() { return topWindow() ? topWindow()->m_iws.m_textStr : std::string(); }
+    std::string topText() { return topWindow() ? topWindow()->content.text : std::string(); }
     bool queueSaved() { return engine().settings().hasKey("Achivments.Queue"); }
 };
 
@@ -67,7 +67,7 @@ TEST_F(AchievementQueue, ASecondPressOrALateVideoPaysNothingMore) {
         SCOPED_TRACE(testing::Message() << c.first << " then " << c.second);
         const int before = wallet();
         lessons().queueAchievement(A::FirstHit);
-        gm().showAchivments();
+        gm().showAchievements();
         step();
         engine().ads().setNextOutcome(AdsService::Outcome::Finished);
         ASSERT_TRUE(answer(c.first));
@@ -90,10 +90,10 @@ TEST_F(AchievementQueue, TheShootingWindowPaysAndMarksNoOtherLessonDone) {
         SCOPED_TRACE(button);
         const int before = wallet();
         lessons().queueAchievement(A::FirstHit);
-        gm().showAchivments();
+        gm().showAchievements();
         step();
         EXPECT_EQ(topText(), "FIRST HIT");
-        EXPECT_EQ(topWindow()->m_iws.m_rewardedValue, 500);
+        EXPECT_EQ(topWindow()->content.rewardedValue, 500);
         engine().ads().setNextOutcome(AdsService::Outcome::Finished);
         ASSERT_TRUE(answer(button));
         stepSeconds(2);

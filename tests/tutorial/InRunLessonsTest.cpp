@@ -22,7 +22,7 @@ class InRunLessons : public LessonFixture {
 protected:
     std::vector<std::string> queued() {
         std::vector<std::string> out;
-        for (const InfoWindowStruct& a : lessons().achivments) out.push_back(a.m_textStr);
+        for (const InfoWindowStruct& a : lessons().achivments) out.push_back(a.text);
         return out;
     }
     int coinIcons() {
@@ -102,21 +102,21 @@ TEST_F(InRunLessons, TheFirstRunTeachesRightJumpAndTheCrossroadDuckOneSwipeAtATi
     ASSERT_TRUE(click("collectBtn"));
     ASSERT_TRUE(stepUntil([&] { return topWindow(); }, 5));
     const int collected = wallet();
-    EXPECT_EQ(topWindow()->m_iws.m_textStr, "Lessons complete");
-    EXPECT_EQ(topWindow()->m_iws.m_rewardedValue, 1000);
+    EXPECT_EQ(topWindow()->content.text, "Lessons complete");
+    EXPECT_EQ(topWindow()->content.rewardedValue, 1000);
     ASSERT_TRUE(answerRed());
     EXPECT_TRUE(saved().tutorialMovementIsComplete());
     EXPECT_EQ(wallet(), collected + 1000);
     EXPECT_GE(coinIcons(), 20) << "the coin shower";
     EXPECT_LE(coinIcons(), 31);
     stepSeconds(0.5f);
-    EXPECT_EQ(topWindow()->m_iws.m_textStr, "Crossroad complete");
+    EXPECT_EQ(topWindow()->content.text, "Crossroad complete");
     ASSERT_TRUE(answerRed());
     EXPECT_TRUE(saved().crossroadMovementIsComplete());
     EXPECT_EQ(wallet(), collected + 1500);
     stepSeconds(2);
     EXPECT_EQ(coinIcons(), 0) << "every coin arrives and goes";
-    EXPECT_TRUE(shown(cm().homeBtn));
+    EXPECT_TRUE(shown(cm().homeButton));
 }
 
 TEST_F(InRunLessons, EachThresholdOpensOnlyTheStepDue) {
@@ -177,7 +177,7 @@ TEST_F(InRunLessons, AStepCutShortByACrashIsTaughtAgainWhenTheRunIsContinued) {
     ASSERT_TRUE(stepUntil([&] { return shown(cm().scoreCanvasObject); }, 3));
     stepSeconds(0.5f);
     ASSERT_TRUE(click("collectBtn"));
-    ASSERT_TRUE(stepUntil([&] { return shown(cm().homeBtn); }, 5));
+    ASSERT_TRUE(stepUntil([&] { return shown(cm().homeButton); }, 5));
     engine().ads().setNextOutcome(AdsService::Outcome::Finished);
     ASSERT_TRUE(click("rewardedBtnToContinue"));
     ASSERT_TRUE(stepUntil([&] { return live(); }, 3)) << "the run goes on";
@@ -310,7 +310,7 @@ TEST_F(ShootingLesson, TheThirdSetTeachesTheTapAndTheShotEndsTheLesson) {
     EXPECT_EQ(timeScale(), 1);
     EXPECT_TRUE(allDirections(true));
     ASSERT_EQ(lessons().achivments.size(), 1u);
-    EXPECT_EQ(lessons().achivments[0].m_textStr, "FIRST HIT");
+    EXPECT_EQ(lessons().achivments[0].text, "FIRST HIT");
     // The laser clears the dog's lane: the run goes on past the set.
     stepSeconds(1.5f);
     EXPECT_TRUE(live());

@@ -43,7 +43,7 @@ protected:
     DogController& dog() { return *gm().dog; }
     int score() { return ScoreManager::instance->m_curScore; }
     float timeScale() { return engine().time().timeScale(); }
-    bool slowPaused() { return TimeManager::instance()->m_slowPauseIsActive; }
+    bool slowPaused() { return TimeManager::instance()->slowPauseIsActive; }
     std::string hint() { return lessons().openHint(); }
     bool live() { return swipes().enabled(); }
     int wallet() { return saved().coins(); }
@@ -131,11 +131,12 @@ protected:
         ASSERT_TRUE(stepUntil([&] { return shown(cm().scoreCanvasObject); }, 60)) << "the run ends";
         stepSeconds(0.5f);
         ASSERT_TRUE(click("collectBtn"));
-        while (stepUntil([&] { return shown(cm().homeBtn) || topWindow(); }, 5) && !shown(cm().homeBtn)) {
+        while (stepUntil([&] { return shown(cm().homeButton) || topWindow(); }, 5) &&
+               !shown(cm().homeButton)) {
             ASSERT_TRUE(answerRed());
             stepSeconds(0.5f);
         }
-        ASSERT_TRUE(shown(cm().homeBtn));
+        ASSERT_TRUE(shown(cm().homeButton));
     }
     // The first run's three movement steps, each with the swipe it asks for.
     void playTheMovementLesson() {

@@ -34,8 +34,8 @@ protected:
     // Which of the store's controls answer: previous, next, back, head, legs.
     std::string storeControls() {
         std::string out;
-        for (const GameObject* c : {cm().prevDeviceArrow, cm().nextDeviceArrow, cm().upgradeStoreBackBtn,
-                                    cm().upgradeStoreHeadBtn, cm().upgradeStoreLegBtn})
+        for (const GameObject* c : {cm().prevDeviceArrow, cm().nextDeviceArrow, cm().upgradeStoreBackButton,
+                                    cm().upgradeStoreHeadButton, cm().upgradeStoreLegButton})
             out += answers(c) ? '1' : '0';
         return out;
     }

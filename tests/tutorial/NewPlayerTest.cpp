@@ -40,8 +40,8 @@ protected:
     void claim(const char* text, int reward) {
         SCOPED_TRACE(text);
         ASSERT_TRUE(stepUntil([&] { return topWindow() != nullptr; }, 5));
-        EXPECT_EQ(topWindow()->m_iws.m_textStr, text);
-        EXPECT_EQ(topWindow()->m_iws.m_rewardedValue, reward);
+        EXPECT_EQ(topWindow()->content.text, text);
+        EXPECT_EQ(topWindow()->content.rewardedValue, reward);
         const int before = wallet();
         ASSERT_TRUE(answerRed());
         EXPECT_EQ(wallet(), before + reward);
@@ -66,7 +66,7 @@ TEST_F(NewPlayer, LearnsTheGameInFiveLessonsAndThenPlaysFreely) {
     claim("Crossroad complete", 500);
     EXPECT_EQ(flags(), (Flags{true, true, false, false, false}));
     EXPECT_EQ(wallet(), runCoins + 1500);
-    EXPECT_FALSE(shown(cm().returnBtn)) << "home is the way on, to the box";
+    EXPECT_FALSE(shown(cm().returnButton)) << "home is the way on, to the box";
     home();
 
     // The cyber box lesson: only the box answers.
@@ -123,7 +123,7 @@ TEST_F(NewPlayer, LearnsTheGameInFiveLessonsAndThenPlaysFreely) {
     EXPECT_FALSE(engine().settings().hasKey("Achivments.Queue"));
 
     // A normal run: no lesson, every swipe and the tap at once, and no slow pause.
-    ASSERT_TRUE(stepUntil([&] { return shown(cm().returnBtn); }, 2));
+    ASSERT_TRUE(stepUntil([&] { return shown(cm().returnButton); }, 2));
     ASSERT_TRUE(click("returnBtn"));
     ASSERT_TRUE(stepUntil([&] { return live(); }, 4));
     EXPECT_TRUE(allDirections(true));

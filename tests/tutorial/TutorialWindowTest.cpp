@@ -104,7 +104,7 @@ TEST_F(TutorialWindowTest, AWindowSwitchedOffAndOnStillShowsItsHint) {
 TEST_F(TutorialWindowTest, TheHandSwipesInRealTimeWhileTheGameCrawls) {
     TutorialWindow* w = openWindow();
     w->showMove(false, true, false, false);
-    TimeManager::instance()->DoSlowPause();
+    TimeManager::instance()->doSlowPause();
     stepSeconds(0.6f);
     ASSERT_NEAR(timeScale(), 0.03f, 1e-4f);
     GameObject* hand = w->gameObject().findChild("rightMove")->findChild("Hand");
