@@ -219,7 +219,7 @@ TEST_P(LeavingThePanel, WhileItsCoinsFlyLeavesNoIconBehind) {
     openPanel(3, false);
     videoEnds(AdsService::Outcome::Finished);
     ASSERT_TRUE(press("collectBtn"));
-    for (int i = 0; i < 120 && !shown(cm().homeBtn); ++i) step();
+    for (int i = 0; i < 120 && !shown(cm().homeButton); ++i) step();
     step(2);  // a player sees the buttons come up
     ASSERT_GT(icons(), 0) << "the shower is still flying when the way on shows";
     ASSERT_TRUE(press(GetParam()));
