@@ -117,7 +117,7 @@ void BM_AutoplayFullSpeedCatsBombing(benchmark::State& state) {
         CatsManager* cats = CatsManager::instance.get();
         // The bot presses play; the dog cannot be hurt, so that the run goes on however it
         // steers, and the road runs at its top speed with the cats bombing all the while.
-        walls->wallIsEnable = false;
+        walls->wallIsEnabled = false;
         std::vector<double> tick, tickCpu, think;
         tick.reserve(static_cast<std::size_t>(runFrames));
         tickCpu.reserve(static_cast<std::size_t>(runFrames));
@@ -128,7 +128,7 @@ void BM_AutoplayFullSpeedCatsBombing(benchmark::State& state) {
                               GameManager::instance()->state == GameManager::State::Play;
             if (live) {
                 road->speed = road->maxSpeed;
-                if (!cats->catsMode) cats->CreateCats();
+                if (!cats->catsMode) cats->createCats();
                 walls->createWalls = false;  // the cats fire at a clear road
             }
             const long long botAllocs0 = bench::allocations();

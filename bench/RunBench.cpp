@@ -72,7 +72,7 @@ void runFrames(benchmark::State& state, bool bombing) {
         return;
     }
     eng.tick(kFrame);
-    WallGenerator::instance()->wallIsEnable = false;  // nobody steers; the dog runs through
+    WallGenerator::instance()->wallIsEnabled = false;  // nobody steers; the dog runs through
     GameManager::instance()->startGame();
     for (int i = 0; i < kWarmupFrames; ++i) eng.tick(kFrame);
 
@@ -81,7 +81,7 @@ void runFrames(benchmark::State& state, bool bombing) {
     FrameCounts counts;
     long long liveFrames = 0;
     for (auto _ : state) {
-        if (bombing && !cats->catsMode) cats->CreateCats();
+        if (bombing && !cats->catsMode) cats->createCats();
         // The cats only fire at a clear road; keep the obstacle queue out of their way.
         if (bombing) WallGenerator::instance()->createWalls = false;
         counts.measure(eng.scene(), [&] { eng.tick(kFrame); });
@@ -116,12 +116,12 @@ void BM_RunWorldOnlyCatsBombing(benchmark::State& state) {
     eng.tick(kFrame);
     CatsManager* cats = CatsManager::instance.get();
     RoadGenerator* road = RoadGenerator::instance();
-    cats->ResetCats();
+    cats->resetCats();
     road->resetLevel();
     WallGenerator::instance()->resetLevel();
-    road->StartLevel();
+    road->startLevel();
     auto bomb = [&] {
-        if (!cats->catsMode) cats->CreateCats();
+        if (!cats->catsMode) cats->createCats();
         WallGenerator::instance()->createWalls = false;
         eng.tick(kFrame);
     };
@@ -145,7 +145,7 @@ void BM_LongRunTenMinutes(benchmark::State& state) {
         return;
     }
     eng.tick(kFrame);
-    WallGenerator::instance()->wallIsEnable = false;
+    WallGenerator::instance()->wallIsEnabled = false;
     GameManager::instance()->startGame();
     for (int i = 0; i < kWarmupFrames; ++i) eng.tick(kFrame);
     FrameCounts counts;

@@ -82,7 +82,7 @@ Dog dogOf(const std::string& nameId) {
 int poolCopies() {
     int n = 0;
     for (const PoolManager::PoolPart& p : PoolManager::pools())
-        if (p.ferula) n += static_cast<int>(p.ferula->objects().size());
+        if (p.pool) n += static_cast<int>(p.pool->objects().size());
     return n;
 }
 

@@ -18,7 +18,7 @@
 #include "run/CatsManager.h"
 #include "run/CoinController.h"
 #include "run/FallCarController.h"
-#include "run/FireExplossionController.h"
+#include "run/FireExplosionController.h"
 #include "run/HideByDistance.h"
 #include "run/HitboxDestroyer.h"
 #include "run/PoolObject.h"
@@ -547,7 +547,7 @@ void RunContent::makeTemplates() {
     m_fire = &addTemplate("FireExplosion", [this](Scene& s) {
         GameObject* o = s.createObject("FireExplosion");
         o->setTag("FireExplosion");
-        o->addComponent<FireExplossionController>();
+        o->addComponent<FireExplosionController>();
         o->addComponent<HitboxDestroyer>();
         auto* box = o->addComponent<BoxCollider>();
         box->size = Vec3(7, 4, 6);
@@ -579,7 +579,7 @@ void RunContent::makeTemplates() {
         b->length = m_bombShape.length;
         auto* w = o->addComponent<WallController>();
         w->type = WallController::Type::Bomb;
-        w->ExplossionPrefab = m_explosion;
+        w->explosionPrefab = m_explosion;
         // The contact sphere is the shell itself (tuning.json "bomb", at flying size).
         auto* col = o->addComponent<SphereCollider>();
         col->radius = m_bombShape.radius * kBuilt;
@@ -1037,18 +1037,18 @@ void RunContent::buildWorld(Scene& scene) {
     road->maxSpeed = m_maxSpeed;
     road->startRoadPrefab = findTemplate(m_start.name);
     for (const Segment& s : m_segments)
-        road->RoadPrefabs.push_back(RoadGenerator::Road{findTemplate(s.name), {}, s.lengthCoef});
+        road->roadPrefabs.push_back(RoadGenerator::Road{findTemplate(s.name), {}, s.lengthCoef});
     for (const Segment& s : m_sights)
         road->sights.push_back(RoadGenerator::Sight{
             RoadGenerator::Road{findTemplate(s.name), {}, s.lengthCoef}, s.distance, false});
-    road->FlyCarPrefab = m_flyCar;
-    road->ShieldIconPrefab = m_shieldIcon;
+    road->flyCarPrefab = m_flyCar;
+    road->shieldIconPrefab = m_shieldIcon;
     road->mainRoad = mainRoad;
 
     GameObject* wallObj = scene.createObject("WallGenerator");
     auto* walls = wallObj->addComponent<WallGenerator>();
     for (const ObstacleSet& s : m_startSets) walls->startWalls.push_back(findTemplate(s.name));
-    for (const ObstacleSet& s : m_sets) walls->WallPrefabs.push_back(findTemplate(s.name));
+    for (const ObstacleSet& s : m_sets) walls->wallPrefabs.push_back(findTemplate(s.name));
     walls->fallCarObj = buildFallCar(scene);
 
     GameObject* catsObj = scene.createObject("Cats");

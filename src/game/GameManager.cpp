@@ -220,7 +220,7 @@ void GameManager::openQuitWindow() {
 // --- runs --------------------------------------------------------------------------------
 
 void GameManager::resetWorld() {
-    if (CatsManager::instance) CatsManager::instance->ResetCats();
+    if (CatsManager::instance) CatsManager::instance->resetCats();
     if (RoadGenerator* road = RoadGenerator::instance()) road->resetLevel();
     if (WallGenerator* walls = WallGenerator::instance()) walls->resetLevel();
 }
@@ -258,7 +258,7 @@ void GameManager::startGame() {
     }));
     startRoutine(execAfterTime(0.5f, [this, run] {
         if (run != m_stateSerial) return;
-        if (RoadGenerator* road = RoadGenerator::instance()) road->StartLevel();
+        if (RoadGenerator* road = RoadGenerator::instance()) road->startLevel();
     }));
 
     if (ScoreManager::instance) ScoreManager::instance->setCurCoins(0);

@@ -29,7 +29,7 @@ void BombController::flightX(float x, Position direction, float& middleX, float&
     landingX = x + land * k;
 }
 
-void BombController::Shoot(Position direction) {
+void BombController::shoot(Position direction) {
     const Vec3 p = transform().position();
     float mx = 0, lx = 0;
     flightX(p.x, direction, mx, lx);

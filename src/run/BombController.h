@@ -24,7 +24,7 @@ public:
     // data; none is fine).
     Weak<GameObject> landingMarker;
 
-    void Shoot(Position direction);
+    void shoot(Position direction);
 
     // The middle and landing x of a throw from x in a direction (no side effects).
     static void flightX(float x, Position direction, float& middleX, float& landingX);

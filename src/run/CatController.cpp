@@ -21,9 +21,9 @@ const Vec3 kMuzzleOffset(0, 3, 1);
 constexpr float kBombScale = 0.7f;
 }  // namespace
 
-void CatController::SetDesiredPos(const Vec3& pos, float speed) {
+void CatController::setDesiredPos(const Vec3& pos, float speed) {
     desiredPosition = pos;
-    Speed = speed;
+    moveSpeed = speed;
 }
 
 void CatController::update() {
@@ -31,7 +31,7 @@ void CatController::update() {
     const Vec3 p = t.position();
     if (!sameVec(p, desiredPosition)) {
         callbackIsDone = false;
-        t.setPosition(moveTowards(p, desiredPosition, Speed * engine().time().deltaTime()));
+        t.setPosition(moveTowards(p, desiredPosition, moveSpeed * engine().time().deltaTime()));
     } else if (!callbackIsDone) {
         callbackIsDone = true;
         // A copy: the callback may hand the cat a new one (or switch the cat off).
@@ -43,7 +43,7 @@ void CatController::update() {
 Routine CatController::shootLater(CatController* self) {
     co_await WaitGameSeconds{kShotInterval};
     self->m_nextShot = {};
-    self->Shoot();
+    self->shoot();
 }
 
 void CatController::scheduleShot() {
@@ -51,7 +51,7 @@ void CatController::scheduleShot() {
     m_nextShot = startRoutine(shootLater(this));
 }
 
-void CatController::Shoot() {
+void CatController::shoot() {
     WallGenerator* wg = WallGenerator::instance();
     RoadGenerator* road = RoadGenerator::instance();
     const bool clear = !wg || wg->walls.size() <= 1;
@@ -85,11 +85,11 @@ void CatController::Shoot() {
         list.emplace_back(bomb);
     }
     bomb->transform().setLocalScale(Vec3(kBombScale));
-    const BombController::Position lane = cats ? cats->getRandPos() : BombController::Position::Center;
-    if (auto* b = bomb->getComponent<BombController>()) b->Shoot(lane);
+    const BombController::Position lane = cats ? cats->getRandomPos() : BombController::Position::Center;
+    if (auto* b = bomb->getComponent<BombController>()) b->shoot(lane);
 }
 
-void CatController::StopShoot() {
+void CatController::stopShoot() {
     stopRoutine(m_nextShot);
     m_nextShot = {};
 }

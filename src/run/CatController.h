@@ -20,7 +20,7 @@ public:
     static constexpr float kShotInterval = 1;  // game time
 
     Vec3 desiredPosition{0};
-    float Speed = 50.0f / 7.0f;
+    float moveSpeed = 50.0f / 7.0f;
     Animator* gunAnimator = nullptr;
     const ObjectTemplate* smokePuff = nullptr;
     GameObject* gun = nullptr;
@@ -28,9 +28,9 @@ public:
     bool callbackIsDone = false;
     Callback callback;
 
-    void SetDesiredPos(const Vec3& pos, float speed);
-    void Shoot();
-    void StopShoot();
+    void setDesiredPos(const Vec3& pos, float speed);
+    void shoot();
+    void stopShoot();
 
     bool shotPending() const { return static_cast<bool>(m_nextShot); }
 

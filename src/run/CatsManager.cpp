@@ -32,7 +32,7 @@ void CatsManager::onDestroy() {
     if (instance.get() == this) instance.reset();
 }
 
-void CatsManager::CreateCats() {
+void CatsManager::createCats() {
     catsMode = true;
     struct Side {
         GameObject* cat;
@@ -44,8 +44,8 @@ void CatsManager::CreateCats() {
         s.cat->setActive(true);
         s.cat->transform().setPosition(Vec3(s.x, 0, 0));
         if (auto* c = s.cat->getComponent<CatController>()) {
-            c->SetDesiredPos(s.cat->transform().position() + Vec3(0, 0, kWalkIn), kWalkSpeed);
-            c->callback = [c] { c->Shoot(); };
+            c->setDesiredPos(s.cat->transform().position() + Vec3(0, 0, kWalkIn), kWalkSpeed);
+            c->callback = [c] { c->shoot(); };
         }
     }
     setCreateWalls(false);
@@ -66,8 +66,8 @@ void CatsManager::endVisit() {
         if (!cat) continue;
         auto* c = cat->getComponent<CatController>();
         if (!c) continue;
-        c->StopShoot();
-        c->SetDesiredPos(cat->transform().position() + Vec3(0, 0, kWalkOut), kWalkSpeed);
+        c->stopShoot();
+        c->setDesiredPos(cat->transform().position() + Vec3(0, 0, kWalkOut), kWalkSpeed);
         if (i == 0) {
             c->callback = [this] {
                 catsMode = false;
@@ -82,14 +82,14 @@ void CatsManager::endVisit() {
     setCreateWalls(true);
 }
 
-void CatsManager::RunAway() {
+void CatsManager::runAway() {
     if (!catsMode) return;
     GameObject* cats[2] = {rightCat, leftCat};
     for (GameObject* cat : cats) {
         if (!cat) continue;
         auto* c = cat->getComponent<CatController>();
         if (!c) continue;
-        c->SetDesiredPos(cat->transform().position() + Vec3(0, 0, kFleeDistance), kFleeSpeed);
+        c->setDesiredPos(cat->transform().position() + Vec3(0, 0, kFleeDistance), kFleeSpeed);
         c->callback = [this, cat] {
             catsMode = false;
             cat->setActive(false);
@@ -98,7 +98,7 @@ void CatsManager::RunAway() {
     setCreateWalls(true);
 }
 
-void CatsManager::ResetCats() {
+void CatsManager::resetCats() {
     for (auto& b : bombs)
         if (GameObject* o = b.get()) scene().destroy(o);
     bombs.clear();
@@ -110,18 +110,18 @@ void CatsManager::ResetCats() {
     m_endVisit = {};
 }
 
-BombController::Position CatsManager::getRandPos() {
-    if (randPositions.empty())
-        randPositions = {BombController::Position::Left, BombController::Position::Center,
-                         BombController::Position::Right};
-    const int i = engine().random().range(0, static_cast<int>(randPositions.size()));
-    const BombController::Position p = randPositions[static_cast<std::size_t>(i)];
-    randPositions.erase(randPositions.begin() + i);
-    if (randPositions.size() == 1) {
-        randPositions.clear();
-        randPositions.push_back(BombController::Position::Left);
-        randPositions.push_back(BombController::Position::Center);
-        randPositions.push_back(BombController::Position::Right);
+BombController::Position CatsManager::getRandomPos() {
+    if (randomPositions.empty())
+        randomPositions = {BombController::Position::Left, BombController::Position::Center,
+                           BombController::Position::Right};
+    const int i = engine().random().range(0, static_cast<int>(randomPositions.size()));
+    const BombController::Position p = randomPositions[static_cast<std::size_t>(i)];
+    randomPositions.erase(randomPositions.begin() + i);
+    if (randomPositions.size() == 1) {
+        randomPositions.clear();
+        randomPositions.push_back(BombController::Position::Left);
+        randomPositions.push_back(BombController::Position::Center);
+        randomPositions.push_back(BombController::Position::Right);
     }
     return p;
 }

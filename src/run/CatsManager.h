@@ -30,13 +30,13 @@ public:
     GameObject* leftCat = nullptr;
     GameObject* rightCat = nullptr;
     std::vector<Weak<GameObject>> bombs;  // every bomb thrown since the last reset
-    std::vector<BombController::Position> randPositions{
+    std::vector<BombController::Position> randomPositions{
         BombController::Position::Left, BombController::Position::Center, BombController::Position::Right};
 
-    void CreateCats();
-    void ResetCats();
-    void RunAway();
-    BombController::Position getRandPos();
+    void createCats();
+    void resetCats();
+    void runAway();
+    BombController::Position getRandomPos();
 
     bool visitPending() const { return static_cast<bool>(m_endVisit); }
 

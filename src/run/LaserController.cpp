@@ -30,7 +30,7 @@ void LaserController::onContactEnter(Collider& other) {
         if (wall)
             wc->destroyWall();
         else
-            wc->BombBoom();
+            wc->bombBoom();
     }
     scene().destroy(&gameObject());
 }

@@ -9,15 +9,15 @@
 
 namespace lh {
 
-void ObjectPooling::Initialize(int count, const ObjectTemplate& sample, Transform* objects_parent) {
+void ObjectPooling::initialize(int count, const ObjectTemplate& sample, Transform* objects_parent) {
     m_objects.clear();
     m_objects.reserve(static_cast<std::size_t>(count > 0 ? count : 1) * 2);
     m_objectsParent = objects_parent ? &objects_parent->gameObject() : nullptr;
     m_sample = &sample;
-    for (int i = 0; i < count; ++i) AddObject(sample, objects_parent);
+    for (int i = 0; i < count; ++i) addObject(sample, objects_parent);
 }
 
-PoolObject* ObjectPooling::GetObject() {
+PoolObject* ObjectPooling::getObject() {
     const ObjectTemplate* growFrom = m_sample;
     for (auto& w : m_objects) {
         PoolObject* p = w.get();
@@ -28,10 +28,10 @@ PoolObject* ObjectPooling::GetObject() {
     // Growth copies the template of the first copy, not the first copy's current state.
     if (!growFrom) return nullptr;
     GameObject* parent = m_objectsParent.get();
-    return AddObject(*growFrom, parent ? &parent->transform() : nullptr);
+    return addObject(*growFrom, parent ? &parent->transform() : nullptr);
 }
 
-PoolObject* ObjectPooling::AddObject(const ObjectTemplate& sample, Transform* objects_parent) {
+PoolObject* ObjectPooling::addObject(const ObjectTemplate& sample, Transform* objects_parent) {
     Scene& scene = Engine::current().scene();
     // The copy wakes once as it is made (its components set themselves up now, not in the
     // middle of a run) and is then switched off until it is handed out.

@@ -17,15 +17,15 @@ class Transform;
 class ObjectPooling {
 public:
     // Empties the list, remembers the parent and makes `count` copies of `sample`.
-    void Initialize(int count, const ObjectTemplate& sample, Transform* objects_parent);
+    void initialize(int count, const ObjectTemplate& sample, Transform* objects_parent);
 
     // The first free copy; a new one when all are busy. Null only if no copy can be made
     // (the template builds nothing that carries a PoolObject).
-    PoolObject* GetObject();
+    PoolObject* getObject();
 
     // Makes one inactive copy of `sample` under `objects_parent`, named like the sample, with
     // its animation controller in playback mode.
-    PoolObject* AddObject(const ObjectTemplate& sample, Transform* objects_parent);
+    PoolObject* addObject(const ObjectTemplate& sample, Transform* objects_parent);
 
     const std::vector<Weak<PoolObject>>& objects() const { return m_objects; }
 

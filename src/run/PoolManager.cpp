@@ -9,25 +9,25 @@
 
 namespace lh {
 
-void PoolManager::Initialize(std::vector<PoolPart> newPools) {
+void PoolManager::initialize(std::vector<PoolPart> newPools) {
     s_pools = std::move(newPools);
     s_initialized = true;
     GameObject* parent = Engine::current().scene().createObject("Pool");
     s_objectsParent = parent;
     for (PoolPart& part : s_pools) {
         if (!part.prefab) continue;
-        part.ferula = std::make_shared<ObjectPooling>();
-        part.ferula->Initialize(part.count, *part.prefab, &parent->transform());
+        part.pool = std::make_shared<ObjectPooling>();
+        part.pool->initialize(part.count, *part.prefab, &parent->transform());
     }
 }
 
-GameObject* PoolManager::GetObject(std::string_view name, const Vec3& position, const Quat& rotation) {
+GameObject* PoolManager::getObject(std::string_view name, const Vec3& position, const Quat& rotation) {
     if (!s_initialized) return nullptr;
     for (PoolPart& part : s_pools) {
         if (part.name != name) continue;
         // Only the first part of a name is ever used, even when it has no pool.
-        if (!part.ferula) return nullptr;
-        PoolObject* po = part.ferula->GetObject();
+        if (!part.pool) return nullptr;
+        PoolObject* po = part.pool->getObject();
         if (!po) return nullptr;
         GameObject& obj = po->gameObject();
         obj.transform().setPosition(position);

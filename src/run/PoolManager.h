@@ -24,15 +24,15 @@ public:
         std::string name;                        // always the template's name
         const ObjectTemplate* prefab = nullptr;  // none: this part gets no pool
         int count = 1;                           // copies made at set-up; at least 1
-        std::shared_ptr<ObjectPooling> ferula;   // made at set-up
+        std::shared_ptr<ObjectPooling> pool;     // made at set-up
     };
 
     // Stores the parts, makes the "Pool" object and fills a pool for every part with a template.
-    static void Initialize(std::vector<PoolPart> newPools);
+    static void initialize(std::vector<PoolPart> newPools);
 
     // A copy from the first part called `name`, placed (position, then rotation) and activated;
     // null before set-up or when no part has that name.
-    static GameObject* GetObject(std::string_view name, const Vec3& position, const Quat& rotation);
+    static GameObject* getObject(std::string_view name, const Vec3& position, const Quat& rotation);
 
     static const std::vector<PoolPart>& pools() { return s_pools; }
     static GameObject* objectsParent() { return s_objectsParent.get(); }

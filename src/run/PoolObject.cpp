@@ -4,7 +4,7 @@
 
 namespace lh {
 
-void PoolObject::ReturnToPool() {
+void PoolObject::returnToPool() {
     gameObject().setActive(false);
 }
 

@@ -10,7 +10,7 @@ namespace lh {
 class PoolObject : public Component {
 public:
     // Hands the copy back: it only becomes inactive and keeps its parent and position.
-    void ReturnToPool();
+    void returnToPool();
 
 protected:
     void onEnable() override;

@@ -3,7 +3,7 @@
 namespace lh {
 
 void PoolSetup::awake() {
-    PoolManager::Initialize(pools);
+    PoolManager::initialize(pools);
 }
 
 }  // namespace lh

@@ -25,7 +25,7 @@ const Quat kSegmentRotation = yawDeg(180);
 void giveBack(GameObject* obj) {
     if (!obj) return;
     if (auto* po = obj->getComponent<PoolObject>())
-        po->ReturnToPool();
+        po->returnToPool();
     else
         obj->scene().destroy(obj);
 }
@@ -52,7 +52,7 @@ void RoadGenerator::start() {
     speed = 0;
 }
 
-void RoadGenerator::StartLevel() {
+void RoadGenerator::startLevel() {
     speed = kRunSpeed;
 }
 
@@ -117,10 +117,10 @@ void RoadGenerator::update() {
             shieldIconObject.reset();
         }
     }
-    if (GameObject* car = flycar.get()) {
+    if (GameObject* car = flyCar.get()) {
         if (moveAlong(car, dz)) {
             scene().destroy(car);
-            flycar.reset();
+            flyCar.reset();
         }
     }
 
@@ -141,7 +141,7 @@ void RoadGenerator::recycleFront() {
 
     giveBack(frontObj);
     roads.erase(roads.begin());
-    if (roads.empty() || RoadPrefabs.empty()) return;  // nothing to attach to, or nothing to attach
+    if (roads.empty() || roadPrefabs.empty()) return;  // nothing to attach to, or nothing to attach
 
     const Road* next = nullptr;
     if (sightIndex < static_cast<int>(sights.size()) &&
@@ -158,16 +158,16 @@ void RoadGenerator::recycleFront() {
 
     if (!next) {
         Random& rnd = engine().random();
-        const int d = rnd.range(0, static_cast<int>(RoadPrefabs.size()));
-        if (d == 1 && flycar) {
-            next = &RoadPrefabs[0];
+        const int d = rnd.range(0, static_cast<int>(roadPrefabs.size()));
+        if (d == 1 && flyCar) {
+            next = &roadPrefabs[0];
         } else if (!movementTutorialComplete()) {
-            next = &RoadPrefabs[0];
+            next = &roadPrefabs[0];
         } else if (d == 1) {
-            if (FlyCarPrefab) flycar = scene().instantiate(*FlyCarPrefab, position, kSegmentRotation);
-            next = &RoadPrefabs[1];
+            if (flyCarPrefab) flyCar = scene().instantiate(*flyCarPrefab, position, kSegmentRotation);
+            next = &roadPrefabs[1];
         } else {
-            next = &RoadPrefabs[static_cast<std::size_t>(d)];
+            next = &roadPrefabs[static_cast<std::size_t>(d)];
         }
     }
     if (!next->prefab) return;
@@ -176,16 +176,16 @@ void RoadGenerator::recycleFront() {
     roads.push_back(Road{next->prefab, obj, next->lengthCoef});
 
     Random& rnd = engine().random();
-    if (rnd.range(0, 12) == 1 && !shieldIconObject && ShieldIconPrefab) {
+    if (rnd.range(0, 12) == 1 && !shieldIconObject && shieldIconPrefab) {
         const int lane = rnd.range(0, 3);
         const Vec3 at = obj->transform().position() +
                         Vec3(kLaneX[lane], 2, static_cast<float>(next->lengthCoef) * kSegmentLength);
-        shieldIconObject = scene().instantiate(*ShieldIconPrefab, at, kSegmentRotation);
+        shieldIconObject = scene().instantiate(*shieldIconPrefab, at, kSegmentRotation);
     }
 }
 
 GameObject* RoadGenerator::place(const ObjectTemplate& t, const Vec3& position, bool logWhenEmpty) {
-    GameObject* obj = PoolManager::GetObject(t.name(), position, kSegmentRotation);
+    GameObject* obj = PoolManager::getObject(t.name(), position, kSegmentRotation);
     if (!obj) {
         if (logWhenEmpty) engine().log().write("Instantiate");
         obj = scene().instantiate(t, position, kSegmentRotation);
@@ -201,12 +201,12 @@ void RoadGenerator::resetLevel() {
     for (Road& r : roads) giveBack(r.obj.get());
     roads.clear();
 
-    if (GameObject* car = flycar.get()) scene().destroy(car);
-    flycar.reset();
+    if (GameObject* car = flyCar.get()) scene().destroy(car);
+    flyCar.reset();
 
     for (int i = 0; i < 5; ++i) {
         const ObjectTemplate* t =
-            i < 2 ? startRoadPrefab : (RoadPrefabs.empty() ? nullptr : RoadPrefabs[0].prefab);
+            i < 2 ? startRoadPrefab : (roadPrefabs.empty() ? nullptr : roadPrefabs[0].prefab);
         if (!t) continue;
         // The reset relies on the pools; a missing pool is caught by the content checks, and a
         // fresh copy here keeps the road whole rather than leaving a hole.

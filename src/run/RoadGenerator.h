@@ -19,7 +19,7 @@ class ObjectTemplate;
 class RoadGenerator : public Singletone<RoadGenerator> {
 public:
     struct Road {
-        // A template (in RoadPrefabs, startRoadPrefab and sights) or a placed segment (in roads).
+        // A template (in roadPrefabs, startRoadPrefab and sights) or a placed segment (in roads).
         const ObjectTemplate* prefab = nullptr;
         Weak<GameObject> obj;
         int lengthCoef = 1;  // in segment lengths of kSegmentLength
@@ -40,23 +40,23 @@ public:
     float speed = 0.9f;  // world units per second; 0 = the world stands still
     const ObjectTemplate* startRoadPrefab = nullptr;
     std::vector<Road> roads;        // live, nearest first
-    std::vector<Road> RoadPrefabs;  // entry 0 plain, entry 1 comes with the flying car
-    const ObjectTemplate* FlyCarPrefab = nullptr;
-    Weak<GameObject> flycar;
+    std::vector<Road> roadPrefabs;  // entry 0 plain, entry 1 comes with the flying car
+    const ObjectTemplate* flyCarPrefab = nullptr;
+    Weak<GameObject> flyCar;
     float steps = 0;
     float prevTime = 0;  // game time of the last ramp step; 0: the ramp clock has not started
     Weak<GameObject> mainRoad;
     float maxSpeed = 50;
     std::vector<Sight> sights;  // in the order they are to appear
     int sightIndex = 0;
-    const ObjectTemplate* ShieldIconPrefab = nullptr;
+    const ObjectTemplate* shieldIconPrefab = nullptr;
     Weak<GameObject> shieldIconObject;
 
     // The last coefficient handed to the dog's run animations (1 at rest, about 1.7 at the top).
     float animationSpeed = 1;
 
     void resetLevel();
-    void StartLevel();
+    void startLevel();
 
     // 1 + 0.7 of the way from startSpeed to the ceiling; 1 while the road stands.
     float animationCoefficient() const;

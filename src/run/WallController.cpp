@@ -68,7 +68,7 @@ void WallController::hitDog(DogController& dog) {
     SwipeController* swipe = SwipeController::instance();
     const bool live = swipe && swipe->enabled();
     WallGenerator* walls = WallGenerator::instance();
-    if (!live || !walls || !walls->wallIsEnable) return;
+    if (!live || !walls || !walls->wallIsEnabled) return;
 
     switch (type) {
         case Type::Wall:
@@ -92,7 +92,7 @@ void WallController::hitDog(DogController& dog) {
         case Type::Bomb:
             isTriggered = true;
             crashSequence(dog);
-            BombBoom();
+            bombBoom();
             break;
     }
 }
@@ -116,7 +116,7 @@ void WallController::crashSequence(DogController& dog) {
     }
     CanvasManager* cm = CanvasManager::instance();
     if (cm && cm->pauseButton) cm->pauseButton->gameObject().setActive(false);
-    if (CatsManager::instance) CatsManager::instance->RunAway();
+    if (CatsManager::instance) CatsManager::instance->runAway();
 }
 
 void WallController::destroyWall() {
@@ -133,9 +133,9 @@ void WallController::destroyWall() {
     if (rockParticlesPrefab) sc.instantiate(*rockParticlesPrefab, at + Vec3(0, 1, 0), identityQuat());
 }
 
-void WallController::BombBoom() {
+void WallController::bombBoom() {
     GameObject& self = gameObject();
-    if (ExplossionPrefab) scene().instantiate(*ExplossionPrefab, self.transform().position(), identityQuat());
+    if (explosionPrefab) scene().instantiate(*explosionPrefab, self.transform().position(), identityQuat());
     scene().destroy(&self);
     if (AudioManager* audio = AudioManager::instance()) audio->boom();
 }

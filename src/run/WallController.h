@@ -32,10 +32,10 @@ public:
     Type type = Type::Wall;
     bool isTriggered = false;  // this obstacle has dealt with the dog
     std::shared_ptr<Material> neonMaterial;
-    const ObjectTemplate* ExplossionPrefab = nullptr;
+    const ObjectTemplate* explosionPrefab = nullptr;
 
     void destroyWall();
-    void BombBoom();
+    void bombBoom();
     void hideInHolo();
 
     void onContactEnter(Collider& other) override;

@@ -19,7 +19,7 @@ namespace {
 void giveBack(GameObject* obj) {
     if (!obj) return;
     if (auto* po = obj->getComponent<PoolObject>())
-        po->ReturnToPool();
+        po->returnToPool();
     else
         obj->scene().destroy(obj);
 }
@@ -37,7 +37,7 @@ void WallGenerator::resetChoice() {
 
 void WallGenerator::start() {
     // Room for every index, so that returning a set never allocates mid-run.
-    notUsedIndex.reserve(WallPrefabs.size() + 8);
+    notUsedIndex.reserve(wallPrefabs.size() + 8);
     walls.reserve(16);
     // A reset that ran before this start already holds the first stage; adding it twice would
     // let a set on the road be drawn again.
@@ -58,7 +58,7 @@ void WallGenerator::update() {
         plusPosition -= kSpacingStep;
         if (plusPosition <= kSpacingMin) {
             plusPosition = kSpacingMin;
-            for (int i = kFirstStageCount; i < static_cast<int>(WallPrefabs.size()); ++i)
+            for (int i = kFirstStageCount; i < static_cast<int>(wallPrefabs.size()); ++i)
                 notUsedIndex.push_back(i);
         }
     }
@@ -71,9 +71,9 @@ void WallGenerator::update() {
         GameObject* front = walls.front().get();
         if (!front || front->transform().position().z < RoadGenerator::kBehindZ) {
             if (front && front->getComponent<PoolObject>()) {
-                front->getComponent<PoolObject>()->ReturnToPool();
-                for (std::size_t i = 0; i < WallPrefabs.size(); ++i) {
-                    if (WallPrefabs[i] && WallPrefabs[i]->name() == front->name()) {
+                front->getComponent<PoolObject>()->returnToPool();
+                for (std::size_t i = 0; i < wallPrefabs.size(); ++i) {
+                    if (wallPrefabs[i] && wallPrefabs[i]->name() == front->name()) {
                         notUsedIndex.push_back(static_cast<int>(i));
                         break;
                     }
@@ -87,7 +87,7 @@ void WallGenerator::update() {
 
     CatsManager* cats = CatsManager::instance.get();
     const int score = ScoreManager::instance ? ScoreManager::instance->m_curScore : 0;
-    if (inCatWindow(score) && createWalls && cats && !cats->catsMode) cats->CreateCats();
+    if (inCatWindow(score) && createWalls && cats && !cats->catsMode) cats->createCats();
 
     if (walls.size() <= 4 && createWalls && !notUsedIndex.empty()) {
         Random& rnd = engine().random();
@@ -100,8 +100,8 @@ void WallGenerator::update() {
             if (GameObject* last = walls.back().get())
                 position = last->transform().position() + Vec3(0, 0, plusPosition);
         }
-        if (i >= 0 && i < static_cast<int>(WallPrefabs.size()) && WallPrefabs[static_cast<std::size_t>(i)]) {
-            if (GameObject* set = place(*WallPrefabs[static_cast<std::size_t>(i)], position))
+        if (i >= 0 && i < static_cast<int>(wallPrefabs.size()) && wallPrefabs[static_cast<std::size_t>(i)]) {
+            if (GameObject* set = place(*wallPrefabs[static_cast<std::size_t>(i)], position))
                 walls.emplace_back(set);
             else
                 notUsedIndex.push_back(i);  // not on the road, so it stays drawable
@@ -116,7 +116,7 @@ void WallGenerator::update() {
 }
 
 GameObject* WallGenerator::place(const ObjectTemplate& t, const Vec3& position) {
-    GameObject* obj = PoolManager::GetObject(t.name(), position, identityQuat());
+    GameObject* obj = PoolManager::getObject(t.name(), position, identityQuat());
     // Every set is pooled (checked when the content loads); without a pool there is no set.
     if (!obj) return nullptr;
     obj->transform().setParent(&transform(), true);

@@ -28,13 +28,13 @@ public:
 
     float speed = 0.9f;                              // copied from the road every frame
     std::vector<Weak<GameObject>> walls;             // live sets, nearest first
-    std::vector<const ObjectTemplate*> WallPrefabs;  // 0-5 first stage, 6 and above unlocked later
+    std::vector<const ObjectTemplate*> wallPrefabs;  // 0-5 first stage, 6 and above unlocked later
     std::vector<const ObjectTemplate*> startWalls;   // entry 6 is the shooting lesson
     float plusPosition = kSpacingStart;
-    std::vector<int> notUsedIndex;  // indices of WallPrefabs that may be drawn next
+    std::vector<int> notUsedIndex;  // indices of wallPrefabs that may be drawn next
     Weak<GameObject> fallCarObj;
     float prevTime = 0;  // game time of the last spacing step; 0: the clock has not started
-    bool wallIsEnable = true;
+    bool wallIsEnabled = true;
     bool createWalls = false;
 
     void resetLevel();

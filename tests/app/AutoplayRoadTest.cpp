@@ -122,7 +122,7 @@ protected:
     // Lays a copy of the set `name` on the road with its origin `z` ahead.
     GameObject* lay(const std::string& name, float z) {
         WallGenerator* wg = WallGenerator::instance();
-        GameObject* set = PoolManager::GetObject(name, Vec3(0, 0, z), identityQuat());
+        GameObject* set = PoolManager::getObject(name, Vec3(0, 0, z), identityQuat());
         if (!set) return nullptr;
         set->transform().setParent(&wg->transform(), true);
         wg->walls.emplace_back(set);
@@ -174,7 +174,7 @@ TEST_F(AutoplayRoad, TheExpertGetsThroughTheCatsBombsAtEverySpeed) {
         freshRun();
         runStart = engine().time().time();
         ready(speed, 1);
-        CatsManager::instance->CreateCats();
+        CatsManager::instance->createCats();
         // The whole visit: the walk in, the bombing while the road is clear, the walk away.
         std::size_t thrown = 0;
         for (int i = 0; i < 60 * 16 && !crashed(); ++i) {

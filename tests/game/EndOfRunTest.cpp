@@ -103,7 +103,7 @@ protected:
             wc->wallDestroyPrefab = m->wallDestroyPrefab;
             wc->rockParticlesPrefab = m->rockParticlesPrefab;
             wc->neonMaterial = m->neonMaterial;
-            wc->ExplossionPrefab = m->ExplossionPrefab;
+            wc->explosionPrefab = m->explosionPrefab;
         } else {
             // Bombs are thrown by the cats: a bomb lying in the lane stands in for one.
             EXPECT_EQ(type, Type::Bomb);

@@ -59,7 +59,7 @@ protected:
             if (GameObject* o = w.get()) o->setActive(false);
         wg->walls.clear();
         RoadGenerator* road = RoadGenerator::instance();
-        road->ShieldIconPrefab = nullptr;
+        road->shieldIconPrefab = nullptr;
         if (GameObject* icon = road->shieldIconObject.get()) icon->setActive(false);
     }
 

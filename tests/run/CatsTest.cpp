@@ -27,10 +27,10 @@ protected:
         build(pools, [&](Scene& s) {
             road = s.createObject("Road")->addComponent<RoadGenerator>();
             road->startRoadPrefab = find("RoadStart");
-            road->RoadPrefabs = {{find("RoadPlain"), {}, 1}, {find("RoadFly"), {}, 1}};
+            road->roadPrefabs = {{find("RoadPlain"), {}, 1}, {find("RoadFly"), {}, 1}};
             wg = s.createObject("Walls")->addComponent<WallGenerator>();
             for (int i = 0; i < 7; ++i) wg->startWalls.push_back(find("S" + std::to_string(i)));
-            for (int i = 0; i < 6; ++i) wg->WallPrefabs.push_back(find("R" + std::to_string(i)));
+            for (int i = 0; i < 6; ++i) wg->wallPrefabs.push_back(find("R" + std::to_string(i)));
             cats = s.createObject("Cats")->addComponent<CatsManager>();
             for (const char* name : {"LeftCat", "RightCat"}) {
                 GameObject* cat = s.createObject(name, nullptr, false);
@@ -42,7 +42,7 @@ protected:
             }
         });
         step();
-        cats->ResetCats();
+        cats->resetCats();
         road->resetLevel();
         wg->resetLevel();
     }
@@ -57,8 +57,8 @@ protected:
 TEST_F(CatsTest, BombLanesComeInPairsOfTwoDifferentLanes) {
     int firstOfPair[3] = {0, 0, 0};
     for (int pair = 0; pair < 60; ++pair) {
-        const auto a = cats->getRandPos();
-        const auto b = cats->getRandPos();
+        const auto a = cats->getRandomPos();
+        const auto b = cats->getRandomPos();
         EXPECT_NE(a, b);
         ++firstOfPair[static_cast<int>(a)];
     }
@@ -83,9 +83,9 @@ TEST_F(CatsTest, ThrowsLandOnTheLanesFromEitherSide) {
 }
 
 TEST_F(CatsTest, CatsFireOnlyOnceAtMostOneSetIsLeftAndPairsNeverShareALane) {
-    road->StartLevel();
+    road->startLevel();
     step();
-    cats->CreateCats();
+    cats->createCats();
     EXPECT_TRUE(cats->catsMode);
     EXPECT_FALSE(wg->createWalls);
     EXPECT_TRUE(cats->leftCat->activeSelf());
@@ -113,9 +113,9 @@ TEST_F(CatsTest, CatsFireOnlyOnceAtMostOneSetIsLeftAndPairsNeverShareALane) {
 }
 
 TEST_F(CatsTest, VisitEndsFifteenGameSecondsAfterTheCallAndSlowMotionStretchesIt) {
-    road->StartLevel();
+    road->startLevel();
     eng->time().setTimeScale(0.5f);
-    cats->CreateCats();
+    cats->createCats();
     stepSeconds(29.8f);  // 14.9 s of game time
     EXPECT_FALSE(wg->createWalls);
     stepSeconds(0.4f);
@@ -129,17 +129,17 @@ TEST_F(CatsTest, VisitEndsFifteenGameSecondsAfterTheCallAndSlowMotionStretchesIt
 }
 
 TEST_F(CatsTest, CrashSendsPresentCatsRunningAndLeavesAbsentOnesAlone) {
-    road->StartLevel();
-    cats->RunAway();  // nobody there
+    road->startLevel();
+    cats->runAway();  // nobody there
     EXPECT_FALSE(cats->leftCat->activeSelf());
     EXPECT_FALSE(wg->createWalls && cats->catsMode);
 
-    cats->CreateCats();
+    cats->createCats();
     stepSeconds(2);
     road->speed = 0;
-    cats->RunAway();
+    cats->runAway();
     EXPECT_TRUE(wg->createWalls);
-    EXPECT_FLOAT_EQ(cat(cats->leftCat).Speed, 40);
+    EXPECT_FLOAT_EQ(cat(cats->leftCat).moveSpeed, 40);
     stepSeconds(15);  // 550 units at 40 a second
     EXPECT_FALSE(cats->catsMode);
     EXPECT_FALSE(cats->leftCat->activeSelf());
@@ -151,16 +151,16 @@ TEST_F(CatsTest, CrashSendsPresentCatsRunningAndLeavesAbsentOnesAlone) {
 TEST_F(CatsTest, BombLandingAfterTheCrashStaysAndOneLeftBehindIsRemoved) {
     for (auto& w : wg->walls) w->setActive(false);
     wg->walls.clear();
-    road->StartLevel();
+    road->startLevel();
     cats->rightCat->setActive(true);
     cats->rightCat->transform().setPosition(Vec3(14, 0, 36));
     cat(cats->rightCat).desiredPosition = Vec3(14, 0, 36);
-    cat(cats->rightCat).Shoot();
+    cat(cats->rightCat).shoot();
     ASSERT_EQ(cats->bombs.size(), 1u);
     GameObject* bomb = cats->bombs[0].get();
     EXPECT_NEAR(bomb->transform().localScale().x, 0.7f, 1e-6);
     road->speed = 0;  // the crash, mid-flight
-    cat(cats->rightCat).StopShoot();
+    cat(cats->rightCat).stopShoot();
     stepSeconds(1.2f);
     ASSERT_TRUE(bomb->getComponent<BombController>()->isDown);
     const Vec3 landed = bomb->transform().position();
@@ -178,11 +178,11 @@ TEST_F(CatsTest, BombLandingAfterTheCrashStaysAndOneLeftBehindIsRemoved) {
 TEST_F(CatsTest, ResetRemovesBombsAndPutsEverythingAway) {
     for (auto& w : wg->walls) w->setActive(false);
     wg->walls.clear();
-    road->StartLevel();
-    cats->CreateCats();
+    road->startLevel();
+    cats->createCats();
     stepSeconds(7);
     EXPECT_GT(liveBombs(), 0);
-    cats->ResetCats();
+    cats->resetCats();
     step();
     EXPECT_EQ(liveBombs(), 0);
     EXPECT_TRUE(cats->bombs.empty());

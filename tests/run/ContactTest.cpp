@@ -19,7 +19,7 @@
 #include "progress/MainCanvasController.h"
 #include "progress/ScoreManager.h"
 #include "run/CoinController.h"
-#include "run/FireExplossionController.h"
+#include "run/FireExplosionController.h"
 #include "run/HitboxDestroyer.h"
 #include "run/LaserController.h"
 #include "run/RoadGenerator.h"
@@ -55,7 +55,7 @@ protected:
         for (auto& w : wg->walls)
             if (GameObject* o = w.get()) o->setActive(false);
         wg->walls.clear();
-        road().ShieldIconPrefab = nullptr;
+        road().shieldIconPrefab = nullptr;
         if (GameObject* icon = road().shieldIconObject.get()) icon->setActive(false);
         stepSeconds(1.1f);
         ASSERT_TRUE(live());
@@ -187,7 +187,7 @@ TEST_F(ContactTest, NoContactWithTheDogCountsOutsideALiveRun) {
 
 TEST_F(ContactTest, WithWallsSwitchedOffTheDogIsSafeButLasersStillBreakWalls) {
     startRun();
-    WallGenerator::instance()->wallIsEnable = false;
+    WallGenerator::instance()->wallIsEnabled = false;
     for (Type t : {Type::Wall, Type::CrossRoad, Type::Bomb}) {
         WallController* wc = obstacle(t, Vec3(0, 4, 60));
         wc->onContactEnter(dogVolume());
@@ -330,7 +330,7 @@ TEST_F(ContactTest, AHologramWallTurnsNeonThenGoesOutWithItsOwnLook) {
 TEST_F(ContactTest, FireTravelsWithTheRoad) {
     startRun();
     GameObject* fire = engine().scene().createObject("Fire");
-    fire->addComponent<FireExplossionController>();
+    fire->addComponent<FireExplosionController>();
     fire->transform().setPosition(Vec3(0, 0, 100));
     step();
     const float speed = road().speed;

@@ -3,7 +3,7 @@
 // volume switches off all but the spared tags; the fire rolls with the road.
 #include "RunFixture.h"
 #include "platform/Physics.h"
-#include "run/FireExplossionController.h"
+#include "run/FireExplosionController.h"
 #include "run/HitboxDestroyer.h"
 #include "run/LaserController.h"
 #include "run/WallController.h"
@@ -98,7 +98,7 @@ TEST_F(ObstacleContactsTest, FireRollsTowardsTheDogWithTheRoad) {
     road->speed = 50;
     GameObject* fire = scene().createObject("Fire");
     fire->transform().setPosition(Vec3(0, 2, 40));
-    fire->addComponent<FireExplossionController>();
+    fire->addComponent<FireExplosionController>();
     step();  // its first frame starts it
     stepSeconds(1);
     EXPECT_NEAR(fire->transform().position().z, -10, 1.0f);

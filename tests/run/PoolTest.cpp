@@ -17,49 +17,49 @@ TEST_F(PoolTest, SetUpFillsInactiveNamedCopiesUnderPool) {
     ASSERT_EQ(pool->children().size(), 5u);
     for (GameObject* c : pool->children()) EXPECT_FALSE(c->activeSelf());
     EXPECT_EQ(pool->children()[0]->name(), "Seg");
-    EXPECT_EQ(PoolManager::pools()[0].ferula->objects().size(), 3u);
+    EXPECT_EQ(PoolManager::pools()[0].pool->objects().size(), 3u);
 }
 
 TEST_F(PoolTest, PartWithoutTemplateGetsNoPoolAndUnknownNamesYieldNone) {
-    EXPECT_EQ(PoolManager::GetObject("Seg", Vec3(0), identityQuat()), nullptr);  // before set-up
+    EXPECT_EQ(PoolManager::getObject("Seg", Vec3(0), identityQuat()), nullptr);  // before set-up
     build({});
-    PoolManager::Initialize({{"NoTemplate", nullptr, 2, nullptr}});
-    EXPECT_EQ(PoolManager::pools()[0].ferula, nullptr);
-    EXPECT_EQ(PoolManager::GetObject("NoTemplate", Vec3(0), identityQuat()), nullptr);
-    EXPECT_EQ(PoolManager::GetObject("Nothing", Vec3(0), identityQuat()), nullptr);
+    PoolManager::initialize({{"NoTemplate", nullptr, 2, nullptr}});
+    EXPECT_EQ(PoolManager::pools()[0].pool, nullptr);
+    EXPECT_EQ(PoolManager::getObject("NoTemplate", Vec3(0), identityQuat()), nullptr);
+    EXPECT_EQ(PoolManager::getObject("Nothing", Vec3(0), identityQuat()), nullptr);
 }
 
 TEST_F(PoolTest, HandsOutFirstFreeCopyAndGrowsByOneWhenAllAreBusy) {
     build({{"Seg", 2}});
-    GameObject* a = PoolManager::GetObject("Seg", Vec3(1, 2, 3), yawDeg(180));
-    GameObject* b = PoolManager::GetObject("Seg", Vec3(0), identityQuat());
+    GameObject* a = PoolManager::getObject("Seg", Vec3(1, 2, 3), yawDeg(180));
+    GameObject* b = PoolManager::getObject("Seg", Vec3(0), identityQuat());
     ASSERT_TRUE(a && b);
     EXPECT_NE(a, b);
     EXPECT_TRUE(a->activeInHierarchy());
     EXPECT_NEAR(a->transform().position().z, 3, 1e-5);
-    GameObject* c = PoolManager::GetObject("Seg", Vec3(0), identityQuat());
+    GameObject* c = PoolManager::getObject("Seg", Vec3(0), identityQuat());
     ASSERT_NE(c, nullptr);
     EXPECT_NE(c, a);
     EXPECT_NE(c, b);
     EXPECT_EQ(c->name(), "Seg");
-    EXPECT_EQ(PoolManager::pools()[0].ferula->objects().size(), 3u);
+    EXPECT_EQ(PoolManager::pools()[0].pool->objects().size(), 3u);
 
     // Returned by deactivation (by any means): the first free copy comes back.
-    b->getComponent<PoolObject>()->ReturnToPool();
+    b->getComponent<PoolObject>()->returnToPool();
     a->setActive(false);
-    EXPECT_EQ(PoolManager::GetObject("Seg", Vec3(0), identityQuat()), a);
-    EXPECT_EQ(PoolManager::GetObject("Seg", Vec3(0), identityQuat()), b);
+    EXPECT_EQ(PoolManager::getObject("Seg", Vec3(0), identityQuat()), a);
+    EXPECT_EQ(PoolManager::getObject("Seg", Vec3(0), identityQuat()), b);
 }
 
 TEST_F(PoolTest, HandOutSwitchesDirectChildrenBackOnButNotDeeperOnes) {
     build({{"Seg", 1}});
-    GameObject* a = PoolManager::GetObject("Seg", Vec3(0), identityQuat());
+    GameObject* a = PoolManager::getObject("Seg", Vec3(0), identityQuat());
     GameObject* childA = a->findChild("childA");
     GameObject* grand = a->findDescendant("grandchild");
     childA->setActive(false);  // a collected coin
     grand->setActive(false);   // something deeper
-    a->getComponent<PoolObject>()->ReturnToPool();
-    EXPECT_EQ(PoolManager::GetObject("Seg", Vec3(0), identityQuat()), a);
+    a->getComponent<PoolObject>()->returnToPool();
+    EXPECT_EQ(PoolManager::getObject("Seg", Vec3(0), identityQuat()), a);
     EXPECT_TRUE(childA->activeSelf());
     EXPECT_FALSE(grand->activeSelf());
 }
@@ -68,14 +68,14 @@ TEST_F(PoolTest, FirstPartOfANameWinsAndGrowthCopiesTheTemplateNotTheCopy) {
     tmpl("Twin");
     const ObjectTemplate* other = tmpl("Twin");  // same name, a different template
     build({});
-    PoolManager::Initialize({{"Twin", templates[0].get(), 1, nullptr}, {"Twin", other, 1, nullptr}});
-    GameObject* a = PoolManager::GetObject("Twin", Vec3(0), identityQuat());
+    PoolManager::initialize({{"Twin", templates[0].get(), 1, nullptr}, {"Twin", other, 1, nullptr}});
+    GameObject* a = PoolManager::getObject("Twin", Vec3(0), identityQuat());
     a->findChild("childA")->setActive(false);
-    GameObject* b = PoolManager::GetObject("Twin", Vec3(0), identityQuat());
+    GameObject* b = PoolManager::getObject("Twin", Vec3(0), identityQuat());
     EXPECT_EQ(a->sourceTemplate(), templates[0].get());
     EXPECT_EQ(b->sourceTemplate(), templates[0].get());
     EXPECT_TRUE(b->findChild("childA")->activeSelf());
-    EXPECT_EQ(PoolManager::pools()[1].ferula->objects().size(), 1u);
+    EXPECT_EQ(PoolManager::pools()[1].pool->objects().size(), 1u);
 }
 
 TEST_F(PoolTest, PooledAnimatorIsInPlaybackModeAndCopiesWakeOnceWhenMade) {
@@ -94,7 +94,7 @@ TEST_F(PoolTest, PooledAnimatorIsInPlaybackModeAndCopiesWakeOnceWhenMade) {
     }));
     build({{"Anim", 2}});
     EXPECT_EQ(enables, 2);  // each copy set itself up as it was made
-    GameObject* a = PoolManager::GetObject("Anim", Vec3(0), identityQuat());
+    GameObject* a = PoolManager::getObject("Anim", Vec3(0), identityQuat());
     EXPECT_TRUE(a->getComponent<Animator>()->playbackMode());
     EXPECT_EQ(enables, 3);
 }

@@ -37,11 +37,11 @@ protected:
             road->speed = configured;
             road->maxSpeed = maxSpeed;
             road->startRoadPrefab = find("RoadStart");
-            for (const auto& p : prefabs) road->RoadPrefabs.push_back({find(p), {}, 1});
+            for (const auto& p : prefabs) road->roadPrefabs.push_back({find(p), {}, 1});
             for (const auto& sd : sights)
                 road->sights.push_back({{find(sd.name), {}, sd.coef}, sd.distance, false});
-            road->FlyCarPrefab = find("FlyCar");
-            road->ShieldIconPrefab = find("ShieldIcon");
+            road->flyCarPrefab = find("FlyCar");
+            road->shieldIconPrefab = find("ShieldIcon");
             road->mainRoad = mainRoad;
         });
         step();  // start(): the road stands
@@ -70,7 +70,7 @@ TEST_F(RoadGeneratorTest, ResetLaysTwoStartAndThreePlainSegmentsAndTheRoadStands
     }
     // A second reset hands the same copies back out: nothing new is made.
     road->resetLevel();
-    EXPECT_EQ(PoolManager::pools()[1].ferula->objects().size(), 3u);
+    EXPECT_EQ(PoolManager::pools()[1].pool->objects().size(), 3u);
     EXPECT_EQ(road->steps, 0);
     EXPECT_TRUE(mainRoad->activeSelf());
 }
@@ -90,7 +90,7 @@ TEST_F(RoadGeneratorTest, StandingRoadMovesNothingButStillPushesTheTruncatedScor
 
 TEST_F(RoadGeneratorTest, RunningMovesTheRoadAndCountsStepsAndTheMainRoadLeaves) {
     buildRoad({"RoadPlain", "RoadFly"});
-    road->StartLevel();
+    road->startLevel();
     stepSeconds(1);
     EXPECT_NEAR(road->steps, 5, 0.05);
     EXPECT_NEAR(z(2), 2 * 82.6f - 50, 0.5);
@@ -114,7 +114,7 @@ TEST_F(RoadGeneratorTest, AtMostOneSegmentIsRecycledPerFrame) {
 
 TEST_F(RoadGeneratorTest, LongLandmarkStaysUntilTwiceTheLimitAndTheNextComesTwoLengthsOn) {
     buildRoad({"RoadPlain", "RoadFly"}, {{"SightLong", 2, 0}});
-    road->StartLevel();
+    road->startLevel();
     bool seen = false, passedFront = false;
     for (int f = 0; f < 60 * 14; ++f) {
         step();
@@ -138,7 +138,7 @@ TEST_F(RoadGeneratorTest, LandmarksComeInListOrderOncePerRun) {
     buildRoad({"RoadPlain", "RoadFly"}, {{"SightA", 1, 30}, {"SightB", 1, 0}});
     std::vector<std::pair<std::string, float>> placed;
     auto run = [&](float seconds) {
-        road->StartLevel();
+        road->startLevel();
         GameObject* last = road->roads.back().obj.get();
         for (int f = 0; f < static_cast<int>(seconds * 60); ++f) {
             step();
@@ -162,10 +162,10 @@ TEST_F(RoadGeneratorTest, LandmarksComeInListOrderOncePerRun) {
 TEST_F(RoadGeneratorTest, BeforeTheMovementLessonEverySegmentIsPlainAndNoCarFlies) {
     buildRoad({"RoadPlain", "RoadFly", "RoadOther"});
     movementDone(false);
-    road->StartLevel();
+    road->startLevel();
     for (int f = 0; f < 60 * 30; ++f) {
         step();
-        EXPECT_FALSE(road->flycar);
+        EXPECT_FALSE(road->flyCar);
     }
     for (std::size_t i = 0; i < road->roads.size(); ++i) EXPECT_EQ(road->roads[i].obj->name(), "RoadPlain");
 }
@@ -173,7 +173,7 @@ TEST_F(RoadGeneratorTest, BeforeTheMovementLessonEverySegmentIsPlainAndNoCarFlie
 TEST_F(RoadGeneratorTest, OneFlyingCarAndOneShieldIconAtATimeAndTheCarComesWithItsSegment) {
     buildRoad({"RoadPlain", "RoadFly"});
     movementDone(true);
-    road->StartLevel();
+    road->startLevel();
     int cars = 0, icons = 0;
     GameObject* lastCar = nullptr;
     GameObject* lastIcon = nullptr;
@@ -187,9 +187,9 @@ TEST_F(RoadGeneratorTest, OneFlyingCarAndOneShieldIconAtATimeAndTheCarComesWithI
         }
         EXPECT_LE(carCount, 1);
         EXPECT_LE(iconCount, 1);
-        if (road->flycar && road->flycar.get() != lastCar) {
+        if (road->flyCar && road->flyCar.get() != lastCar) {
             ++cars;
-            lastCar = road->flycar.get();
+            lastCar = road->flyCar.get();
             EXPECT_EQ(road->roads.back().obj->name(), "RoadFly");
             EXPECT_NEAR(lastCar->transform().position().z, z(road->roads.size() - 1), 1e-3);
         }
@@ -222,7 +222,7 @@ TEST_F(RoadGeneratorTest, RampAddsFivePercentEveryFourSecondsUpToTheCeiling) {
 
 TEST_F(RoadGeneratorTest, CeilingAtTheStartSpeedKeepsTheRunAndItsAnimationsSteady) {
     buildRoad({"RoadPlain", "RoadFly"}, {}, 50, 50);
-    road->StartLevel();
+    road->startLevel();
     stepSeconds(10);
     EXPECT_EQ(road->speed, 50);
     EXPECT_FLOAT_EQ(road->animationSpeed, 1);
@@ -232,7 +232,7 @@ TEST_F(RoadGeneratorTest, AnEmptyPoolIsReportedAndTheSegmentIsMadeFresh) {
     buildRoad({"Unpooled", "RoadFly"});
     movementDone(false);
     EXPECT_EQ(logCount("Instantiate"), 0);  // the reset makes its copies quietly
-    road->StartLevel();
+    road->startLevel();
     stepSeconds(2.5f);
     EXPECT_GE(logCount("Instantiate"), 1);
     EXPECT_EQ(road->roads.back().obj->name(), "Unpooled");

@@ -493,7 +493,7 @@ TEST(RunContentScene, ARunOfAMinuteKeepsTheRoadWholeAndTheCatsCome) {
     engine.tick(1.0f / 60);
     auto pooledCopies = [] {
         std::size_t n = 0;
-        for (const auto& part : PoolManager::pools()) n += part.ferula ? part.ferula->objects().size() : 0;
+        for (const auto& part : PoolManager::pools()) n += part.pool ? part.pool->objects().size() : 0;
         return n;
     };
     const std::size_t pooled = pooledCopies();
@@ -502,7 +502,7 @@ TEST(RunContentScene, ARunOfAMinuteKeepsTheRoadWholeAndTheCatsCome) {
     WallGenerator* walls = WallGenerator::instance();
     ASSERT_TRUE(road && walls && CatsManager::instance);
     ASSERT_EQ(road->roads.size(), 5u);
-    walls->wallIsEnable = false;  // nobody steers: the dog runs through
+    walls->wallIsEnabled = false;  // nobody steers: the dog runs through
     GameManager::instance()->startGame();
 
     const auto run = loadedContent();

@@ -179,7 +179,7 @@ TEST_F(LineUpTest, AThrownBombShowsWhereItWillLandUntilItIsDown) {
     GameObject* marker = bc->landingMarker.get();
     ASSERT_NE(marker, nullptr);
     EXPECT_FALSE(marker->activeSelf()) << "no marker before the throw";
-    bc->Shoot(BombController::Position::Right);  // from the right side: across the road to x = -9
+    bc->shoot(BombController::Position::Right);  // from the right side: across the road to x = -9
     step(10);
     EXPECT_TRUE(marker->activeInHierarchy());
     EXPECT_NEAR(marker->transform().position().x, -9, 1e-3f);

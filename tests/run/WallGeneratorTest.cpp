@@ -23,10 +23,10 @@ protected:
         build(pools, [&](Scene& s) {
             road = s.createObject("Road")->addComponent<RoadGenerator>();
             road->startRoadPrefab = find("RoadStart");
-            road->RoadPrefabs = {{find("RoadPlain"), {}, 1}, {find("RoadFly"), {}, 1}};
+            road->roadPrefabs = {{find("RoadPlain"), {}, 1}, {find("RoadFly"), {}, 1}};
             wg = s.createObject("Walls")->addComponent<WallGenerator>();
             for (int i = 0; i < 7; ++i) wg->startWalls.push_back(find("S" + std::to_string(i)));
-            for (int i = 0; i < kRandom; ++i) wg->WallPrefabs.push_back(find("R" + std::to_string(i)));
+            for (int i = 0; i < kRandom; ++i) wg->wallPrefabs.push_back(find("R" + std::to_string(i)));
             fallCar = s.createObject("FallCar", nullptr, false);
             wg->fallCarObj = fallCar;
         });
@@ -71,7 +71,7 @@ TEST_F(WallGeneratorTest, ResetLaysSixStartSetsWithTheShootingLessonAfterTheBuyL
 
 TEST_F(WallGeneratorTest, SpacingShrinksToExactlyOneHundredAndUnlocksTheSecondGroupOnce) {
     wg->createWalls = false;  // no draws: the list shows only what the clock added
-    road->StartLevel();
+    road->startLevel();
     stepSeconds(30);
     EXPECT_GT(wg->plusPosition, 100);
     EXPECT_EQ(wg->notUsedIndex.size(), 6u);
@@ -94,7 +94,7 @@ TEST_F(WallGeneratorTest, CatWindowsAreInclusive) {
 
 TEST_F(WallGeneratorTest, HeldBackQueueDrainsAndRefillsAt240OrBeyondTheLastSet) {
     wg->createWalls = false;
-    road->StartLevel();
+    road->startLevel();
     stepSeconds(12);
     EXPECT_TRUE(wg->walls.empty());
     wg->createWalls = true;
@@ -139,7 +139,7 @@ TEST_F(WallGeneratorTest, FallingCarNeedsTheLessonAndMoreThan150Steps) {
 
 TEST_F(WallGeneratorTest, ASetOnTheRoadIsNeverDrawnAgainAndTheSecondGroupComesLater) {
     wg->createWalls = true;
-    road->StartLevel();
+    road->startLevel();
     std::set<std::string> seen;
     for (int f = 0; f < 60 * 150; ++f) {
         step();

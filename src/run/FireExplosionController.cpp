@@ -1,4 +1,4 @@
-#include "run/FireExplossionController.h"
+#include "run/FireExplosionController.h"
 
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
@@ -6,7 +6,7 @@
 
 namespace lh {
 
-void FireExplossionController::update() {
+void FireExplosionController::update() {
     RoadGenerator* road = RoadGenerator::instance();
     const float speed = road ? road->speed : 0;
     transform().translate(Vec3(0, 0, -speed * engine().time().deltaTime()));

@@ -6,7 +6,7 @@
 
 namespace lh {
 
-class FireExplossionController : public Component {
+class FireExplosionController : public Component {
 protected:
     void update() override;
 };
