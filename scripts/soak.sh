@@ -11,16 +11,20 @@
 #   scripts/soak.sh [RUNS] [SEED]        RUNS 10000, SEED 1
 #   JOBS=N scripts/soak.sh ...           N processes of RUNS/N runs each, seeds SEED..SEED+N-1
 #   SKILL=expert scripts/soak.sh ...     the bot's skill (default beginner: shorter runs)
+#   LANEHOUND=FILE scripts/soak.sh ...   a sanitizer binary of its own (default: the debug build)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 runs="${1:-10000}"
 seed="${2:-1}"
 jobs="${JOBS:-1}"
 skill="${SKILL:-beginner}"
-bash scripts/setup.sh
-cmake --preset debug >/dev/null
-cmake --build --preset debug --target lanehound >/dev/null
-bin=./build/debug/lanehound
+bin="${LANEHOUND:-}"
+if [ -z "$bin" ]; then
+  bash scripts/setup.sh
+  cmake --preset debug >/dev/null
+  cmake --build --preset debug --target lanehound >/dev/null
+  bin=./build/debug/lanehound
+fi
 work="$(mktemp -d -t lanehound-soak.XXXXXX)"
 echo "soak: $runs runs in $jobs process(es), skill $skill, seed $seed; output in $work" >&2
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:halt_on_error=1}"
@@ -31,7 +35,7 @@ pids=()
 for ((j = 0; j < jobs; ++j)); do
   n=$(( j == jobs - 1 ? runs - per * (jobs - 1) : per ))
   mkdir -p "$work/$j"
-  "$bin" --headless --data-dir "$work/$j/data" --seed $((seed + j)) --fps 30 --now 2026-06-01T12:00 \
+  "$bin" --headless --content-dir "$PWD/data" --data-dir "$work/$j/data" --seed $((seed + j)) --fps 30 --now 2026-06-01T12:00 \
     --autoplay --runs "$n" --skill "$skill" >"$work/$j/out.jsonl" 2>"$work/$j/err.txt" &
   pids+=($!)
 done
