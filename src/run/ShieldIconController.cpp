@@ -1,6 +1,7 @@
 #include "run/ShieldIconController.h"
 
 #include "dog/DogController.h"
+#include "dog/SwipeController.h"
 #include "platform/Animator.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
@@ -25,6 +26,11 @@ void ShieldIconController::onContactEnter(Collider& other) {
     }
     if (body.compareTag("Laser") || body.compareTag("HitboxDestroyer") || body.compareTag("TutorialHitbox"))
         return;
+    // It clears what it meets on the road in a run. A run that ends beside it leaves it where
+    // it is, and the menu's own objects (the stroking area, the cyber box crate) come on
+    // around it: those are not the road's to clear.
+    SwipeController* sc = SwipeController::instance();
+    if (!sc || !sc->enabled()) return;
     // An item of a pooled set is only switched off: destroying it would take it out of that
     // set for every later run.
     if (body.getComponentInParent<PoolObject>())

@@ -1,5 +1,6 @@
 // The shield icon the road drops on a lane: gives the dog a shield when it runs into it and
-// clears whatever else overlaps it on the road. Uses start() and onContactEnter().
+// clears whatever else overlaps it on the road during a run (in the menu, where a run may have
+// left it, it clears nothing). Uses start() and onContactEnter().
 #pragma once
 
 #include "platform/Component.h"

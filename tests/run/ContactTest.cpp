@@ -285,6 +285,32 @@ TEST_F(ContactTest, AShieldIconShieldsTheDogAndClearsWhatElseItMeets) {
     EXPECT_TRUE(dog().shieldController);
 }
 
+TEST_F(ContactTest, AShieldIconLeftOnTheRoadClearsNothingInTheMenu) {
+    // A run that ends beside a shield icon leaves it where it is; the menu's stroking area
+    // (and the cyber box crate on the street) then come on around it. The icon clears what it
+    // meets on the road in a run only: in the menu it took the stroking area away, which the
+    // next run's start then reached through a dangling pointer.
+    startGame();
+    GameObject* area = gm().objectSwipeDetector;
+    ASSERT_TRUE(shown(area));
+    Weak<GameObject> areaHandle(area);
+    GameObject* crate = engine().scene().find("CyberBox");
+    Weak<GameObject> crateHandle(crate);
+    for (GameObject* at : {area, crate}) {
+        if (!at) continue;
+        ASSERT_TRUE(road().shieldIconPrefab);
+        engine().scene().instantiate(*road().shieldIconPrefab, at->transform().position(), identityQuat());
+        step(3);
+    }
+    EXPECT_TRUE(areaHandle && shown(areaHandle.get())) << "the stroking area is still there";
+    if (crate) {
+        EXPECT_TRUE(crateHandle) << "and so is the cyber box";
+    }
+    ASSERT_TRUE(press("playButton"));
+    stepSeconds(1.2f);
+    EXPECT_TRUE(live()) << "the next run starts";
+}
+
 TEST_F(ContactTest, AClearingVolumeSparesTheRunsActorsAndClearsTheRest) {
     startGame();
     GameObject* volume = engine().scene().createObject("Clearer");
