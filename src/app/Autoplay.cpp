@@ -224,7 +224,8 @@ bool Autoplay::beforeFrame(Engine& e) {
         case GameManager::State::Undefined:
             break;
     }
-    return !m_done;
+    // The last run's last press still has to be let go of.
+    return !m_done || m_gesture.has_value();
 }
 
 // --- a run -------------------------------------------------------------------------------

@@ -190,6 +190,7 @@ TEST_F(Runner, AutoplayPrintsEachRunTheSummaryAndTheStateAndReplaysTheSameWithTh
     EXPECT_TRUE(summary["faults"].empty());
     // The state after the last run: its panel answered, the save as the last run line says.
     nlohmann::json state = nlohmann::json::parse(out[3]);
+    EXPECT_EQ(state["state"], "MainMenu") << "the last panel was left";
     EXPECT_EQ(state["saved"]["Settings.RunCount"], nlohmann::json::parse(out[1])["saved"]["Settings.RunCount"]);
     EXPECT_EQ(state["saved"]["Settings.BestScore"], best);
     EXPECT_EQ(state["saved"]["Tutorial.MovementIsComplete"], 1);
