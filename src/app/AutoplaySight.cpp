@@ -93,9 +93,9 @@ void AutoplaySight::look() {
             if (const auto* box = dynamic_cast<const BoxCollider*>(c)) height = box->size.y;
         }
         lane = static_cast<int>(dog->trackPos);
-        laneSpeed = dog->Speed;
+        laneSpeed = dog->sidewaysSpeed;
         fire = dog->availableFireCount;
-        laserFlying = static_cast<bool>(dog->LaserObject);
+        laserFlying = static_cast<bool>(dog->laserObject);
         shield = static_cast<bool>(dog->shieldController);
     }
     if (!(clipSpeed > 0)) clipSpeed = 1;

@@ -367,9 +367,9 @@ void DogRigContent::addRunParts(Scene& s, GameObject& root, const Rig& rig,
     dog->movableTransform = &movable->transform();
     dog->rootBone = rootBone ? &rootBone->transform() : nullptr;
     dog->mainBone = mainBone ? &mainBone->transform() : nullptr;
-    dog->LaserPrefab = &laserTemplate();
-    dog->DustPrefab = &dustTemplate();
-    dog->ShieldPrefab = &shieldTemplate();
+    dog->laserPrefab = &laserTemplate();
+    dog->dustPrefab = &dustTemplate();
+    dog->shieldPrefab = &shieldTemplate();
 
     // The middle of the model's footprint, carried by the bone every mesh is drawn at: where
     // the player sees the dog (the state dump reports it).

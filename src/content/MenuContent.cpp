@@ -7,7 +7,7 @@
 
 #include "content/CyberBoxContent.h"
 #include "dog/CameraController.h"
-#include "dog/ObjectSwipeDetecter.h"
+#include "dog/ObjectSwipeDetector.h"
 #include "game/CanvasManager.h"
 #include "game/GameManager.h"
 #include "platform/Animator.h"
@@ -196,8 +196,8 @@ void MenuContent::build(Scene& s, CanvasManager& cm, GameManager& gm) {
     GameObject* stroke = s.createObject("objectSwipeDetecter");
     stroke->transform().setPosition(Vec3(-0.5f, 2.5f, 5.6f));
     stroke->addComponent<BoxCollider>()->size = Vec3(5, 5, 6.4f);
-    stroke->addComponent<ObjectSwipeDetecter>();
-    stroke->addComponent<FocusTarget>()->onPress.push_back([] { ObjectSwipeDetecter::pet(); });
+    stroke->addComponent<ObjectSwipeDetector>();
+    stroke->addComponent<FocusTarget>()->onPress.push_back([] { ObjectSwipeDetector::pet(); });
     gm.objectSwipeDetector = stroke;
 
     // Drag-to-turn in the upgrade store: a strip in front of the store dog.

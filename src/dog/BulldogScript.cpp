@@ -21,7 +21,7 @@ void BulldogScript::playDragSound() {
     if (AudioManager* a = AudioManager::instance()) a->drag();
 }
 
-void BulldogScript::ShakeCam() {
+void BulldogScript::shakeCam() {
     if (CameraController* cam = CameraController::instance.get()) cam->shake(kStepShake, kStepShake);
 }
 
@@ -33,7 +33,7 @@ void BulldogScript::onAnimationEvent(std::string_view name) {
     else if (name == "playDragSound")
         playDragSound();
     else if (name == "ShakeCam")
-        ShakeCam();
+        shakeCam();
 }
 
 }  // namespace lh

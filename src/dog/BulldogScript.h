@@ -13,7 +13,7 @@ public:
     void playRunSound();
     void playJumpSound();
     void playDragSound();
-    void ShakeCam();
+    void shakeCam();
 
     void onAnimationEvent(std::string_view name) override;
 };

@@ -16,7 +16,8 @@ void CameraController::update() {
     if (!movableObject) return;
     Transform& rig = movableObject->transform();
     if (!sameVec(rig.position(), desiredPosition))
-        rig.setPosition(moveTowards(rig.position(), desiredPosition, Speed * engine().time().deltaTime()));
+        rig.setPosition(
+            moveTowards(rig.position(), desiredPosition, sidewaysSpeed * engine().time().deltaTime()));
 }
 
 void CameraController::shake(float amt, float length) {
@@ -29,17 +30,17 @@ void CameraController::shake(float amt, float length) {
 
 Routine CameraController::repeatShake() {
     for (;;) {
-        BeginShake();
+        beginShake();
         co_await WaitGameSeconds{kShakeStep};
     }
 }
 
 Routine CameraController::stopShakeAfter(float length) {
     co_await WaitGameSeconds{length};
-    StopShake();
+    stopShake();
 }
 
-void CameraController::BeginShake() {
+void CameraController::beginShake() {
     if (shakeAmount <= 0 || !movableObject) return;
     shakeInProcess = true;
     Random& rnd = engine().random();
@@ -51,7 +52,7 @@ void CameraController::BeginShake() {
     movableObject->transform().translate(offset);
 }
 
-void CameraController::StopShake() {
+void CameraController::stopShake() {
     shakeInProcess = false;
     stopRoutine(m_repeat);
     if (!movableObject) return;

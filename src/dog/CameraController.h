@@ -26,7 +26,7 @@ public:
     Animator* animator = nullptr;
     GameObject* movableObject = nullptr;  // the rig, the camera's parent
     Vec3 desiredPosition{0};
-    float Speed = 64.28571f;  // the dog's sideways speed, so both arrive together
+    float sidewaysSpeed = 64.28571f;  // the dog's sideways speed, so both arrive together
     Transform* parentTransform = nullptr;
     float shakeAmount = 0;
     bool shakeInProcess = false;
@@ -34,8 +34,8 @@ public:
     void setDesiredPos(const Vec3& pos) { desiredPosition = pos; }
     // Shakes with amplitude `amt` for `length` seconds of game time; ignored while a shake runs.
     void shake(float amt, float length);
-    void BeginShake();
-    void StopShake();
+    void beginShake();
+    void stopShake();
     // Turns parentTransform back to no rotation, in game time.
     void resetRotationNumerator();
     void resetRotation() {}

@@ -89,7 +89,7 @@ void DogController::update() {
     Transform& t = transform();
     if (!sameVec(t.position(), desiredPosition)) {
         placeCameraObject();
-        t.setPosition(moveTowards(t.position(), desiredPosition, Speed * dt));
+        t.setPosition(moveTowards(t.position(), desiredPosition, sidewaysSpeed * dt));
     }
     if (!sameQuat(t.localRotation(), desiredRotation)) {
         t.setLocalRotation(rotateTowards(t.localRotation(), desiredRotation, kTurnSpeed * dt));
@@ -134,12 +134,12 @@ void DogController::down() {
 }
 
 void DogController::shoot() {
-    if (availableFireCount <= 0 || LaserObject) return;
+    if (availableFireCount <= 0 || laserObject) return;
     if (AudioManager* a = AudioManager::instance()) a->laser();
     availableFireCount -= 1;
-    if (LaserPrefab && movableTransform)
-        LaserObject =
-            scene().instantiate(*LaserPrefab, movableTransform->position() + kLaserOffset, yawDeg(-90));
+    if (laserPrefab && movableTransform)
+        laserObject =
+            scene().instantiate(*laserPrefab, movableTransform->position() + kLaserOffset, yawDeg(-90));
     setSlider(kFire, availableFireCount);
     lastShootTime = engine().time().time();
     PlayerSettings* ps = PlayerSettings::instance();
@@ -151,8 +151,8 @@ void DogController::shoot() {
 void DogController::createShield() {
     if (AudioManager* a = AudioManager::instance()) a->deflectorShield();
     startRoutine(playBeamAfter(kBeamDelay));
-    if (!ShieldPrefab || !movableTransform) return;
-    GameObject* copy = scene().instantiate(*ShieldPrefab, movableTransform->position(), identityQuat());
+    if (!shieldPrefab || !movableTransform) return;
+    GameObject* copy = scene().instantiate(*shieldPrefab, movableTransform->position(), identityQuat());
     copy->transform().setLocalScale(kShieldScale);
     if (mainBone) copy->transform().setParent(mainBone, true);
     ShieldController* s = copy->getComponent<ShieldController>();
@@ -206,9 +206,9 @@ bool DogController::isBoom() const {
 }
 
 void DogController::createDust() {
-    if (!DustPrefab || !movableTransform) return;
+    if (!dustPrefab || !movableTransform) return;
     const Vec3 at = movableTransform->position() + kDustOffset;
-    GameObject* copy = scene().instantiate(*DustPrefab, at, identityQuat());
+    GameObject* copy = scene().instantiate(*dustPrefab, at, identityQuat());
     copy->transform().setLocalScale(kDustScale);
     copy->transform().setLocalRotation(yawDeg(180));
     if (rootBone) copy->transform().setParent(rootBone, true);

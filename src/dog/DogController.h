@@ -41,10 +41,10 @@ public:
     Vec3 desiredPosition{0};
     Quat desiredRotation{1, 0, 0, 0};
     TrackPos trackPos = TrackPos::Center;
-    const ObjectTemplate* LaserPrefab = nullptr;
-    Weak<GameObject> LaserObject;  // the shot in flight; it removes itself
-    const ObjectTemplate* DustPrefab = nullptr;
-    const ObjectTemplate* ShieldPrefab = nullptr;
+    const ObjectTemplate* laserPrefab = nullptr;
+    Weak<GameObject> laserObject;  // the shot in flight; it removes itself
+    const ObjectTemplate* dustPrefab = nullptr;
+    const ObjectTemplate* shieldPrefab = nullptr;
     Transform* mainBone = nullptr;  // shields hang here
     Transform* rootBone = nullptr;  // dust hangs here; shields follow it
     DogColliderController* colliderController = nullptr;
@@ -55,7 +55,7 @@ public:
     CustomDog* customDog = nullptr;
     bool cameraAnimatorDown = false;          // a duck the camera has not yet followed
     Weak<ShieldController> shieldController;  // the shield shown, if any; hits pass while set
-    float Speed = 64.28571f;                  // sideways units per second: a lane in 0.14 s
+    float sidewaysSpeed = 64.28571f;          // sideways units per second: a lane in 0.14 s
 
     DogController();
 

@@ -20,14 +20,14 @@ void MoveController::awake() {
     swipeController = SwipeController::instance();
     if (!swipeController) return;
     m_subscribed = swipeController;
-    m_moveId = swipeController->MoveEvent.subscribe([this](const Swipe::Flags& s) { moveEvent(s); });
-    m_clickId = swipeController->ClickEvent.subscribe([this](const Vec2& p) { clickEvent(p); });
+    m_moveId = swipeController->moveEvent.subscribe([this](const Swipe::Flags& s) { moveEvent(s); });
+    m_clickId = swipeController->clickEvent.subscribe([this](const Vec2& p) { clickEvent(p); });
 }
 
 void MoveController::onDestroy() {
     if (SwipeController* s = m_subscribed.get()) {
-        s->MoveEvent.unsubscribe(m_moveId);
-        s->ClickEvent.unsubscribe(m_clickId);
+        s->moveEvent.unsubscribe(m_moveId);
+        s->clickEvent.unsubscribe(m_clickId);
     }
 }
 

@@ -14,7 +14,7 @@ const Vec3 kAboveBone{0, 2, 0};
 
 void ShieldController::start() {
     animator = gameObject().getComponent<Animator>();
-    q = rootBone;
+    followed = rootBone;
     startLifeTime = engine().time().time();
 }
 
@@ -24,7 +24,7 @@ void ShieldController::update() {
 
 void ShieldController::lateUpdate() {
     transform().setRotation(identityQuat());
-    if (lockMove && q) transform().setPosition(q->position() + kAboveBone);
+    if (lockMove && followed) transform().setPosition(followed->position() + kAboveBone);
 }
 
 void ShieldController::onAnimationEvent(std::string_view name) {

@@ -17,7 +17,7 @@ class Transform;
 
 class ShieldController : public Component {
 public:
-    Transform* q = nullptr;  // what it follows: the root bone
+    Transform* followed = nullptr;  // what it follows: the root bone
     bool lockMove = true;
     Transform* rootBone = nullptr;
     float lifeTime = 5;       // seconds of game time before it hides

@@ -37,16 +37,16 @@ bool SwipeController::directionEnabled(D d) const {
     return false;
 }
 
-Vec2 SwipeController::TouchPosition() const {
+Vec2 SwipeController::touchPosition() const {
     return engine().input().pointerPosition();
 }
-bool SwipeController::TouchBegan() const {
+bool SwipeController::touchBegan() const {
     return engine().input().pointerPressed();
 }
-bool SwipeController::TouchEnded() const {
+bool SwipeController::touchEnded() const {
     return engine().input().pointerReleased();
 }
-bool SwipeController::GetTouch() const {
+bool SwipeController::getTouch() const {
     return engine().input().pointerHeld();
 }
 
@@ -78,23 +78,23 @@ void SwipeController::update() {
     }
 
     // No press, hold or release: no gesture, and no need to ask what is under the pointer.
-    if (!TouchBegan() && !TouchEnded() && !GetTouch()) return;
+    if (!touchBegan() && !touchEnded() && !getTouch()) return;
     if (engine().ui().isPointerOverElement()) return;
 
-    if (TouchBegan()) {
-        startTouch = TouchPosition();
+    if (touchBegan()) {
+        startTouch = touchPosition();
         touchMoved = true;
     }
     // Released within the threshold: a tap. A press and release that both fall in one frame
     // (a quick click at a low frame rate) is a tap too, rather than a press left dangling.
-    if (TouchEnded() && touchMoved && (!TouchBegan() || !GetTouch())) {
-        SendSwipe();
+    if (touchEnded() && touchMoved && (!touchBegan() || !getTouch())) {
+        sendSwipe();
         touchMoved = false;
     }
 
     swipeDelta = Vec2(0);
-    if (touchMoved && GetTouch()) swipeDelta = TouchPosition() - startTouch;
-    if (!(glm::length(swipeDelta) > SWIPE_THRESHOLD)) return;
+    if (touchMoved && getTouch()) swipeDelta = touchPosition() - startTouch;
+    if (!(glm::length(swipeDelta) > kSwipeThreshold)) return;
 
     const float dx = swipeDelta.x;
     const float dy = swipeDelta.y;
@@ -106,14 +106,14 @@ void SwipeController::update() {
         if (dy < 0) swipe[index(D::Down)] = true;
         if (dy > 0) swipe[index(D::Up)] = true;
     }
-    SendSwipe();
+    sendSwipe();
 }
 
-void SwipeController::SendSwipe() {
+void SwipeController::sendSwipe() {
     // Listeners get a copy, so that one of them sending again cannot change what the later
     // ones see.
     raise(swipe);
-    Reset();
+    reset();
 }
 
 void SwipeController::raise(Swipe::Flags flags) {
@@ -121,14 +121,14 @@ void SwipeController::raise(Swipe::Flags flags) {
         if (!directionEnabled(static_cast<D>(i))) flags[i] = false;
     const bool any = flags[0] || flags[1] || flags[2] || flags[3];
     if (any) {
-        MoveEvent.raise(flags);
+        moveEvent.raise(flags);
     } else if (clickEnabled) {
-        const Vec2 pos = TouchPosition();
-        ClickEvent.raise(pos);
+        const Vec2 pos = touchPosition();
+        clickEvent.raise(pos);
     }
 }
 
-void SwipeController::Reset() {
+void SwipeController::reset() {
     swipeDelta = Vec2(0);
     startTouch = Vec2(0);
     touchMoved = false;

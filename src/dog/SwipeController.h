@@ -26,7 +26,7 @@ using ClickDelegate = Function<void(const Vec2&)>;
 
 class SwipeController : public Singletone<SwipeController> {
 public:
-    static constexpr float SWIPE_THRESHOLD = 50.0f;  // screen pixels, a straight-line distance
+    static constexpr float kSwipeThreshold = 50.0f;  // screen pixels, a straight-line distance
 
     bool swipeLeftEnabled = true;
     bool swipeRightEnabled = true;
@@ -37,22 +37,22 @@ public:
     Vec2 startTouch{0};
     bool touchMoved = false;  // a tracked press has not yet made a swipe
     Vec2 swipeDelta{0};
-    Multicast<const Swipe::Flags&> MoveEvent;
-    Multicast<const Vec2&> ClickEvent;
+    Multicast<const Swipe::Flags&> moveEvent;
+    Multicast<const Vec2&> clickEvent;
 
     // Note the order: up, right, down, left.
     void setEnableDirection(bool up, bool right, bool down, bool left);
     void setEnableClick(bool click) { clickEnabled = click; }
 
-    Vec2 TouchPosition() const;
-    bool TouchBegan() const;
-    bool TouchEnded() const;
-    bool GetTouch() const;
+    Vec2 touchPosition() const;
+    bool touchBegan() const;
+    bool touchEnded() const;
+    bool getTouch() const;
 
-    // Drops switched-off directions, then raises MoveEvent, or ClickEvent when no flag is
-    // left and taps are on; then Reset().
-    void SendSwipe();
-    void Reset();
+    // Drops switched-off directions, then raises moveEvent, or clickEvent when no flag is
+    // left and taps are on; then reset().
+    void sendSwipe();
+    void reset();
 
     bool directionEnabled(Swipe::Direction d) const;
 
@@ -62,8 +62,8 @@ protected:
 
 private:
     void keySwipe(Swipe::Direction d);
-    // SendSwipe's steps 1-2 on the given flags: drops switched-off directions, then raises
-    // MoveEvent, or ClickEvent when no flag is left and taps are on.
+    // sendSwipe's steps 1-2 on the given flags: drops switched-off directions, then raises
+    // moveEvent, or clickEvent when no flag is left and taps are on.
     void raise(Swipe::Flags flags);
 };
 

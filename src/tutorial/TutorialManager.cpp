@@ -150,7 +150,7 @@ void TutorialManager::start() {
 
 void TutorialManager::onDestroy() {
     if (m_moveListener != 0)
-        if (SwipeController* sc = swipes()) sc->MoveEvent.unsubscribe(m_moveListener);
+        if (SwipeController* sc = swipes()) sc->moveEvent.unsubscribe(m_moveListener);
     m_moveListener = 0;
 }
 
@@ -240,9 +240,9 @@ void TutorialManager::tutorialMovementStart(bool left, bool right, bool up, bool
     if (!sc) return;
     sc->setEnableDirection(up, right, down, left);
     // One listener at a time, so that one swipe ends one step.
-    if (m_moveListener != 0) sc->MoveEvent.unsubscribe(m_moveListener);
+    if (m_moveListener != 0) sc->moveEvent.unsubscribe(m_moveListener);
     Weak<TutorialManager> self(this);
-    m_moveListener = sc->MoveEvent.subscribe([self](const Swipe::Flags& flags) {
+    m_moveListener = sc->moveEvent.subscribe([self](const Swipe::Flags& flags) {
         if (TutorialManager* t = self.get()) t->tutorialMovementFinish(flags);
     });
 }
@@ -268,7 +268,7 @@ void TutorialManager::tutorialMovementFinish(const Swipe::Flags& swipe) {
 
 void TutorialManager::endMovementStep() {
     if (m_moveListener != 0)
-        if (SwipeController* sc = swipes()) sc->MoveEvent.unsubscribe(m_moveListener);
+        if (SwipeController* sc = swipes()) sc->moveEvent.unsubscribe(m_moveListener);
     m_moveListener = 0;
     setAllDirections(true);
 }

@@ -100,11 +100,11 @@ TEST_F(DogTest, ShotsSpendChargesAndOneComesBackEveryThreeSeconds) {
 
     dog().shoot();
     EXPECT_EQ(dog().availableFireCount, 1);
-    ASSERT_TRUE(dog().LaserObject);
+    ASSERT_TRUE(dog().laserObject);
     dog().shoot();
     EXPECT_EQ(dog().availableFireCount, 1) << "a second tap while the laser flies spends nothing";
 
-    engine().scene().destroyImmediate(dog().LaserObject.get());
+    engine().scene().destroyImmediate(dog().laserObject.get());
     dog().shoot();
     const float spent = now();
     ASSERT_EQ(dog().availableFireCount, 0);
@@ -129,7 +129,7 @@ TEST_F(DogTest, WithoutFireDevicesNothingComesBackOrFires) {
     dog().resetAvailableFireCount();
     ASSERT_EQ(dog().availableFireCount, 0);
     dog().shoot();
-    EXPECT_FALSE(dog().LaserObject);
+    EXPECT_FALSE(dog().laserObject);
     stepSeconds(7);
     EXPECT_EQ(dog().availableFireCount, 0);
 }
@@ -249,7 +249,7 @@ TEST_F(DogTest, ARunSteeredByKeys) {
     EXPECT_EQ(rig().position().x, -9);
 
     pressKey("space");
-    EXPECT_TRUE(dog().LaserObject) << "a tap fires once the shooting lesson is behind";
+    EXPECT_TRUE(dog().laserObject) << "a tap fires once the shooting lesson is behind";
     EXPECT_EQ(dog().availableFireCount, 1);
 
     Animator& camAnim = *cam().animator;

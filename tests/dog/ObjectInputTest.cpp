@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "dog/ObjectClicker.h"
-#include "dog/ObjectSwipeDetecter.h"
+#include "dog/ObjectSwipeDetector.h"
 #include "game/GameFixture.h"
 #include "platform/Animator.h"
 #include "platform/Camera.h"
@@ -54,33 +54,33 @@ protected:
 TEST_F(StrokeTest, MovingMoreThanAThirdOfAUnitBetweenSamplesPetsTheDogOnce) {
     startGame();
     stepSeconds(1);  // the camera has glided into the menu view
-    auto* detecter = gm().objectSwipeDetector->getComponent<ObjectSwipeDetecter>();
-    ASSERT_NE(detecter, nullptr);
+    auto* detector = gm().objectSwipeDetector->getComponent<ObjectSwipeDetector>();
+    ASSERT_NE(detector, nullptr);
 
     engine().input().pointerDown(onArea(0));
     step();
-    EXPECT_TRUE(detecter->isKick);
+    EXPECT_TRUE(detector->isKick);
     engine().input().pointerMove(onArea(0.2f));
     stepSeconds(0.6f);
     EXPECT_FALSE(petting()) << "0.2 units is a resting finger";
-    EXPECT_FALSE(detecter->isGladim);
+    EXPECT_FALSE(detector->petStarted);
 
     engine().input().pointerMove(onArea(0.6f));
     stepSeconds(0.6f);
     EXPECT_TRUE(petting()) << "0.4 units since the last sample";
-    EXPECT_TRUE(detecter->isGladim);
+    EXPECT_TRUE(detector->petStarted);
 
     // Stroking on keeps the one petting going: the clip ends and is not started again.
     for (float x = 1.0f; x < 2.7f; x += 0.4f) {
         engine().input().pointerMove(onArea(x));
         stepSeconds(0.55f);
     }
-    EXPECT_TRUE(detecter->isGladim);
+    EXPECT_TRUE(detector->petStarted);
     EXPECT_FALSE(petting());
 
     engine().input().pointerUp(onArea(2.6f));
     step();
-    EXPECT_FALSE(detecter->isGladim);
+    EXPECT_FALSE(detector->petStarted);
 }
 
 }  // namespace

@@ -33,8 +33,8 @@ protected:
 
     void SetUp() override {
         sc = eng.scene().createObject("Swipe")->addComponent<SwipeController>();
-        sc->MoveEvent.subscribe([this](const Swipe::Flags& f) { moves.push_back(f); });
-        sc->ClickEvent.subscribe([this](const Vec2& p) { clicks.push_back(p); });
+        sc->moveEvent.subscribe([this](const Swipe::Flags& f) { moves.push_back(f); });
+        sc->clickEvent.subscribe([this](const Vec2& p) { clicks.push_back(p); });
         frame();
     }
     void frame() { eng.tick(kFrame); }

@@ -121,7 +121,7 @@ protected:
     }
 
     GameObject* shoot(const Vec3& from) {
-        return engine().scene().instantiate(*dog().LaserPrefab, from, identityQuat());
+        return engine().scene().instantiate(*dog().laserPrefab, from, identityQuat());
     }
 
     int logCount(const std::string& line) {

@@ -179,7 +179,7 @@ public:
         Dog d;
         d.roadSpeed = v.speed;
         d.clipSpeed = v.clipSpeed;
-        d.laneSpeed = DogController{}.Speed;
+        d.laneSpeed = DogController{}.sidewaysSpeed;
         d.moves = m_dogs.moves();
         d.volume = m_dogs.dogs()[static_cast<std::size_t>(breed)].volume;
         return d;

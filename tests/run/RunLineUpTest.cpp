@@ -112,7 +112,7 @@ TEST_P(EachBreed, ModelVolumeShotAndReportedPlaceShareTheLaneCentre) {
         EXPECT_NEAR(StateView::read(engine()).dog.x, x, 1e-3f) << "dog.x, lane " << lane;
         dog().availableFireCount = 1;
         dog().shoot();
-        GameObject* laser = dog().LaserObject.get();
+        GameObject* laser = dog().laserObject.get();
         ASSERT_NE(laser, nullptr);
         EXPECT_NEAR(laser->getComponent<BoxCollider>()->worldBounds().center().x, x, 1e-3f)
             << "shot, lane " << lane;

@@ -304,7 +304,7 @@ TEST_F(ShootingLesson, TheThirdSetTeachesTheTapAndTheShotEndsTheLesson) {
     EXPECT_TRUE(swipes().clickEnabled);
     swipeLeft();  // any stroke is a tap now
     EXPECT_EQ(dog().trackPos, Lane::Right);
-    EXPECT_TRUE(dog().LaserObject) << "the laser flies";
+    EXPECT_TRUE(dog().laserObject) << "the laser flies";
     EXPECT_EQ(hint(), "");
     EXPECT_TRUE(saved().shootTutorialIsComplete());
     EXPECT_EQ(timeScale(), 1);

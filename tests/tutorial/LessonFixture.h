@@ -53,7 +53,7 @@ protected:
                s.swipeDownEnabled == on;
     }
     // Listeners of the swipe event besides the dog's own.
-    std::size_t lessonListeners() { return swipes().MoveEvent.size() - 1; }
+    std::size_t lessonListeners() { return swipes().moveEvent.size() - 1; }
 
     Vec2 centre() { return Vec2(engine().screenWidth() * 0.5f, engine().screenHeight() * 0.5f); }
 

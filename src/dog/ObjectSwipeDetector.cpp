@@ -1,4 +1,4 @@
-#include "dog/ObjectSwipeDetecter.h"
+#include "dog/ObjectSwipeDetector.h"
 
 #include <glm/geometric.hpp>
 
@@ -12,7 +12,7 @@
 
 namespace lh {
 
-void ObjectSwipeDetecter::pet() {
+void ObjectSwipeDetector::pet() {
     GameManager* gm = GameManager::instance();
     if (!gm) return;
     Animator* a = gm->dogAnimator();
@@ -20,7 +20,7 @@ void ObjectSwipeDetecter::pet() {
     a->setTrigger(gm->dogName() == "Huski" ? "pet_huski" : "pet");
 }
 
-void ObjectSwipeDetecter::update() {
+void ObjectSwipeDetector::update() {
     Input& in = engine().input();
     Camera* c = cam ? cam : Camera::main();
     if (!c) return;
@@ -35,7 +35,7 @@ void ObjectSwipeDetecter::update() {
         }
     }
     if (in.pointerReleased()) {
-        isGladim = false;
+        petStarted = false;
         isKick = false;
     }
     if (!in.pointerHeld()) return;
@@ -44,18 +44,18 @@ void ObjectSwipeDetecter::update() {
     auto hit = c->raycastScreenPoint(in.pointerPosition());
     if (!hit || !hit->collider) return;
     if (&hit->collider->gameObject() != &gameObject()) {
-        isGladim = false;
+        petStarted = false;
         isKick = false;
         return;
     }
     if (glm::distance(hit->point, startPos) > kStrokeMove) {
-        if (!isGladim) {
+        if (!petStarted) {
             pet();
-            isGladim = true;
+            petStarted = true;
             isKick = false;
         }
-    } else if (isGladim) {
-        isGladim = false;
+    } else if (petStarted) {
+        petStarted = false;
         isKick = false;
     }
     startPos = hit->point;

@@ -10,7 +10,7 @@ namespace lh {
 
 class Camera;
 
-class ObjectSwipeDetecter : public Component {
+class ObjectSwipeDetector : public Component {
 public:
     static constexpr float kSampleGap = 0.5f;   // seconds of game time between samples
     static constexpr float kStrokeMove = 0.3f;  // world units between samples that count
@@ -18,8 +18,8 @@ public:
     Camera* cam = nullptr;  // the main camera when unset
     float prevSwipeTime = 0;
     Vec3 startPos{0};
-    bool isGladim = false;  // the stroke's "pet" has been started
-    bool isKick = false;    // the press began on the object
+    bool petStarted = false;  // the stroke's "pet" has been started
+    bool isKick = false;      // the press began on the object
 
     // One stroke's "pet" animation, as a finger's stroke starts it (the keyboard's press).
     static void pet();
