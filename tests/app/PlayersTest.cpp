@@ -4,23 +4,17 @@
 // video that continues the run and a new run. Each plays a script through the real program
 // (tests/scripts/keyboard-only.txt, gamepad-only.txt) and its dumps tell the story.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "GameProcess.h"
 #include "platform/SettingsStore.h"
 
 namespace lh {
 namespace {
 
-namespace fs = std::filesystem;
 using nlohmann::json;
 
 // What a dump must show: the screen, the control with the focus, and the run's state.
@@ -31,35 +25,20 @@ struct Expect {
     const char* lane;
 };
 
-class Players : public testing::Test {
+class Players : public test::ScratchTest {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::path(testing::TempDir()) / "lh_players_XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        m_tmp = pattern;
+        ASSERT_NO_FATAL_FAILURE(ScratchTest::SetUp());
         // A returning player past the lessons, so that every screen is open to them.
         std::string message;
         auto store = SettingsStore::open((m_tmp / "save").string(), message);
         ASSERT_TRUE(store) << message;
-        for (const char* k : {"MovementIsComplete", "CrossroadIsComplete", "CyberboxIsComplete",
-                              "BuyTutorialIsComplete", "ShootTutorialIsComplete"})
-            store->setInt(std::string("Tutorial.") + k, 1);
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(m_tmp, ec);
+        test::markLessonsDone(*store);
     }
     std::vector<json> play(const char* script) {
-        const fs::path out = m_tmp / "out", err = m_tmp / "err";
-        const std::string cmd = std::string(LH_BINARY_DIR "/lanehound --headless --data-dir ") + (m_tmp / "save").string() +
-                                " --script " + LH_SOURCE_DIR "/tests/scripts/" + script + " >" + out.string() + " 2>" +
-                                err.string() + " </dev/null";
-        const int status = std::system(cmd.c_str());
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << std::ifstream(err).rdbuf();
-        std::vector<json> dumps;
-        std::ifstream in(out);
-        for (std::string line; std::getline(in, line);) dumps.push_back(json::parse(line));
-        return dumps;
+        const test::ProcessResult r = test::playScript(script, m_tmp / "save", m_tmp);
+        EXPECT_EQ(r.code, 0) << r.err;
+        return r.states();
     }
     static void expectStory(const std::vector<json>& dumps, const std::vector<Expect>& story) {
         ASSERT_EQ(dumps.size(), story.size());
@@ -84,7 +63,6 @@ protected:
         EXPECT_EQ(last["saved"]["Settings.RunCount"], 2);
         EXPECT_FALSE(last["panel"]["shown"].get<bool>()) << "a new run";
     }
-    fs::path m_tmp;
 };
 
 TEST_F(Players, AKeyboardOnlyPlayerGoesEverywhere) {

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "GameProcess.h"
 #include "content/Session.h"
 #include "platform/Engine.h"
 #include "platform/SettingsStore.h"
@@ -18,18 +19,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Result {
-    int code = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string readFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using test::readFile;
+using Result = test::ProcessResult;
 
 std::vector<std::string> lines(const std::string& text) {
     std::vector<std::string> out;
@@ -38,30 +29,14 @@ std::vector<std::string> lines(const std::string& text) {
     return out;
 }
 
-class Runner : public testing::Test {
+class Runner : public test::ScratchTest {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::path(testing::TempDir()) / "lh_runner_XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        m_tmp = pattern;
+        ASSERT_NO_FATAL_FAILURE(ScratchTest::SetUp());
         m_data = m_tmp / "data";
     }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(m_tmp, ec);
-    }
 
-    Result run(const std::string& args) {
-        const fs::path out = m_tmp / "stdout", err = m_tmp / "stderr";
-        const std::string cmd = std::string(LH_BINARY_DIR "/lanehound ") + args + " >" + out.string() +
-                                " 2>" + err.string() + " </dev/null";
-        const int status = std::system(cmd.c_str());
-        Result r;
-        r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        r.out = readFile(out);
-        r.err = readFile(err);
-        return r;
-    }
+    Result run(const std::string& args) { return test::runLanehound(args, m_tmp); }
     std::string dataArg() const { return "--headless --data-dir " + m_data.string(); }
     fs::path script(const std::string& text) {
         const fs::path p = m_tmp / "s.txt";
@@ -69,7 +44,6 @@ protected:
         return p;
     }
 
-    fs::path m_tmp;
     fs::path m_data;
 };
 

@@ -7,6 +7,7 @@
 #include <memory>
 #include <unistd.h>
 
+#include "GameProcess.h"
 #include "content/Session.h"
 #include "platform/Analytics.h"
 #include "platform/Audio.h"
@@ -18,16 +19,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class Session : public testing::Test {
-protected:
-    void SetUp() override {
-        std::string pattern = (fs::path(testing::TempDir()) / "lh_session_XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        m_tmp = pattern;
-    }
-    void TearDown() override { fs::remove_all(m_tmp); }
-    fs::path m_tmp;
-};
+using Session = test::ScratchTest;
 
 TEST_F(Session, MissingContentStopsTheStartBeforeTheGameSavesAnything) {
     fs::create_directories(m_tmp / "content");

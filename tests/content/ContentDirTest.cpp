@@ -7,6 +7,7 @@
 #include <fstream>
 #include <string>
 
+#include "GameProcess.h"
 #include "content/ContentDir.h"
 #include "frontend/FontFinder.h"
 
@@ -15,12 +16,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class ContentDirTest : public testing::Test {
+class ContentDirTest : public test::ScratchTest {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::path(testing::TempDir()) / "lh_content_XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        m_tmp = pattern;
+        ASSERT_NO_FATAL_FAILURE(ScratchTest::SetUp());
         const char* env = std::getenv("LANEHOUND_CONTENT");
         if (env) m_savedEnv = env;
         m_hadEnv = env != nullptr;
@@ -29,8 +28,7 @@ protected:
     void TearDown() override {
         if (m_hadEnv) setenv("LANEHOUND_CONTENT", m_savedEnv.c_str(), 1);
         else unsetenv("LANEHOUND_CONTENT");
-        std::error_code ec;
-        fs::remove_all(m_tmp, ec);
+        ScratchTest::TearDown();
     }
     std::string content(const char* name) {
         const fs::path dir = m_tmp / name;
@@ -38,7 +36,6 @@ protected:
         std::ofstream(dir / "dogs.json") << "{}";
         return dir.string();
     }
-    fs::path m_tmp;
     std::string m_savedEnv;
     bool m_hadEnv = false;
 };

@@ -1,16 +1,12 @@
 // tests/scripts/cyberbox.txt played by the lanehound executable, as a tool outside the game plays it:
 // two openings from the main menu, every card claimed, and the save and the countdown after each.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "GameProcess.h"
 #include "platform/SettingsStore.h"
 
 namespace lh {
@@ -18,19 +14,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class CyberBoxScript : public testing::Test {
-protected:
-    void SetUp() override {
-        std::string pattern = (fs::path(testing::TempDir()) / "lh_box_XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        m_tmp = pattern;
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(m_tmp, ec);
-    }
-    fs::path m_tmp;
-};
+using CyberBoxScript = test::ScratchTest;
 
 TEST_F(CyberBoxScript, TwoOpeningsFromTheMenuPayEveryCardIntoTheSave) {
     const fs::path data = m_tmp / "data";
@@ -41,17 +25,9 @@ TEST_F(CyberBoxScript, TwoOpeningsFromTheMenuPayEveryCardIntoTheSave) {
         ASSERT_TRUE(store) << message;
         ASSERT_TRUE(store->setInt("Tutorial.MovementIsComplete", 1));
     }
-    const fs::path out = m_tmp / "out";
-    const std::string cmd = std::string(LH_BINARY_DIR "/lanehound --headless --data-dir ") + data.string() +
-                            " --now 2026-06-01T12:00 --script " LH_SOURCE_DIR
-                            "/tests/scripts/cyberbox.txt >" +
-                            out.string() + " 2>&1 </dev/null";
-    const int status = std::system(cmd.c_str());
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << cmd;
-
-    std::vector<nlohmann::json> dumps;
-    std::ifstream in(out);
-    for (std::string line; std::getline(in, line);) dumps.push_back(nlohmann::json::parse(line));
+    const test::ProcessResult r = test::playScript("cyberbox.txt", data, m_tmp, "--now 2026-06-01T12:00");
+    ASSERT_EQ(r.code, 0) << r.err;
+    const std::vector<nlohmann::json> dumps = r.states();
     ASSERT_EQ(dumps.size(), 9u);
 
     // The lesson's box: one of each tool, free; then the menu with the hour's countdown.

@@ -2,15 +2,11 @@
 // script tests/scripts/store.txt played on a save with the lessons done, and each of its dumps
 // read back for what the step should have changed.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <vector>
 
+#include "GameProcess.h"
 #include "platform/SettingsStore.h"
 
 namespace lh {
@@ -18,37 +14,24 @@ namespace {
 
 namespace fs = std::filesystem;
 
-TEST(StoreScript, EntersPagesBuysADeviceAndACardThenADogAndTheStateShowsEachStep) {
-    std::string pattern = (fs::path(testing::TempDir()) / "lh_store_script_XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    const fs::path tmp = pattern, data = tmp / "data";
+using StoreScript = test::ScratchTest;
+
+TEST_F(StoreScript, EntersPagesBuysADeviceAndACardThenADogAndTheStateShowsEachStep) {
+    const fs::path data = m_tmp / "data";
     {
         // The save of a player past the lessons (the runner writes the other defaults).
         std::string message;
         auto save = SettingsStore::open(data.string(), message);
         ASSERT_TRUE(save) << message;
-        for (const char* key :
-             {"Tutorial.MovementIsComplete", "Tutorial.CrossroadIsComplete", "Tutorial.CyberboxIsComplete",
-              "Tutorial.BuyTutorialIsComplete", "Tutorial.ShootTutorialIsComplete"})
-            save->setInt(key, 1);
+        test::markLessonsDone(*save);
         save->setInt("Settings.Coins", 3000);
         save->setInt("Settings.Diamonds", 21);
         save->setInt("Settings.Pliers", 2);
     }
-    const fs::path out = tmp / "out";
-    const std::string cmd = std::string(LH_BINARY_DIR "/lanehound --headless --seed 7 --data-dir ") +
-                            data.string() + " --script " LH_SOURCE_DIR "/tests/scripts/store.txt >" +
-                            out.string() + " 2>&1 </dev/null";
-    const int status = std::system(cmd.c_str());
-    std::ifstream in(out);
-    std::vector<nlohmann::json> dumps;
-    std::string text;
-    for (std::string line; std::getline(in, line);) {
-        text += line + "\n";
-        if (!line.empty() && line[0] == '{') dumps.push_back(nlohmann::json::parse(line));
-    }
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << text;
-    ASSERT_EQ(dumps.size(), 8u) << text;
+    const test::ProcessResult r = test::playScript("store.txt", data, m_tmp, "--seed 7");
+    const std::vector<nlohmann::json> dumps = r.states();
+    ASSERT_EQ(r.code, 0) << r.out << r.err;
+    ASSERT_EQ(dumps.size(), 8u) << r.out << r.err;
     auto saved = [&](int step, const char* key) { return dumps[step - 1]["saved"][key].get<int>(); };
     auto store = [&](int step) { return dumps[step - 1]["store"]; };
 
@@ -104,9 +87,6 @@ TEST(StoreScript, EntersPagesBuysADeviceAndACardThenADogAndTheStateShowsEachStep
     EXPECT_EQ(save->getInt("Settings.Coins"), 850);
     EXPECT_EQ(save->getInt("Shop.Dogs"), 3);
     EXPECT_EQ(save->getInt("Settings.Screwdriver"), 1);
-    save.reset();
-    std::error_code ec;
-    fs::remove_all(tmp, ec);
 }
 
 }  // namespace

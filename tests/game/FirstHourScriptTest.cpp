@@ -3,50 +3,31 @@
 // open it, and the pause panel in the lesson run, a continued run and a return run; every crash
 // is counted once and the first best is presented before the next run.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
+#include "GameProcess.h"
+
 namespace lh {
 namespace {
 
-namespace fs = std::filesystem;
 using Json = nlohmann::json;
 
-class FirstHourScript : public testing::Test {
+class FirstHourScript : public test::ScratchTest {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::path(testing::TempDir()) / "lh_first_hour_XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        m_tmp = pattern;
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(m_tmp, ec);
-    }
     static bool paused(const Json& d) {
         return d["ui"]["pausePanel"]["active"].get<bool>() && d["timeScale"].get<float>() == 0;
     }
     static int runs(const Json& d) { return d["saved"]["Settings.RunCount"].get<int>(); }
-    fs::path m_tmp;
 };
 
 TEST_F(FirstHourScript, ANewPlayerReachesTheSecondRunThePetShopAndThePauseInEveryKindOfRun) {
-    const fs::path out = m_tmp / "out";
-    const std::string cmd =
-        std::string(LH_BINARY_DIR "/lanehound --headless --data-dir ") + (m_tmp / "data").string() +
-        " --now 2026-06-01T12:00 --script " LH_SOURCE_DIR "/tests/scripts/first-hour.txt --state-json >" +
-        out.string() + " 2>&1 </dev/null";
-    const int status = std::system(cmd.c_str());
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << cmd;
-    std::vector<Json> d;
-    std::ifstream in(out);
-    for (std::string line; std::getline(in, line);) d.push_back(Json::parse(line));
+    const test::ProcessResult r =
+        test::playScript("first-hour.txt", m_tmp / "data", m_tmp, "--now 2026-06-01T12:00 --state-json");
+    ASSERT_EQ(r.code, 0) << r.err;
+    const std::vector<Json> d = r.states();
     ASSERT_EQ(d.size(), 12u);
 
     // The lesson run: its first hint, then a pause in the middle of it.

@@ -13,34 +13,22 @@
 #include <string>
 #include <vector>
 
+#include "GameProcess.h"
+
 namespace lh {
 namespace {
 
 namespace fs = std::filesystem;
+
+using test::readFile;
 
 struct Result {
     int code = -1;
     std::string out;
 };
 
-std::string readFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-class Install : public testing::Test {
+class Install : public test::ScratchTest {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::path(testing::TempDir()) / "lh_install_XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        m_tmp = pattern;
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(m_tmp, ec);
-    }
     // Runs a shell command with stdout and stderr together; the game's own variables are unset
     // so that nothing points it back at the build.
     Result sh(const std::string& cmd) {
@@ -83,7 +71,6 @@ protected:
             EXPECT_EQ(png.substr(0, 4), "\x89PNG") << size;
         }
     }
-    fs::path m_tmp;
 };
 
 // The build's own content folder, put back when the test ends however it ends.

@@ -2,32 +2,20 @@
 // outside the game plays it: the hint of each step, the flags and the wallet after each lesson,
 // every achievement paid once, and a free run at the end.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
+#include "GameProcess.h"
+
 namespace lh {
 namespace {
 
-namespace fs = std::filesystem;
 using Json = nlohmann::json;
 
-class LessonsScript : public testing::Test {
+class LessonsScript : public test::ScratchTest {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::path(testing::TempDir()) / "lh_lessons_XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        m_tmp = pattern;
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(m_tmp, ec);
-    }
     // The five lesson flags as saved, movement first: "11000".
     static std::string flags(const Json& d) {
         std::string out;
@@ -38,20 +26,13 @@ protected:
         return out;
     }
     static int coins(const Json& d) { return d["saved"]["Settings.Coins"].get<int>(); }
-    fs::path m_tmp;
 };
 
 TEST_F(LessonsScript, ANewPlayerLearnsTheFiveLessonsAndPlaysFreely) {
-    const fs::path out = m_tmp / "out";
-    const std::string cmd =
-        std::string(LH_BINARY_DIR "/lanehound --headless --data-dir ") + (m_tmp / "data").string() +
-        " --now 2026-06-01T12:00 --script " LH_SOURCE_DIR "/tests/scripts/lessons.txt --state-json >" +
-        out.string() + " 2>&1 </dev/null";
-    const int status = std::system(cmd.c_str());
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << cmd;
-    std::vector<Json> d;
-    std::ifstream in(out);
-    for (std::string line; std::getline(in, line);) d.push_back(Json::parse(line));
+    const test::ProcessResult r =
+        test::playScript("lessons.txt", m_tmp / "data", m_tmp, "--now 2026-06-01T12:00 --state-json");
+    ASSERT_EQ(r.code, 0) << r.err;
+    const std::vector<Json> d = r.states();
     ASSERT_EQ(d.size(), 12u);
 
     // The first run's steps, each holding the run nearly still with only its swipe on.
