@@ -76,6 +76,23 @@ protected:
         for (int i = 0; i < 3 && box().cardOnShow(); ++i) out.push_back(claim());
         return out;
     }
+    // The wallet and the tool cards as saved.
+    struct Purse {
+        int coins, diamonds, tools;
+    };
+    Purse purse() {
+        return {saved().coins(), saved().diamonds(), saved().pliers() + saved().screwdriver() + saved().wrench()};
+    }
+    // The save holds `before` with each of `cards` paid in, nothing more.
+    void expectPaid(const Purse& before, const std::vector<Card>& cards) {
+        Purse want = before;
+        for (const Card& c : cards)
+            (c.type == Type::Coin ? want.coins : c.type == Type::Diamond ? want.diamonds : want.tools) += c.amount;
+        const Purse now = purse();
+        EXPECT_EQ(now.coins, want.coins);
+        EXPECT_EQ(now.diamonds, want.diamonds);
+        EXPECT_EQ(now.tools, want.tools);
+    }
     int events(const std::string& name) {
         return static_cast<int>(
             std::count_if(engine().analytics().events().begin(), engine().analytics().events().end(),
@@ -173,22 +190,10 @@ TEST_F(CyberBox, AnHourLaterTheBoxComesBackInTheMenuAndAVideoOpensIt) {
     EXPECT_EQ(events("ShowAdsToOpenCyberBox"), 1);
     EXPECT_NE(saved().lastCyberBoxTime(), before) << "the video opened the box";
     stepSeconds(0.6f);
-    const int coins = saved().coins(), diamonds = saved().diamonds();
-    const int tools = saved().pliers() + saved().screwdriver() + saved().wrench();
+    const Purse wallet = purse();
     const std::vector<Card> dealt = claimAll();
     ASSERT_EQ(dealt.size(), 3u);
-    int wantCoins = coins, wantDiamonds = diamonds, wantTools = tools;
-    for (const Card& c : dealt) {
-        if (c.type == Type::Coin)
-            wantCoins += c.amount;
-        else if (c.type == Type::Diamond)
-            wantDiamonds += c.amount;
-        else
-            wantTools += c.amount;
-    }
-    EXPECT_EQ(saved().coins(), wantCoins);
-    EXPECT_EQ(saved().diamonds(), wantDiamonds);
-    EXPECT_EQ(saved().pliers() + saved().screwdriver() + saved().wrench(), wantTools);
+    expectPaid(wallet, dealt);
     stepSeconds(1.2f);
     EXPECT_EQ(gm().state, State::MainMenu);
     EXPECT_FALSE(boxShown());
@@ -305,8 +310,7 @@ TEST_F(CyberBox, AQuitInTheMiddleOfAnOpeningLeavesItsRemainingCards) {
     ASSERT_TRUE(box().cardOnShow());
     const Card second{box().type, box().m_value};
     const std::int64_t opened = saved().lastCyberBoxTime();
-    const int coins = saved().coins(), diamonds = saved().diamonds();
-    const int tools = saved().pliers() + saved().screwdriver() + saved().wrench();
+    const Purse wallet = purse();
     (void)first;
 
     // The game ends here, the second card on show; the next start finds the box ready.
@@ -319,24 +323,13 @@ TEST_F(CyberBox, AQuitInTheMiddleOfAnOpeningLeavesItsRemainingCards) {
     EXPECT_FALSE(shown(cm().countdownCanvas));
     enterBox();
     EXPECT_FALSE(shown(box().openButton)) << "paid for already: no offer";
-    EXPECT_EQ(saved().coins(), coins);
+    EXPECT_EQ(saved().coins(), wallet.coins);
     ASSERT_TRUE(box().cardOnShow());
     EXPECT_EQ(box().type, second.type) << "the card on show comes back, not a new draw";
     EXPECT_EQ(box().m_value, second.amount);
     const std::vector<Card> rest = claimAll();
     ASSERT_EQ(rest.size(), 2u) << "the two cards the opening still owed";
-    int wantCoins = coins, wantDiamonds = diamonds, wantTools = tools;
-    for (const Card& c : rest) {
-        if (c.type == Type::Coin)
-            wantCoins += c.amount;
-        else if (c.type == Type::Diamond)
-            wantDiamonds += c.amount;
-        else
-            wantTools += c.amount;
-    }
-    EXPECT_EQ(saved().coins(), wantCoins);
-    EXPECT_EQ(saved().diamonds(), wantDiamonds);
-    EXPECT_EQ(saved().pliers() + saved().screwdriver() + saved().wrench(), wantTools);
+    expectPaid(wallet, rest);
     EXPECT_EQ(saved().lastCyberBoxTime(), openedBefore) << "the wait still counts from the first opening";
     stepSeconds(1.2f);
     EXPECT_EQ(gm().state, State::MainMenu);

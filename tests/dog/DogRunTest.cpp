@@ -50,28 +50,7 @@ protected:
 
     // A copy of the content's obstacle `name`, in the dog's lane, `ahead` units in front of it.
     GameObject* place(const std::string& name, float ahead) {
-        std::vector<WallController*> all;
-        engine().scene().findAllOfType<WallController>(all, true);
-        WallController* model = nullptr;
-        for (WallController* w : all)
-            if (w->gameObject().name() == name) model = w;
-        if (!model) return nullptr;
-        WallGenerator* wg = WallGenerator::instance();
-        const float z = volume().max.z + ahead;
-        GameObject* set = engine().scene().createObject("ProbeSet");
-        set->transform().setParent(&wg->transform(), true);
-        set->transform().setPosition(Vec3(0, 0, z));
-        GameObject* o = engine().scene().createObject(name, set);
-        o->setTag(model->gameObject().tag());
-        o->transform().setLocalScale(model->transform().localScale());
-        o->transform().setPosition(Vec3(dog().transform().position().x, model->transform().position().y, z));
-        o->addComponent<BoxCollider>()->size = model->gameObject().getComponent<BoxCollider>()->size;
-        auto* wc = o->addComponent<WallController>();
-        wc->type = model->type;
-        wc->wallDestroyPrefab = model->wallDestroyPrefab;
-        wc->rockParticlesPrefab = model->rockParticlesPrefab;
-        wg->walls.emplace_back(set);
-        return o;
+        return placeObstacle(name, dog().transform().position().x, volume().max.z + ahead);
     }
 };
 

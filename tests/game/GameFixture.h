@@ -19,11 +19,13 @@
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Input.h"
+#include "platform/Physics.h"
 #include "platform/Scene.h"
 #include "platform/SettingsStore.h"
 #include "platform/UI.h"
 #include "progress/PlayerSettings.h"
 #include "run/RoadGenerator.h"
+#include "run/WallController.h"
 #include "run/WallGenerator.h"
 
 namespace lh {
@@ -61,6 +63,33 @@ protected:
         RoadGenerator* road = RoadGenerator::instance();
         road->shieldIconPrefab = nullptr;
         if (GameObject* icon = road->shieldIconObject.get()) icon->setActive(false);
+    }
+
+    // A copy of the content's obstacle `name` (a pooled set's child) at `x` across the road and
+    // `z` along it, in a set of its own that travels with the road as the generator's sets do.
+    // Null when the content has no such obstacle.
+    GameObject* placeObstacle(const std::string& name, float x, float z) {
+        std::vector<WallController*> all;
+        engine().scene().findAllOfType<WallController>(all, true);
+        WallController* model = nullptr;
+        for (WallController* w : all)
+            if (w->gameObject().name() == name) model = w;
+        if (!model) return nullptr;
+        WallGenerator* wg = WallGenerator::instance();
+        GameObject* set = engine().scene().createObject("ProbeSet");
+        set->transform().setParent(&wg->transform(), true);
+        set->transform().setPosition(Vec3(0, 0, z));
+        GameObject* o = engine().scene().createObject(name, set);
+        o->setTag(model->gameObject().tag());
+        o->transform().setLocalScale(model->transform().localScale());
+        o->transform().setPosition(Vec3(x, model->transform().position().y, z));
+        o->addComponent<BoxCollider>()->size = model->gameObject().getComponent<BoxCollider>()->size;
+        auto* wc = o->addComponent<WallController>();
+        wc->type = model->type;
+        wc->wallDestroyPrefab = model->wallDestroyPrefab;
+        wc->rockParticlesPrefab = model->rockParticlesPrefab;
+        wg->walls.emplace_back(set);
+        return o;
     }
 
     // Keeps the save in `dir` (a file, as the game keeps it) instead of in memory, so that a

@@ -58,25 +58,7 @@ protected:
     // A copy of the scene's obstacle `name` (a pooled set's child) on `lane`, `ahead` units in
     // front of the dog's volume, travelling with the road.
     GameObject* place(const std::string& name, int lane, float ahead) {
-        std::vector<WallController*> all;
-        engine().scene().findAllOfType<WallController>(all, true);
-        WallController* model = nullptr;
-        for (WallController* w : all)
-            if (w->gameObject().name() == name) model = w;
-        if (!model) return nullptr;
-        WallGenerator* wg = WallGenerator::instance();
-        const float z = volume().max.z + ahead;
-        GameObject* set = engine().scene().createObject("ProbeSet");
-        set->transform().setParent(&wg->transform(), true);
-        set->transform().setPosition(Vec3(0, 0, z));
-        GameObject* o = engine().scene().createObject(name, set);
-        o->setTag(model->gameObject().tag());
-        o->transform().setLocalScale(model->transform().localScale());
-        o->transform().setPosition(Vec3(RoadGenerator::kLaneX[lane], model->transform().position().y, z));
-        o->addComponent<BoxCollider>()->size = model->gameObject().getComponent<BoxCollider>()->size;
-        o->addComponent<WallController>()->type = model->type;
-        wg->walls.emplace_back(set);
-        return o;
+        return placeObstacle(name, RoadGenerator::kLaneX[lane], volume().max.z + ahead);
     }
     // A landed bomb of the cats' template on `lane`, `ahead` units in front of the dog.
     GameObject* bomb(int lane, float ahead) {
