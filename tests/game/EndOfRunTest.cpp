@@ -133,30 +133,6 @@ protected:
         wg->walls.emplace_back(set);
     }
 
-    // A finger stroke from the screen's centre, 120 pixels over four frames.
-    void swipe(Vec2 direction) {
-        Input& in = engine().input();
-        const Vec2 c(engine().screenWidth() * 0.5f, engine().screenHeight() * 0.5f);
-        in.pointerDown(c);
-        step();
-        for (int i = 1; i <= 4; ++i) {
-            in.pointerMove(c + direction * (30.0f * static_cast<float>(i)));
-            step();
-        }
-        in.pointerUp(c + direction * 120.0f);
-        step();
-    }
-    void tap() {
-        Input& in = engine().input();
-        const Vec2 c(engine().screenWidth() * 0.5f, engine().screenHeight() * 0.5f);
-        in.pointerDown(c);
-        step();
-        in.pointerUp(c);
-        step();
-    }
-    using GameFixture::tap;  // a tap on a named control, beside the tap on the road below
-    void swipeLeft() { swipe(Vec2(-1, 0)); }
-    void swipeRight() { swipe(Vec2(1, 0)); }
 
     int events(const char* name) {
         int n = 0;

@@ -134,6 +134,34 @@ protected:
     }
     void stepSeconds(float s) { step(static_cast<int>(s * 60.0f + 0.5f)); }
 
+    Vec2 centre() { return Vec2(engine().screenWidth() * 0.5f, engine().screenHeight() * 0.5f); }
+    // A finger stroke from the screen's centre, 120 pixels over four frames, as a script's
+    // `swipe` makes it.
+    void swipe(Vec2 direction) {
+        Input& in = engine().input();
+        const Vec2 c = centre();
+        in.pointerDown(c);
+        step();
+        for (int i = 1; i <= 4; ++i) {
+            in.pointerMove(c + direction * (30.0f * static_cast<float>(i)));
+            step();
+        }
+        in.pointerUp(c + direction * 120.0f);
+        step();
+    }
+    void swipeRight() { swipe(Vec2(1, 0)); }
+    void swipeLeft() { swipe(Vec2(-1, 0)); }
+    void swipeUp() { swipe(Vec2(0, 1)); }
+    void swipeDown() { swipe(Vec2(0, -1)); }
+    // A tap at the screen's centre: on the road in a run.
+    void tap() {
+        Input& in = engine().input();
+        in.pointerDown(centre());
+        step();
+        in.pointerUp(centre());
+        step();
+    }
+
     void pressKey(const char* name) {
         m_engine->input().keyEvent(name, true);
         step();

@@ -55,32 +55,6 @@ protected:
     // Listeners of the swipe event besides the dog's own.
     std::size_t lessonListeners() { return swipes().moveEvent.size() - 1; }
 
-    Vec2 centre() { return Vec2(engine().screenWidth() * 0.5f, engine().screenHeight() * 0.5f); }
-
-    // A finger stroke from the screen's centre, 120 pixels over four frames, as `swipe` does.
-    void swipe(Vec2 direction) {
-        Input& in = engine().input();
-        const Vec2 c = centre();
-        in.pointerDown(c);
-        step();
-        for (int i = 1; i <= 4; ++i) {
-            in.pointerMove(c + direction * (30.0f * static_cast<float>(i)));
-            step();
-        }
-        in.pointerUp(c + direction * 120.0f);
-        step();
-    }
-    void swipeRight() { swipe(Vec2(1, 0)); }
-    void swipeLeft() { swipe(Vec2(-1, 0)); }
-    void swipeUp() { swipe(Vec2(0, 1)); }
-    void swipeDown() { swipe(Vec2(0, -1)); }
-    void tap() {
-        Input& in = engine().input();
-        in.pointerDown(centre());
-        step();
-        in.pointerUp(centre());
-        step();
-    }
     // Presses and releases where the control called `name` is on the screen; false when
     // nothing active carries the name.
     bool click(const std::string& name) {
