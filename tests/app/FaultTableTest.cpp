@@ -31,6 +31,8 @@
 #include <string>
 #include <vector>
 
+#include "ForeignSaveLock.h"
+
 namespace lh {
 namespace {
 
@@ -338,41 +340,8 @@ public:
 
     // Another program holds the save: a write lock (readers still read), or one that keeps
     // readers out too. It lets go in releaseLock().
-    void holdLock(bool exclusive) {
-        int toChild[2], fromChild[2];
-        ASSERT_EQ(pipe(toChild), 0);
-        ASSERT_EQ(pipe(fromChild), 0);
-        m_locker = fork();
-        ASSERT_GE(m_locker, 0);
-        if (m_locker == 0) {
-            sqlite3* db = nullptr;
-            sqlite3_open(save().c_str(), &db);
-            const char* sql = exclusive ? "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; "
-                                          "UPDATE settings SET value = value WHERE key = 'x';"
-                                        : "BEGIN IMMEDIATE;";
-            char ready = sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK ? 'y' : 'n';
-            if (write(fromChild[1], &ready, 1) != 1) _exit(2);
-            char go;
-            if (read(toChild[0], &go, 1) != 1) _exit(3);
-            sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-            sqlite3_close(db);
-            _exit(0);
-        }
-        m_lockerGo = toChild[1];
-        close(toChild[0]);
-        close(fromChild[1]);
-        char ready = 0;
-        ASSERT_EQ(read(fromChild[0], &ready, 1), 1);
-        close(fromChild[0]);
-        ASSERT_EQ(ready, 'y');
-    }
-    void releaseLock() {
-        if (m_locker <= 0) return;
-        if (write(m_lockerGo, "g", 1) != 1) kill(m_locker, SIGKILL);
-        close(m_lockerGo);
-        waitpid(m_locker, nullptr, 0);
-        m_locker = -1;
-    }
+    void holdLock(bool exclusive) { ASSERT_TRUE(m_lock.hold(save().string(), exclusive)); }
+    void releaseLock() { m_lock.release(); }
 
     // A first copy of the game on the same folder, waiting in its menu while the test runs the
     // second; finishFirstCopy() lets it play on to its end.
@@ -410,8 +379,9 @@ protected:
     fs::path m_tmp, m_data;
     std::unique_ptr<SmallDisk> m_disk;
     std::unique_ptr<GameRun> m_holder;
-    pid_t m_holderPid = 0, m_locker = -1;
-    int m_lockerGo = -1, m_runs = 0;
+    pid_t m_holderPid = 0;
+    int m_runs = 0;
+    test::ForeignSaveLock m_lock;
 };
 
 bool hasWindow(const Json& state, const char* title) {

@@ -15,6 +15,7 @@
 #include <functional>
 
 #include "FaultVfs.h"
+#include "ForeignSaveLock.h"
 #include "platform/SettingsStore.h"
 
 namespace lh {
@@ -576,28 +577,8 @@ TEST(SettingsStoreTest, ASaveLockedByAnotherProgramIsNeverMovedAside) {
             ASSERT_TRUE(store);
             store->setInt("Settings.Coins", 321);
         }
-        int toChild[2], fromChild[2];
-        ASSERT_EQ(pipe(toChild), 0);
-        ASSERT_EQ(pipe(fromChild), 0);
-        pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            sqlite3* db = nullptr;
-            sqlite3_open(path.c_str(), &db);
-            const char* sql = exclusive ? "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; "
-                                          "UPDATE settings SET value = value WHERE key = 'x';"
-                                        : "BEGIN IMMEDIATE;";
-            char ready = sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK ? 'y' : 'n';
-            if (write(fromChild[1], &ready, 1) != 1) _exit(2);
-            char go;
-            if (read(toChild[0], &go, 1) != 1) _exit(3);
-            sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-            sqlite3_close(db);
-            _exit(0);
-        }
-        char ready = 0;
-        ASSERT_EQ(read(fromChild[0], &ready, 1), 1);
-        ASSERT_EQ(ready, 'y');
+        test::ForeignSaveLock lock;
+        ASSERT_TRUE(lock.hold(path, exclusive));
         SettingsStore::OpenResult r = SettingsStore::openDir(dir.path);
         if (exclusive) {
             EXPECT_FALSE(r.store);
@@ -608,10 +589,7 @@ TEST(SettingsStoreTest, ASaveLockedByAnotherProgramIsNeverMovedAside) {
             EXPECT_FALSE(r.store->setInt("Settings.Coins", 400));
             EXPECT_NE(r.store->lastError().find("locked"), std::string::npos) << r.store->lastError();
         }
-        const char go = 'g';
-        ASSERT_EQ(write(toChild[1], &go, 1), 1);
-        int status = 0;
-        waitpid(child, &status, 0);
+        lock.release();
         if (!exclusive) {
             EXPECT_TRUE(r.store->retryNow()) << r.store->lastError();
             r.store.reset();
@@ -620,7 +598,6 @@ TEST(SettingsStoreTest, ASaveLockedByAnotherProgramIsNeverMovedAside) {
             EXPECT_EQ(r.store->getInt("Settings.Coins"), 400);
         }
         EXPECT_TRUE(dir.brokenFiles().empty());
-        for (int fd : {toChild[0], toChild[1], fromChild[0], fromChild[1]}) close(fd);
     }
 }
 
