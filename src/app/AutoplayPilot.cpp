@@ -35,35 +35,12 @@ int ceilSteps(float seconds, float step) {
 
 }  // namespace
 
-const char* AutoplayPilot::moveName(Move m) {
-    switch (m) {
-        case Move::None:
-            return "none";
-        case Move::Left:
-            return "left";
-        case Move::Right:
-            return "right";
-        case Move::Left2:
-            return "left twice";
-        case Move::Right2:
-            return "right twice";
-        case Move::Jump:
-            return "jump";
-        case Move::Duck:
-            return "duck";
-        case Move::Shoot:
-            return "shoot";
-    }
-    return "none";
-}
-
 void AutoplayPilot::reset() {
     m_signature = 0;
     m_freeAt = 0;
     m_planned = Move::None;
     m_plannedAt = 0;
     m_error = 0;
-    m_lastSlack = 0;
 }
 
 int AutoplayPilot::destination(Move m, int lane) {
@@ -377,13 +354,12 @@ Move AutoplayPilot::plan(const AutoplaySight& s, int busy, int earliest, int spr
                 if (score > bestScore) {
                     bestScore = score;
                     best = m;
-                    bestSpan = Span{lo, hi, t, slack};
+                    bestSpan = Span{lo, hi, t};
                 }
             }
         }
     }
     span = bestSpan;
-    m_lastSlack = bestSpan.slack;
     return best;
 }
 

@@ -20,7 +20,6 @@ class Random;
 class AutoplayPilot {
 public:
     enum class Move : std::uint8_t { None, Left, Right, Left2, Right2, Jump, Duck, Shoot };
-    static const char* moveName(Move m);
 
     // Frames a swipe's pointer needs before the recogniser raises it (it has to travel past the
     // threshold), frames a swipe holds the pointer, frames a tap holds it.
@@ -46,9 +45,6 @@ public:
     // The gesture of `m` began at `now`.
     void started(Move m, double now, float step);
 
-    // The slack, in frames, of the move planned last: how far its start may slip either way.
-    int lastSlack() const { return m_lastSlack; }
-
 private:
     struct Pose {
         float x = 0;  // across the road, from the lane the move started in
@@ -57,7 +53,7 @@ private:
     };
     // The frames a move may start at, and the one chosen.
     struct Span {
-        int lo = 0, hi = 0, target = 0, slack = 0;
+        int lo = 0, hi = 0, target = 0;
     };
     Move plan(const AutoplaySight& sight, int busy, int earliest, int spread, Span& span);
     void look(const AutoplaySight& sight, float step);
@@ -80,7 +76,6 @@ private:
     Move m_planned = Move::None;
     double m_plannedAt = 0;
     int m_error = 0;
-    int m_lastSlack = 0;
 
     // One plan's picture of the road (kept between plans, so a plan allocates nothing).
     float m_step = 1.0f / 60;
