@@ -152,6 +152,9 @@ void FrameRenderer::draw(Engine& engine, const CanvasScaler& canvas, int windowW
         m_ui->batch().end();
         setDepthRange(0, 1);
     }
+    // The opaque world and the sky are most of the rasteriser's work: handing them over now lets
+    // a software rasteriser's threads fill them while this thread goes on with the rest.
+    glFlush();
     m_scene->drawTransparent(view);
     m_ui->drawWorldCanvases(engine, view);
     m_ui->drawScreenCanvases(engine, canvas);

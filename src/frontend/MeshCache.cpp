@@ -3,10 +3,63 @@
 #include "frontend/Gl.h"
 #include "platform/Render.h"
 
+#include <algorithm>
+#include <cmath>
+#include <tuple>
+#include <vector>
+
 namespace lh {
 
 namespace {
 constexpr int kFloatsPerVertex = 12;  // position, normal, uv, colour
+}
+
+bool MeshCache::isClosed(const Mesh& m) {
+    const std::vector<Vec3>& pos = m.positions();
+    const std::vector<std::uint32_t>& idx = m.indices();
+    if (pos.empty() || idx.size() < 12 || idx.size() % 3 != 0) return false;
+    // Corners are matched by place, not by index: a box's faces each have corners of their
+    // own. Places are snapped to a fine grid so that a seam closed by sin(2 pi) still meets.
+    Vec3 lo = pos[0], hi = pos[0];
+    for (const Vec3& p : pos) {
+        lo = glm::min(lo, p);
+        hi = glm::max(hi, p);
+    }
+    const float cell = std::max(glm::length(hi - lo), 1e-6f) * 1e-5f;
+    std::vector<std::int64_t> place(pos.size());
+    for (std::size_t i = 0; i < pos.size(); ++i) {
+        const Vec3 q = (pos[i] - lo) / cell;
+        const auto x = static_cast<std::int64_t>(std::lround(q.x)), y = static_cast<std::int64_t>(std::lround(q.y)),
+                   z = static_cast<std::int64_t>(std::lround(q.z));
+        place[i] = (x * 1000003 + y) * 1000033 + z;
+    }
+    // Each directed edge of the front faces, and the same edge reversed: a closed mesh pairs
+    // every one with exactly one of the other.
+    std::vector<std::pair<std::int64_t, std::int64_t>> edges, twins;
+    edges.reserve(idx.size());
+    twins.reserve(idx.size());
+    for (std::size_t t = 0; t + 2 < idx.size(); t += 3) {
+        if (idx[t] >= pos.size() || idx[t + 1] >= pos.size() || idx[t + 2] >= pos.size()) return false;
+        const std::int64_t c[3] = {place[idx[t]], place[idx[t + 1]], place[idx[t + 2]]};
+        if (c[0] == c[1] || c[1] == c[2] || c[0] == c[2]) continue;  // no area: nothing to see
+        for (int k = 0; k < 3; ++k) {
+            edges.emplace_back(c[k], c[(k + 1) % 3]);
+            twins.emplace_back(c[(k + 1) % 3], c[k]);
+        }
+    }
+    if (edges.empty()) return false;
+    // Wound outwards: corners anticlockwise seen from outside (as the mesh factory builds them)
+    // enclose a positive volume. A solid wound the other way round would lose its outside to
+    // the culling, so it is not called closed.
+    double volume = 0;
+    for (std::size_t t = 0; t + 2 < idx.size(); t += 3) {
+        const glm::dvec3 a(pos[idx[t]] - lo), b(pos[idx[t + 1]] - lo), c(pos[idx[t + 2]] - lo);
+        volume += glm::dot(a, glm::cross(b, c));
+    }
+    if (!(volume > 0)) return false;
+    std::sort(edges.begin(), edges.end());
+    std::sort(twins.begin(), twins.end());
+    return edges == twins && std::adjacent_find(edges.begin(), edges.end()) == edges.end();
 }
 
 MeshCache::~MeshCache() {
@@ -64,13 +117,16 @@ void MeshCache::upload(const Mesh& m, Entry& e) {
     glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(8 * sizeof(float)));
     glBindVertexArray(0);
     e.gpu.count = static_cast<int>(m.indices().size());
+    e.gpu.closed = isClosed(m);
     e.version = m.version();
 }
 
-const MeshCache::Gpu& MeshCache::get(const std::shared_ptr<Mesh>& mesh) {
+MeshCache::Gpu& MeshCache::get(const std::shared_ptr<Mesh>& mesh) {
     Entry& e = m_entries[mesh.get()];
-    // A different (or dead) mesh at the same address, or a changed one: upload again.
-    if (e.mesh.expired() || e.mesh.lock() != mesh || e.version != mesh->version()) {
+    // A different (or dead) mesh at the same address, or a changed one: upload again. The
+    // owner comparison tells the same mesh without taking a reference to it.
+    const bool same = !e.mesh.owner_before(mesh) && !mesh.owner_before(e.mesh) && !e.mesh.expired();
+    if (!same || e.version != mesh->version()) {
         e.mesh = mesh;
         upload(*mesh, e);
     }

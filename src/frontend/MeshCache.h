@@ -21,6 +21,8 @@ public:
         int count = 0;
         Vec3 centre{0};    // of a sphere around the positions, in the mesh's space
         float radius = 0;  // for culling what lies outside the view
+        bool closed = false;  // isClosed(): the renderer may skip its back faces
+        bool instanced = false;  // the renderer has added its per-copy attributes to the vao
     };
 
     MeshCache() = default;
@@ -30,9 +32,13 @@ public:
 
     // The uploaded copy of a live mesh (shared ownership so that a stale address is never
     // mistaken for a new mesh).
-    const Gpu& get(const std::shared_ptr<Mesh>& mesh);
+    Gpu& get(const std::shared_ptr<Mesh>& mesh);
     // Frees the copies of meshes that no longer exist.
     void sweep();
+
+    // A solid wound outwards: every edge meets its twin running the other way, and the
+    // corners run anticlockwise seen from outside. Its back faces are hidden behind its front.
+    static bool isClosed(const Mesh& m);
 
 private:
     struct Entry {

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <glm/gtc/matrix_transform.hpp>
+#include <iostream>
 #include <string>
 
 #include "frontend/Gl.h"
@@ -14,69 +16,102 @@ namespace {
 
 constexpr std::size_t kMaxBillboards = 4096;
 
+// The values every surface shares in a frame, in one buffer (std140: each vec3 takes a vec4).
+const char* kFrameBlock = R"(
+layout(std140) uniform Frame {
+    mat4 uViewProj;
+    vec4 uCamPos;
+    vec4 uSunDir;    // the way the sunlight travels
+    vec4 uSunColor;
+    vec4 uSky;       // ambient from above
+    vec4 uGround;    // ambient from below
+    vec4 uRim;       // the neon edge light, at its strength
+    vec4 uFog;       // colour; a: density squared times log2(e), for exp2 of the squared distance
+};
+)";
+
+struct FrameBlock {
+    Mat4 viewProj;
+    Vec4 camPos, sunDir, sunColor, sky, ground, rim, fog;
+};
+
+// The light that depends only on the surface's direction (the ambient and the sun) is worked
+// out at the corners: the meshes are flat-faced boxes and planes for the most part, whose
+// corners share one normal, so the picture is the same while the rasteriser does a third of
+// the sums. What changes across a face, the edge light and the fog, stays per pixel: both
+// come from the vector to the camera, which interpolates exactly (and dot(n, toCamera) with
+// it), and the fog needs only its squared length.
 const char* kLitVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in vec4 aColor;
-uniform mat4 uModel;
-uniform mat4 uViewProj;
-uniform mat3 uNormalMat;
-uniform vec4 uTexST;
-out vec3 vWorld;
-out vec3 vNormal;
-out vec2 vUv;
+layout(location = 4) in vec4 iModel0;
+layout(location = 5) in vec4 iModel1;
+layout(location = 6) in vec4 iModel2;
+layout(location = 7) in vec4 iModel3;
+layout(location = 8) in vec3 iNormal0;
+layout(location = 9) in vec3 iNormal1;
+layout(location = 10) in vec3 iNormal2;
+layout(location = 11) in vec4 iColor;
+layout(location = 12) in vec4 iEmission;
+layout(location = 13) in vec4 iTexST;
+// The surface colour, already lit by the ambient and the sun where it is lit (a texture's
+// colour multiplies it per pixel), and its alpha.
 out vec4 vColor;
+flat out vec3 vEmission;
+#ifdef TEXTURED
+out vec2 vUv;
+#endif
+#ifndef UNLIT
+out vec3 vToCam;
+out vec2 vEdge;  // x: dot(normal, toCamera); y: 1 - |normal.y| (floors take no edge light)
+#endif
 void main() {
-    vec4 w = uModel * vec4(aPos, 1.0);
-    vColor = aColor;
-    vWorld = w.xyz;
-    vNormal = uNormalMat * aNormal;
-    vUv = aUv * uTexST.xy + uTexST.zw;
+    vec4 w = mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPos, 1.0);
+    vColor = iColor * aColor;
+    vEmission = iEmission.rgb;
+#ifdef TEXTURED
+    vUv = aUv * iTexST.xy + iTexST.zw;
+#endif
+#ifndef UNLIT
+    vec3 n = normalize(mat3(iNormal0, iNormal1, iNormal2) * aNormal);
+    vec3 light = mix(uGround.rgb, uSky.rgb, n.y * 0.5 + 0.5) + max(dot(n, -uSunDir.xyz), 0.0) * uSunColor.rgb;
+    vColor.rgb *= light;
+    vToCam = uCamPos.xyz - w.xyz;
+    vEdge = vec2(dot(n, vToCam), 1.0 - abs(n.y));
+#endif
     gl_Position = uViewProj * w;
 }
 )";
 
 const char* kLitFragment = R"(
-in vec3 vWorld;
-in vec3 vNormal;
-in vec2 vUv;
 in vec4 vColor;
-uniform vec4 uColor;
-uniform vec4 uEmission;
+flat in vec3 vEmission;
+#ifdef TEXTURED
+in vec2 vUv;
 uniform sampler2D uTex;
-uniform vec3 uSunDir;
-uniform vec3 uSunColor;
-uniform vec3 uSky;
-uniform vec3 uGround;
-uniform vec3 uRim;
-uniform vec3 uFogColor;
-uniform float uFogDensity;
-uniform vec3 uCamPos;
-uniform float uUnlit;
+#endif
+#ifndef UNLIT
+in vec3 vToCam;
+in vec2 vEdge;
+#endif
 out vec4 fragColor;
 void main() {
-    vec4 base = uColor * vColor;
+    vec4 base = vColor;
 #ifdef TEXTURED
     base *= texture(uTex, vUv);
 #endif
-    if (uUnlit > 0.5) {
-        fragColor = vec4(base.rgb + uEmission.rgb * uEmission.a, base.a);
-        return;
-    }
-    vec3 n = normalize(vNormal);
-    vec3 toCam = uCamPos - vWorld;
-    float dist = length(toCam);
-    vec3 v = toCam / max(dist, 1e-4);
-    float sun = max(dot(n, -uSunDir), 0.0);
-    vec3 ambient = mix(uGround, uSky, n.y * 0.5 + 0.5);
-    // The neon edge light outlines walls and bodies; floors seen at a grazing angle keep it off.
-    float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * (1.0 - abs(n.y));
-    vec3 c = base.rgb * (ambient + sun * uSunColor) + rim * uRim * 0.35 + uEmission.rgb * uEmission.a;
-    float fd = uFogDensity * dist;
-    float fog = 1.0 - exp(-fd * fd);
-    c = mix(c, uFogColor, fog);
-    fragColor = vec4(c, base.a);
+#ifdef UNLIT
+    fragColor = vec4(base.rgb + vEmission, base.a);
+#else
+    float d2 = dot(vToCam, vToCam);
+    // The neon edge light outlines walls and bodies seen edge-on.
+    float edge = 1.0 - max(vEdge.x * inversesqrt(max(d2, 1e-8)), 0.0);
+    vec3 c = base.rgb + (edge * edge * edge * vEdge.y) * uRim.rgb + vEmission;
+    float fog = 1.0 - exp2(-uFog.a * d2);
+    fragColor = vec4(mix(c, uFog.rgb, fog), base.a);
+#endif
 }
 )";
 
@@ -84,7 +119,6 @@ const char* kParticleVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
-uniform mat4 uViewProj;
 out vec2 vUv;
 out vec4 vColor;
 void main() {
@@ -104,35 +138,61 @@ void main() {
 }
 )";
 
+constexpr unsigned kFrameBinding = 0;
+
+// Joins the program's Frame block to the one buffer, and its sampler to unit 0.
+void bindShared(const GlProgram& p) {
+    const unsigned block = glGetUniformBlockIndex(p.id(), "Frame");
+    if (block != GL_INVALID_INDEX) glUniformBlockBinding(p.id(), block, kFrameBinding);
+    const int tex = p.uniform("uTex");
+    if (tex >= 0) {
+        p.use();
+        glUniform1i(tex, 0);
+    }
+}
+
 }  // namespace
 
-bool SceneRenderer::init(std::string& error) {
-    for (int v = 0; v < 2; ++v) {
-        const std::string fragment = std::string(v ? "#define TEXTURED 1\n" : "") + kLitFragment;
-        if (!m_lit[v].build(kLitVertex, fragment.c_str(), error)) return false;
-        const unsigned p = m_lit[v].id();
-        auto u = [p](const char* n) { return glGetUniformLocation(p, n); };
-        auto& uni = m_us[v];
-        uni.model = u("uModel");
-        uni.viewProj = u("uViewProj");
-        uni.normalMat = u("uNormalMat");
-        uni.color = u("uColor");
-        uni.emission = u("uEmission");
-        uni.texST = u("uTexST");
-        uni.tex = u("uTex");
-        uni.sunDir = u("uSunDir");
-        uni.sunColor = u("uSunColor");
-        uni.sky = u("uSky");
-        uni.ground = u("uGround");
-        uni.rim = u("uRim");
-        uni.fogColor = u("uFogColor");
-        uni.fogDensity = u("uFogDensity");
-        uni.camPos = u("uCamPos");
-        uni.unlit = u("uUnlit");
+SceneRenderer::~SceneRenderer() {
+    if (m_frameUbo) glDeleteBuffers(1, &m_frameUbo);
+    if (m_instanceVbo) glDeleteBuffers(1, &m_instanceVbo);
+    if (m_particleVbo[0]) glDeleteBuffers(kParticleRing, m_particleVbo);
+    if (m_particleVao[0]) glDeleteVertexArrays(kParticleRing, m_particleVao);
+}
+
+bool SceneRenderer::program(int variant) {
+    if (m_built[variant]) return m_lit[variant].id() != 0;
+    // Built on first use: a screen that shows no unlit or textured surface compiles none.
+    m_built[variant] = true;
+    std::string defines;
+    if (variant & kTextured) defines += "#define TEXTURED 1\n";
+    if (variant & kUnlit) defines += "#define UNLIT 1\n";
+    const std::string vertex = defines + kFrameBlock + kLitVertex;
+    const std::string fragment = defines + kFrameBlock + kLitFragment;
+    if (!m_lit[variant].build(vertex.c_str(), fragment.c_str(), m_buildError)) {
+        // Said once; what it would have drawn stays away rather than the whole picture.
+        if (variant != 0) std::cerr << "lanehound: a surface shader could not be built: " << m_buildError << '\n';
+        return false;
     }
-    if (!m_particles.build(kParticleVertex, kParticleFragment, error)) return false;
-    m_uParticleViewProj = m_particles.uniform("uViewProj");
-    m_uParticleTex = m_particles.uniform("uTex");
+    bindShared(m_lit[variant]);
+    return true;
+}
+
+bool SceneRenderer::init(std::string& error) {
+    // The plain lit surface is the one every screen draws: a fault in the shaders shows here.
+    if (!program(0)) {
+        error = m_buildError;
+        return false;
+    }
+    const std::string particleVertex = std::string(kFrameBlock) + kParticleVertex;
+    if (!m_particles.build(particleVertex.c_str(), kParticleFragment, error)) return false;
+    bindShared(m_particles);
+
+    glGenBuffers(1, &m_frameUbo);
+    glBindBuffer(GL_UNIFORM_BUFFER, m_frameUbo);
+    glBufferData(GL_UNIFORM_BUFFER, sizeof(FrameBlock), nullptr, GL_DYNAMIC_DRAW);
+    glBindBufferBase(GL_UNIFORM_BUFFER, kFrameBinding, m_frameUbo);
+    glGenBuffers(1, &m_instanceVbo);
 
     glGenVertexArrays(kParticleRing, m_particleVao);
     glGenBuffers(kParticleRing, m_particleVbo);
@@ -154,6 +214,7 @@ bool SceneRenderer::init(std::string& error) {
     m_items.reserve(4096);
     m_opaque.reserve(4096);
     m_transparent.reserve(1024);
+    m_instances.reserve(4096);
     m_billboards.reserve(kMaxBillboards);
     m_particleVerts.reserve(kMaxBillboards * 6 * 9);
     return true;
@@ -199,7 +260,41 @@ struct Frustum {
     }
 };
 
+// The attributes of one copy, read once per copy (divisor 1) from the instance buffer.
+void pointInstances(std::size_t base) {
+    using I = SceneRenderer::Instance;
+    const auto stride = static_cast<GLsizei>(sizeof(I));
+    auto at = [base](std::size_t offset) {
+        return reinterpret_cast<void*>(base * sizeof(I) + offset);
+    };
+    for (int c = 0; c < 4; ++c)
+        glVertexAttribPointer(4 + c, 4, GL_FLOAT, GL_FALSE, stride,
+                              at(offsetof(I, model) + static_cast<std::size_t>(c) * sizeof(Vec4)));
+    for (int c = 0; c < 3; ++c)
+        glVertexAttribPointer(8 + c, 3, GL_FLOAT, GL_FALSE, stride,
+                              at(offsetof(I, normal) + static_cast<std::size_t>(c) * sizeof(glm::vec3)));
+    glVertexAttribPointer(11, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(I, color)));
+    glVertexAttribPointer(12, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(I, emission)));
+    glVertexAttribPointer(13, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(I, texST)));
+}
+
 }  // namespace
+
+void SceneRenderer::queue(std::vector<Queued>& out, DrawItem& it, MeshCache::Gpu& mesh, const SceneView& view,
+                          bool opaque) {
+    const int variant = (it.texture.empty() ? 0 : kTextured) | (it.unlit ? kUnlit : 0);
+    const unsigned texture = (variant & kTextured) ? m_textures.get(it.texture) : 0;
+    // An opaque solid hides its own back faces: they need not be drawn. A mirrored copy
+    // (a negative scale) turns its faces round. Transparent ones show both sides.
+    Cull cull = kCullNone;
+    if (opaque && mesh.closed) cull = glm::determinant(glm::mat3(it.model)) < 0 ? kCullMirrored : kCullBack;
+    const std::uint64_t key = (static_cast<std::uint64_t>(variant) << 56) |
+                              (static_cast<std::uint64_t>(cull) << 54) |
+                              (static_cast<std::uint64_t>(texture & 0x3FFFFFu) << 32) | mesh.vao;
+    const float depth = glm::dot(Vec3(it.model[3]) - view.cameraPosition, view.cameraForward);
+    it.sortDepth = depth;
+    out.push_back({key, depth, &it, &mesh, texture});
+}
 
 void SceneRenderer::drawOpaque(const SceneView& view, const SceneLighting& light) {
     const Mat4 viewProj = view.projection * view.view;
@@ -212,7 +307,7 @@ void SceneRenderer::drawOpaque(const SceneView& view, const SceneLighting& light
         if (!it.mesh || it.mesh->indices().empty()) continue;
         // Out of view: its sphere (the mesh's, placed and scaled as the item is) misses the
         // view volume, so none of it could reach the screen.
-        const MeshCache::Gpu& g = m_meshes.get(it.mesh);
+        MeshCache::Gpu& g = m_meshes.get(it.mesh);
         const Vec3 centre(it.model * Vec4(g.centre, 1));
         const float scale = std::max({glm::length(Vec3(it.model[0])), glm::length(Vec3(it.model[1])),
                                       glm::length(Vec3(it.model[2]))});
@@ -220,31 +315,35 @@ void SceneRenderer::drawOpaque(const SceneView& view, const SceneLighting& light
             ++m_stats.culled;
             continue;
         }
-        it.sortDepth = glm::dot(Vec3(it.model[3]) - view.cameraPosition, view.cameraForward);
-        if (it.transparent || it.color.a < 0.999f)
-            m_transparent.push_back(&it);
-        else
-            m_opaque.push_back(&it);
+        const bool opaque = !it.transparent && it.color.a >= 0.999f;
+        queue(opaque ? m_opaque : m_transparent, it, g, view, opaque);
     }
-    // Opaque front to back saves fill on the software rasteriser; transparent back to front.
-    std::sort(m_opaque.begin(), m_opaque.end(),
-              [](const DrawItem* a, const DrawItem* b) { return a->sortDepth < b->sortDepth; });
-    std::sort(m_transparent.begin(), m_transparent.end(), [](const DrawItem* a, const DrawItem* b) {
-        if (a->sortDepth != b->sortDepth) return a->sortDepth > b->sortDepth;
-        return a->sortingOrder < b->sortingOrder;
+    // Opaque items by shader, texture and mesh, so that each run is one draw, and front to back
+    // within a run, which saves fill on the software rasteriser; transparent ones back to front.
+    std::sort(m_opaque.begin(), m_opaque.end(), [](const Queued& a, const Queued& b) {
+        if (a.key != b.key) return a.key < b.key;
+        return a.depth < b.depth;
     });
+    std::stable_sort(m_transparent.begin(), m_transparent.end(), [](const Queued& a, const Queued& b) {
+        if (a.depth != b.depth) return a.depth > b.depth;
+        return a.item->sortingOrder < b.item->sortingOrder;
+    });
+    upload();
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
-    glDisable(GL_CULL_FACE);  // scaled and mirrored objects keep both faces lit correctly
-    setFrameUniforms(1, viewProj, view, light);
-    setFrameUniforms(0, viewProj, view, light);
-    m_current = 0;
+    glDisable(GL_CULL_FACE);
+    m_cull = kCullNone;
+    setFrameUniforms(viewProj, view, light);
+    m_current = -1;
+    m_boundTexture = 0;
     glActiveTexture(GL_TEXTURE0);
 
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
-    for (const DrawItem* it : m_opaque) drawItem(*it);
+    for (std::size_t i = 0; i < m_opaque.size();) i = drawRun(m_opaque, i, 0);
+    glDisable(GL_CULL_FACE);
+    m_cull = kCullNone;
 }
 
 void SceneRenderer::drawTransparent(const SceneView& view) {
@@ -255,9 +354,11 @@ void SceneRenderer::drawTransparent(const SceneView& view) {
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    // The sky may have used another program in between.
-    m_lit[m_current].use();
-    for (const DrawItem* it : m_transparent) drawItem(*it);
+    // The sky may have used another program and texture in between.
+    m_current = -1;
+    m_boundTexture = 0;
+    // Runs of neighbours that share a mesh and texture, drawn in their order.
+    for (std::size_t i = 0; i < m_transparent.size();) i = drawRun(m_transparent, i, m_opaque.size());
     glDepthMask(GL_TRUE);
     drawBillboards(view);
     glBindVertexArray(0);
@@ -265,60 +366,91 @@ void SceneRenderer::drawTransparent(const SceneView& view) {
     if (++m_frames % 300 == 0) m_meshes.sweep();
 }
 
-void SceneRenderer::setFrameUniforms(int variant, const Mat4& viewProj, const SceneView& view,
-                                     const SceneLighting& light) {
-    const auto& uni = m_us[variant];
-    m_lit[variant].use();
-    glUniformMatrix4fv(uni.viewProj, 1, GL_FALSE, &viewProj[0][0]);
-    glUniform3f(uni.sunDir, light.sunDirection.x, light.sunDirection.y, light.sunDirection.z);
-    glUniform3f(uni.sunColor, light.sunColor.r, light.sunColor.g, light.sunColor.b);
-    glUniform3f(uni.sky, light.skyColor.r, light.skyColor.g, light.skyColor.b);
-    glUniform3f(uni.ground, light.groundColor.r, light.groundColor.g, light.groundColor.b);
-    glUniform3f(uni.rim, light.rimColor.r, light.rimColor.g, light.rimColor.b);
-    glUniform3f(uni.fogColor, light.fogColor.r, light.fogColor.g, light.fogColor.b);
-    glUniform1f(uni.fogDensity, light.fogDensity);
-    glUniform3f(uni.camPos, view.cameraPosition.x, view.cameraPosition.y, view.cameraPosition.z);
-    glUniform1i(uni.tex, 0);
-    m_sent[variant] = ItemUniforms{};
+void SceneRenderer::upload() {
+    // The copies of this frame, opaque then transparent, in the order they are drawn.
+    m_instances.clear();
+    for (const std::vector<Queued>* list : {&m_opaque, &m_transparent})
+        for (const Queued& q : *list) {
+            const DrawItem& it = *q.item;
+            Instance& in = m_instances.emplace_back();
+            in.model = it.model;
+            in.normal = glm::transpose(glm::inverse(glm::mat3(it.model)));
+            in.color = Vec4(it.color.r, it.color.g, it.color.b, it.color.a);
+            in.emission = Vec4(it.emission.r * it.emission.a, it.emission.g * it.emission.a,
+                               it.emission.b * it.emission.a, 1);
+            in.texST = Vec4(it.textureScale, it.textureOffset);
+        }
+    if (m_instances.empty()) return;
+    glBindBuffer(GL_ARRAY_BUFFER, m_instanceVbo);
+    const std::size_t bytes = m_instances.size() * sizeof(Instance);
+    if (m_instances.size() > m_instanceCapacity) {
+        m_instanceCapacity = std::max(m_instances.size(), m_instances.capacity());
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_instanceCapacity * sizeof(Instance)), nullptr,
+                     GL_STREAM_DRAW);
+    }
+    // Last frame's draws are finished (the swap waited for them), so this waits for nothing.
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), m_instances.data());
 }
 
-void SceneRenderer::drawItem(const DrawItem& it) {
-    if (!it.mesh || it.mesh->indices().empty()) return;
-    const MeshCache::Gpu& mesh = m_meshes.get(it.mesh);
-    const glm::mat3 normalMat = glm::transpose(glm::inverse(glm::mat3(it.model)));
-    const int variant = it.texture.empty() ? 0 : 1;
+void SceneRenderer::setFrameUniforms(const Mat4& viewProj, const SceneView& view, const SceneLighting& light) {
+    FrameBlock b;
+    b.viewProj = viewProj;
+    b.camPos = Vec4(view.cameraPosition, 1);
+    b.sunDir = Vec4(light.sunDirection, 0);
+    b.sunColor = Vec4(light.sunColor.r, light.sunColor.g, light.sunColor.b, 1);
+    b.sky = Vec4(light.skyColor.r, light.skyColor.g, light.skyColor.b, 1);
+    b.ground = Vec4(light.groundColor.r, light.groundColor.g, light.groundColor.b, 1);
+    constexpr float kRimStrength = 0.35f;
+    b.rim = Vec4(light.rimColor.r, light.rimColor.g, light.rimColor.b, 1) * kRimStrength;
+    constexpr float kLog2E = 1.44269504f;
+    b.fog = Vec4(light.fogColor.r, light.fogColor.g, light.fogColor.b,
+                 light.fogDensity * light.fogDensity * kLog2E);
+    glBindBuffer(GL_UNIFORM_BUFFER, m_frameUbo);
+    glBufferSubData(GL_UNIFORM_BUFFER, 0, sizeof b, &b);
+}
+
+std::size_t SceneRenderer::drawRun(const std::vector<Queued>& list, std::size_t first, std::size_t instanceBase) {
+    const Queued& q = list[first];
+    std::size_t last = first + 1;
+    while (last < list.size() && list[last].key == q.key) ++last;
+    const int variant = static_cast<int>(q.key >> 56);
+    if (!program(variant)) return last;  // a shader the driver refuses draws nothing
     if (variant != m_current) {
         m_lit[variant].use();
         m_current = variant;
+        ++m_stats.programs;
     }
-    const auto& uni = m_us[variant];
-    ItemUniforms& sent = m_sent[variant];
-    glUniformMatrix4fv(uni.model, 1, GL_FALSE, &it.model[0][0]);
-    glUniformMatrix3fv(uni.normalMat, 1, GL_FALSE, &normalMat[0][0]);
-    if (!(sent.color == it.color)) {
-        glUniform4f(uni.color, it.color.r, it.color.g, it.color.b, it.color.a);
-        sent.color = it.color;
+    if ((variant & kTextured) && q.texture != m_boundTexture) {
+        glBindTexture(GL_TEXTURE_2D, q.texture);
+        m_boundTexture = q.texture;
     }
-    if (!(sent.emission == it.emission)) {
-        glUniform4f(uni.emission, it.emission.r, it.emission.g, it.emission.b, it.emission.a);
-        sent.emission = it.emission;
+    const auto cull = static_cast<Cull>((q.key >> 54) & 3u);
+    if (cull != m_cull) {
+        if (cull == kCullNone) {
+            glDisable(GL_CULL_FACE);
+        } else {
+            if (m_cull == kCullNone) glEnable(GL_CULL_FACE);
+            // The meshes wind their front faces clockwise as this view puts them on screen.
+            glFrontFace(cull == kCullBack ? GL_CW : GL_CCW);
+        }
+        m_cull = cull;
     }
-    const float unlit = it.unlit ? 1.0f : 0.0f;
-    if (sent.unlit != unlit) {
-        glUniform1f(uni.unlit, unlit);
-        sent.unlit = unlit;
-    }
-    const Vec4 texST(it.textureScale, it.textureOffset);
-    if (!sameBits(sent.texST, texST)) {
-        glUniform4f(uni.texST, texST.x, texST.y, texST.z, texST.w);
-        sent.texST = texST;
-    }
-    if (variant == 1) glBindTexture(GL_TEXTURE_2D, m_textures.get(it.texture));
+    MeshCache::Gpu& mesh = *q.mesh;
     glBindVertexArray(mesh.vao);
-    glDrawElements(GL_TRIANGLES, mesh.count, GL_UNSIGNED_INT, nullptr);
+    glBindBuffer(GL_ARRAY_BUFFER, m_instanceVbo);
+    if (!mesh.instanced) {
+        for (GLuint a = 4; a <= 13; ++a) {
+            glEnableVertexAttribArray(a);
+            glVertexAttribDivisor(a, 1);
+        }
+        mesh.instanced = true;
+    }
+    pointInstances(instanceBase + first);
+    glDrawElementsInstanced(GL_TRIANGLES, mesh.count, GL_UNSIGNED_INT, nullptr,
+                            static_cast<GLsizei>(last - first));
     ++m_stats.draws;
+    return last;
 }
-
 void SceneRenderer::drawBillboards(const SceneView& view) {
     if (m_billboards.empty()) return;
     // Camera right and up in world space: rows of the view matrix.
@@ -350,10 +482,8 @@ void SceneRenderer::drawBillboards(const SceneView& view) {
                         m_particleVerts.data());
         glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(m_particleVerts.size() / 9));
     };
-    const Mat4 viewProj = view.projection * view.view;
     m_particles.use();
-    glUniformMatrix4fv(m_uParticleViewProj, 1, GL_FALSE, &viewProj[0][0]);
-    glUniform1i(m_uParticleTex, 0);
+    m_current = -1;
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, m_textures.get("glow"));
     glEnable(GL_BLEND);

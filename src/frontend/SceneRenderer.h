@@ -4,6 +4,7 @@
 // billboards. No lifecycle calls; FrameRenderer fills the lists and calls draw().
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -59,6 +60,11 @@ struct SceneLighting {
 
 class SceneRenderer {
 public:
+    SceneRenderer() = default;
+    ~SceneRenderer();
+    SceneRenderer(const SceneRenderer&) = delete;
+    SceneRenderer& operator=(const SceneRenderer&) = delete;
+
     bool init(std::string& error);
 
     // Builds a left-handed view (+x right, +y up, +z into the screen) from a camera placement.
@@ -79,48 +85,70 @@ public:
     void drawOpaque(const SceneView& view, const SceneLighting& light);
     void drawTransparent(const SceneView& view);
 
-    // What the last frame drew: items handed in, items culled as out of view, draw calls.
+    // What the last frame drew: items handed in, items culled as out of view, draw calls (one
+    // for each run of items sharing a mesh, a texture and a shader), programs switched to.
     struct Stats {
-        int items = 0, culled = 0, draws = 0;
+        int items = 0, culled = 0, draws = 0, programs = 0;
     };
     const Stats& stats() const { return m_stats; }
 
     TextureLibrary& textures() { return m_textures; }
     MeshCache& meshes() { return m_meshes; }
 
+    // What one drawn copy of a mesh carries to the shader (instanced vertex attributes 4-13).
+    struct Instance {
+        Mat4 model;
+        glm::mat3 normal;
+        Vec4 color;
+        Vec4 emission;  // rgb already times the strength
+        Vec4 texST;     // uv scale (xy) and offset (zw)
+    };
+
 private:
-    void drawItem(const DrawItem& item);
-    void setFrameUniforms(int variant, const Mat4& viewProj, const SceneView& view,
-                          const SceneLighting& light);
+    // The surface shader in its four kinds: with or without a texture (sampling costs a
+    // software rasteriser dearly, so untextured surfaces skip it) and lit or unlit (no
+    // branch in the shader: a software rasteriser runs both sides of one).
+    enum Variant { kTextured = 1, kUnlit = 2, kVariants = 4 };
+    enum Cull { kCullNone = 0, kCullBack = 1, kCullMirrored = 2 };
+    // An item in view, ready to be sorted and drawn.
+    struct Queued {
+        std::uint64_t key;  // variant, texture and mesh: items sharing it are drawn at once
+        float depth;
+        const DrawItem* item;
+        MeshCache::Gpu* mesh;
+        unsigned texture;
+    };
+    bool program(int variant);
+    void setFrameUniforms(const Mat4& viewProj, const SceneView& view, const SceneLighting& light);
+    void queue(std::vector<Queued>& out, DrawItem& item, MeshCache::Gpu& mesh, const SceneView& view, bool opaque);
+    void upload();
+    // Draws the queued items from `first`, as many as share its key and follow it; returns
+    // the index after them.
+    std::size_t drawRun(const std::vector<Queued>& list, std::size_t first, std::size_t instanceBase);
     void drawBillboards(const SceneView& view);
 
-    // The lit surface shader without and with a texture: sampling costs a software rasteriser
-    // dearly, so untextured surfaces skip it.
-    GlProgram m_lit[2];
+    GlProgram m_lit[kVariants];
+    bool m_built[kVariants] = {};
+    std::string m_buildError;
     int m_current = -1;
+    unsigned m_boundTexture = 0;
+    Cull m_cull = kCullNone;
     GlProgram m_particles;
+    unsigned m_frameUbo = 0;
+    unsigned m_instanceVbo = 0;
+    std::size_t m_instanceCapacity = 0;  // instances the buffer holds
     MeshCache m_meshes;
     int m_frames = 0;
     TextureLibrary m_textures;
     std::vector<DrawItem> m_items;
-    std::vector<const DrawItem*> m_opaque, m_transparent;
+    std::vector<Queued> m_opaque, m_transparent;
+    std::vector<Instance> m_instances;
     std::vector<Billboard> m_billboards;
     std::vector<float> m_particleVerts;
     // Two uploads a frame (blended, then additive) into buffers the driver is done with.
     static constexpr int kParticleRing = 4;
     unsigned m_particleVao[kParticleRing] = {}, m_particleVbo[kParticleRing] = {};
     int m_particleRing = 0;
-    struct {
-        int model, viewProj, normalMat, color, emission, texST, tex, useTex, sunDir, sunColor, sky, ground,
-            rim, fogColor, fogDensity, camPos, unlit;
-    } m_us[2]{};
-    int m_uParticleViewProj = -1, m_uParticleTex = -1;
-    // The per-item values last set in each program, so unchanged ones are not sent again.
-    struct ItemUniforms {
-        Color color{-1, -1, -1, -1}, emission{-1, -1, -1, -1};
-        Vec4 texST{-1};
-        float unlit = -1;
-    } m_sent[2];
     Stats m_stats;
 };
 

@@ -218,6 +218,54 @@ TEST_F(WindowRun, TheMainMenuIsDrawnWithThePlayButtonsCaption) {
     EXPECT_LT(letters, (x1 - x0) * (y1 - y0) / 2);
 }
 
+// Solids are drawn without their back faces: a plain box, one mirrored (a negative scale
+// turns its faces round on screen) and one turned half round must all show the face towards
+// the camera, not the far side's inside. Only that face is coloured; the rest is black.
+TEST_F(WindowRun, SolidsShowTheirFrontsPlainMirroredAndTurned) {
+    GameSession session(windowedConfig());
+    ASSERT_FALSE(session.start().has_value());
+    Scene& scene = session.engine().scene();
+    for (GameObject* o : scene.objects())
+        if (o && !o->parent()) o->setActive(false);
+    GameObject* cam = scene.createObject("TestCamera");
+    cam->setTag("MainCamera");
+    cam->addComponent<Camera>();
+    cam->transform().setPosition(Vec3(0, 12, -30));
+    cam->transform().setRotation(eulerDeg(14, 0, 0));
+    // `facing`: the face of the box, in its own space, that ends up towards the camera.
+    auto box = [&scene](const char* name, Vec3 at, Vec3 scale, Quat turn, Vec3 facing, Color c) {
+        MeshRef mesh = MeshFactory::box();
+        std::vector<Color> colours;
+        for (const Vec3& n : mesh->normals()) colours.push_back(glm::dot(n, facing) > 0.5f ? c : Color(0, 0, 0));
+        mesh->setColors(colours);
+        GameObject* o = scene.createObject(name);
+        auto* r = o->addComponent<MeshRenderer>();
+        r->setMesh(mesh);
+        auto m = std::make_shared<Material>(name, Color(1, 1, 1));
+        m->unlit = true;  // the colour as is, to find it
+        r->setSharedMaterial(m);
+        o->transform().setPosition(at);
+        o->transform().setRotation(turn);
+        o->transform().setLocalScale(scale);
+    };
+    box("Plain", Vec3(-6, 4, 0), Vec3(4), identityQuat(), Vec3(0, 0, -1), Color(0, 1, 0));
+    box("Mirrored", Vec3(0, 4, 0), Vec3(-4, 4, 4), identityQuat(), Vec3(0, 0, -1), Color(1, 0, 1));
+    box("Turned", Vec3(6, 4, 0), Vec3(4), eulerDeg(0, 180, 0), Vec3(0, 0, 1), Color(0, 0, 1));
+
+    const WindowOptions opts = smallWindow(360, 640, dir / "solids.png");
+    int frames = 0;
+    ASSERT_EQ(runWindowed(session, opts, [&frames](Engine&) { return ++frames <= 5; }), 0);
+    const Picture pic = load(opts.screenshotPath);
+    ASSERT_EQ(pic.w, 360);
+    auto green = [](unsigned char r, unsigned char g, unsigned char b) { return r < 40 && g > 215 && b < 40; };
+    auto magenta = [](unsigned char r, unsigned char g, unsigned char b) { return r > 215 && g < 40 && b > 215; };
+    auto blue = [](unsigned char r, unsigned char g, unsigned char b) { return r < 40 && g < 40 && b > 215; };
+    // Each front face is a few thousand pixels in its third of the window.
+    EXPECT_GT(pic.count(0, 0, 120, 640, green), 1500);
+    EXPECT_GT(pic.count(120, 0, 240, 640, magenta), 1500);
+    EXPECT_GT(pic.count(240, 0, 360, 640, blue), 1500);
+}
+
 TEST_F(WindowRun, AnUnwritableScreenshotIsAFailure) {
     GameSession session(windowedConfig());
     ASSERT_FALSE(session.start().has_value());
