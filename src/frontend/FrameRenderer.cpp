@@ -100,6 +100,7 @@ void FrameRenderer::enableVideoOverlay(Engine& engine) {
 void FrameRenderer::draw(Engine& engine, const CanvasScaler& canvas, int windowW, int windowH,
                          float realFrameSeconds) {
     const Vec2 window(static_cast<float>(windowW), static_cast<float>(windowH));
+    m_ui->batch().resetDrawCount();
     const float s = canvas.scale();
     glViewport(0, 0, windowW, windowH);
     glDepthMask(GL_TRUE);
@@ -167,6 +168,8 @@ void FrameRenderer::draw(Engine& engine, const CanvasScaler& canvas, int windowW
             m_ui->batch().end();
         }
     }
+    const SceneRenderer::Stats& scene = m_scene->stats();
+    m_stats = {scene.items, scene.culled, scene.draws, scene.programs, m_ui->batch().drawCalls()};
     if (realFrameSeconds > 0) m_smoothedFrame += (realFrameSeconds - m_smoothedFrame) * 0.1f;
     if (m_showFrameTimes) m_ui->drawFrameTimes(canvas, m_smoothedFrame);
 }

@@ -24,6 +24,12 @@ public:
     void enableVideoOverlay(Engine& engine);
     void draw(Engine& engine, const CanvasScaler& canvas, int windowW, int windowH, float realFrameSeconds);
 
+    // What the last frame drew, for the frame benchmark.
+    struct Stats {
+        int items = 0, culled = 0, sceneDraws = 0, programs = 0, uiDraws = 0;
+    };
+    const Stats& stats() const { return m_stats; }
+
     // The frame-time readout in the corner (F3).
     void toggleFrameTimes() { m_showFrameTimes = !m_showFrameTimes; }
     bool showingFrameTimes() const { return m_showFrameTimes; }
@@ -36,6 +42,7 @@ private:
     std::unique_ptr<UiRenderer> m_ui;
     std::unique_ptr<VideoOverlay> m_video;
     std::unique_ptr<SceneCollector> m_collector;
+    Stats m_stats;
     bool m_showFrameTimes = false;
     float m_smoothedFrame = 1.0f / 60.0f;
 };

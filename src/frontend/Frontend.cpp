@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -178,7 +179,35 @@ void closePad(SdlWindow& sdl, SDL_JoystickID id) {
         }
 }
 
-void printBench(const FrameStats& run, const FrameStats& all, const FrameStats& empty) {
+// The main thread's processor time (the rasteriser's own threads not counted).
+double threadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// Sums over the benchmark's run frames: where the main thread's time goes, and what was drawn.
+struct BenchTotals {
+    int frames = 0;
+    double tick = 0, draw = 0, swap = 0;  // processor seconds of the main thread
+    double swapWall = 0;                  // seconds in the swap: the rasteriser finishing the frame
+    long items = 0, culled = 0, sceneDraws = 0, programs = 0, uiDraws = 0;
+    void add(double t0, double t1, double t2, double t3, double swapStart, double swapEnd,
+             const FrameRenderer::Stats& s) {
+        ++frames;
+        tick += t1 - t0;
+        draw += t2 - t1;
+        swap += t3 - t2;
+        swapWall += swapEnd - swapStart;
+        items += s.items;
+        culled += s.culled;
+        sceneDraws += s.sceneDraws;
+        programs += s.programs;
+        uiDraws += s.uiDraws;
+    }
+};
+
+void printBench(const FrameStats& run, const FrameStats& all, const FrameStats& empty, const BenchTotals& t) {
     const float rm = run.median() * 1000, rp = run.percentile(99) * 1000;
     const float em = empty.median() * 1000, ep = empty.percentile(99) * 1000;
     std::printf("frame bench (%zu frames after the first 30, %zu of them a live run; %zu empty frames)\n",
@@ -187,6 +216,13 @@ void printBench(const FrameStats& run, const FrameStats& all, const FrameStats& 
     std::printf("  run        median %.3f ms  p99 %.3f ms\n", rm, rp);
     std::printf("  empty loop median %.3f ms  p99 %.3f ms\n", em, ep);
     std::printf("  ratio      median %.2f  p99 %.2f\n", em > 0 ? rm / em : 0.0f, ep > 0 ? rp / ep : 0.0f);
+    if (t.frames > 0) {
+        const double n = t.frames;
+        std::printf("  a run frame: main thread %.3f ms tick, %.3f ms draw, %.3f ms swap (%.3f ms waiting in it)\n",
+                    t.tick / n * 1000, t.draw / n * 1000, t.swap / n * 1000, t.swapWall / n * 1000);
+        std::printf("  a run frame: %.1f scene items, %.1f culled, %.1f scene draws, %.1f programs, %.1f interface draws\n",
+                    t.items / n, t.culled / n, t.sceneDraws / n, t.programs / n, t.uiDraws / n);
+    }
     std::fflush(stdout);
 }
 
@@ -264,6 +300,7 @@ int runWindowed(GameSession& session, const WindowOptions& opts, lh::Function<bo
 
     // The benchmark's baseline: the same window, only cleared and swapped.
     FrameStats emptyStats, runStats, allStats;
+    BenchTotals totals;
     int benchRunFrames = 0;
     if (benchN > 0) {
         double last = nowSeconds();
@@ -325,15 +362,19 @@ int runWindowed(GameSession& session, const WindowOptions& opts, lh::Function<bo
             scriptEnded = true;
             break;
         }
+        const double cpuTick = benchN > 0 ? threadSeconds() : 0;
         engine.tick(frameSeconds);
         bridge.afterTick(engine, renderer);
+        const double cpuDraw = benchN > 0 ? threadSeconds() : 0;
         if (session.quitRequested()) running = false;
 
         int dw = 0, dh = 0;
         SDL_GL_GetDrawableSize(sdl.window, &dw, &dh);
         renderer.draw(engine, canvas, dw, dh, frameSeconds);
         audio.pump(engine.audio(), frameSeconds);
+        const double cpuSwap = benchN > 0 ? threadSeconds() : 0, swapStart = benchN > 0 ? nowSeconds() : 0;
         SDL_GL_SwapWindow(sdl.window);
+        const double cpuEnd = benchN > 0 ? threadSeconds() : 0, swapEnd = benchN > 0 ? nowSeconds() : 0;
 
         // Sleep off what is left of the game's frame budget (vsync may already have).
         const int target = engine.time().targetFrameRate();
@@ -349,8 +390,10 @@ int runWindowed(GameSession& session, const WindowOptions& opts, lh::Function<bo
         // frames of a live run (the swipe recogniser on) count as run frames.
         if (benchN > 0 && ++benchRunFrames > 30) {
             allStats.record(frameSeconds);
-            if (const SwipeController* sc = SwipeController::instance(); sc && sc->enabled())
+            if (const SwipeController* sc = SwipeController::instance(); sc && sc->enabled()) {
                 runStats.record(frameSeconds);
+                totals.add(cpuTick, cpuDraw, cpuSwap, cpuEnd, swapStart, swapEnd, renderer.stats());
+            }
         }
         // The benchmark steps the game by fixed frames, as the headless runner does, so that its
         // script steers the same run whatever the frames cost.
@@ -370,7 +413,7 @@ int runWindowed(GameSession& session, const WindowOptions& opts, lh::Function<bo
             rc = 1;
         }
     }
-    if (benchN > 0) printBench(runStats, allStats, emptyStats);
+    if (benchN > 0) printBench(runStats, allStats, emptyStats, totals);
     return rc;
 }
 

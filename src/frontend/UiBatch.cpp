@@ -98,7 +98,6 @@ void UiBatch::begin(const Mat4& toClip, bool depthTest) {
     m_depthTest = depthTest;
     m_vertices.clear();
     m_texture = 0;
-    m_drawCalls = 0;
 }
 
 void UiBatch::use(unsigned texture) {

@@ -45,7 +45,9 @@ public:
     unsigned whiteTexture() const { return m_white; }
     // Vertices waiting for the next flush (triangles, three at a time).
     const std::vector<Vertex>& pending() const { return m_vertices; }
+    // Draws since resetDrawCount() (the frame renderer resets it at the start of a frame).
     int drawCalls() const { return m_drawCalls; }
+    void resetDrawCount() { m_drawCalls = 0; }
 
 private:
     void use(unsigned texture);
