@@ -41,6 +41,17 @@ void main() {
 }
 )";
 
+// Plain colour (the white texture): nothing to sample.
+const char* kSolidFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+in float vKind;
+out vec4 fragColor;
+void main() {
+    fragColor = vColor;
+}
+)";
+
 }  // namespace
 
 UiBatch::~UiBatch() {
@@ -51,8 +62,11 @@ UiBatch::~UiBatch() {
 
 bool UiBatch::init(std::string& error) {
     if (!m_program.build(kVertex, kFragment, error)) return false;
+    if (!m_solid.build(kVertex, kSolidFragment, error)) return false;
     m_uMatrix = m_program.uniform("uMatrix");
-    m_uTex = m_program.uniform("uTex");
+    m_uSolidMatrix = m_solid.uniform("uMatrix");
+    m_program.use();
+    glUniform1i(m_program.uniform("uTex"), 0);
     glGenVertexArrays(kRing, m_vao);
     glGenBuffers(kRing, m_vbo);
     const auto stride = static_cast<GLsizei>(sizeof(Vertex));
@@ -98,13 +112,17 @@ void UiBatch::begin(const Mat4& toClip, bool depthTest) {
     m_depthTest = depthTest;
     m_vertices.clear();
     m_texture = 0;
+    m_opaque = false;
 }
 
-void UiBatch::use(unsigned texture) {
+void UiBatch::use(unsigned texture, bool opaque) {
     if (texture == 0) texture = m_white;
-    if (texture != m_texture || m_vertices.size() + 6 > kMaxVertices) {
+    // Only plain colour counts as opaque: a texture may hold alpha anywhere.
+    opaque = opaque && texture == m_white;
+    if (texture != m_texture || opaque != m_opaque || m_vertices.size() + 6 > kMaxVertices) {
         flush();
         m_texture = texture;
+        m_opaque = opaque;
     }
 }
 
@@ -117,13 +135,23 @@ void UiBatch::flush() {
         glDisable(GL_DEPTH_TEST);
     }
     glDisable(GL_CULL_FACE);
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    m_program.use();
-    glUniformMatrix4fv(m_uMatrix, 1, GL_FALSE, &m_matrix[0][0]);
-    glUniform1i(m_uTex, 0);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, m_texture);
+    // Opaque colour over anything blends to itself: the rasteriser is spared reading and
+    // mixing what lies under it.
+    if (m_opaque) {
+        glDisable(GL_BLEND);
+    } else {
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    }
+    if (m_texture == m_white) {
+        m_solid.use();
+        glUniformMatrix4fv(m_uSolidMatrix, 1, GL_FALSE, &m_matrix[0][0]);
+    } else {
+        m_program.use();
+        glUniformMatrix4fv(m_uMatrix, 1, GL_FALSE, &m_matrix[0][0]);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, m_texture);
+    }
     m_ring = (m_ring + 1) % kRing;
     glBindVertexArray(m_vao[m_ring]);
     glBindBuffer(GL_ARRAY_BUFFER, m_vbo[m_ring]);
@@ -143,14 +171,14 @@ void UiBatch::quad(unsigned texture, Kind kind, Vec2 p0, Vec2 p1, Vec2 uv0, Vec2
 }
 
 void UiBatch::quad4(unsigned texture, Kind kind, const Vec2 p[4], const Vec2 uv[4], const Color& c) {
-    use(texture);
+    use(texture, kind == Kind::Rgba && c.a >= 1.0f);
     const float k = static_cast<float>(kind);
     const int order[6] = {0, 1, 2, 0, 2, 3};
     for (int i : order) m_vertices.push_back({p[i].x, p[i].y, uv[i].x, uv[i].y, c.r, c.g, c.b, c.a, k});
 }
 
 void UiBatch::quad4(unsigned texture, Kind kind, const Vec2 p[4], const Vec2 uv[4], const Color c[4]) {
-    use(texture);
+    use(texture, kind == Kind::Rgba && c[0].a >= 1.0f && c[1].a >= 1.0f && c[2].a >= 1.0f && c[3].a >= 1.0f);
     const float k = static_cast<float>(kind);
     const int order[6] = {0, 1, 2, 0, 2, 3};
     for (int i : order)
@@ -158,7 +186,7 @@ void UiBatch::quad4(unsigned texture, Kind kind, const Vec2 p[4], const Vec2 uv[
 }
 
 void UiBatch::triangle(unsigned texture, Kind kind, const Vec2 p[3], const Vec2 uv[3], const Color& c) {
-    use(texture);
+    use(texture, kind == Kind::Rgba && c.a >= 1.0f);
     const float k = static_cast<float>(kind);
     for (int i = 0; i < 3; ++i)
         m_vertices.push_back({p[i].x, p[i].y, uv[i].x, uv[i].y, c.r, c.g, c.b, c.a, k});

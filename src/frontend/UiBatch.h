@@ -1,7 +1,8 @@
 // Batches flat 2D quads and triangles for the interface, in window pixels with the origin
 // bottom-left: solid colour, RGBA textures (sprites) and the font atlas (coverage in the red
-// channel), flushed whenever the texture changes. Vertex memory is reserved once, so a steady
-// frame allocates nothing. No lifecycle calls; the UI renderer owns it.
+// channel), flushed whenever the texture changes or plain opaque colour gives way to blended
+// drawing (or back). Vertex memory is reserved once, so a steady frame allocates nothing. No
+// lifecycle calls; the UI renderer owns it.
 #pragma once
 
 #include <string>
@@ -50,10 +51,11 @@ public:
     void resetDrawCount() { m_drawCalls = 0; }
 
 private:
-    void use(unsigned texture);
+    void use(unsigned texture, bool opaque);
     void flush();
 
     GlProgram m_program;
+    GlProgram m_solid;  // plain colour, no texture
     // A ring of vertex buffers: each batch fills one the driver is not still drawing from, so
     // no upload waits for earlier draws (a software rasteriser would otherwise finish the
     // whole frame so far at every batch).
@@ -61,10 +63,11 @@ private:
     unsigned m_vao[kRing] = {}, m_vbo[kRing] = {};
     int m_ring = 0;
     unsigned m_white = 0;
-    int m_uMatrix = -1, m_uTex = -1;
+    int m_uMatrix = -1, m_uSolidMatrix = -1;
     Mat4 m_matrix{1.0f};
     bool m_depthTest = false;
     unsigned m_texture = 0;
+    bool m_opaque = false;  // the pending vertices are plain colour at full alpha
     std::vector<Vertex> m_vertices;
     int m_drawCalls = 0;
 };
