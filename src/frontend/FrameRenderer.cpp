@@ -18,15 +18,21 @@ namespace lh {
 
 namespace {
 
+// The ground under the horizon, where the world leaves gaps: the colour the frame is cleared
+// to, so that the rasteriser need not fill the lower screen a second time.
+Color skyGround(const Color& fog) {
+    return Color(fog.r * 0.6f, fog.g * 0.6f, fog.b * 0.6f);
+}
+
 // The dusk behind everything: deep violet overhead to a hot horizon, a low sun, and two rows
-// of tower silhouettes with lit windows at the horizon line.
+// of tower silhouettes with lit windows at the horizon line. Below the horizon it is the clear
+// colour (skyGround).
 void drawSky(UiPainter& p, Vec2 window, float horizonY, float s, const Color& fog) {
     UiBatch& b = p.batch();
     const Vec2 uv[4] = {Vec2(0.5f), Vec2(0.5f), Vec2(0.5f), Vec2(0.5f)};
     // The horizon takes on the fog's colour, so that fogged towers melt into the sky.
     const Color top(0.05f, 0.03f, 0.16f), mid(0.32f, 0.10f, 0.42f);
     const Color low(0.5f * fog.r + 0.5f * 0.95f, 0.5f * fog.g + 0.5f * 0.38f, 0.5f * fog.b + 0.5f * 0.42f);
-    const Color ground(fog.r * 0.6f, fog.g * 0.6f, fog.b * 0.6f);
     const float hz = std::clamp(horizonY, window.y * 0.05f, window.y * 0.98f);
     const float band = hz + (window.y - hz) * 0.35f;
     {
@@ -39,7 +45,6 @@ void drawSky(UiPainter& p, Vec2 window, float horizonY, float s, const Color& fo
         const Color c[4] = {low, low, mid, mid};
         b.quad4(b.whiteTexture(), UiBatch::Kind::Rgba, q, uv, c);
     }
-    p.rect({Vec2(0, 0), Vec2(window.x, hz)}, ground);
     // The sun sits on the horizon, cut by thin bands like an old screen.
     const Vec2 sun(window.x * 0.62f, hz + 40 * s);
     p.circle(sun, 170 * s, Color(1.0f, 0.5f, 0.45f, 0.18f), 40);
@@ -102,9 +107,11 @@ void FrameRenderer::draw(Engine& engine, const CanvasScaler& canvas, int windowW
     const Vec2 window(static_cast<float>(windowW), static_cast<float>(windowH));
     m_ui->batch().resetDrawCount();
     const float s = canvas.scale();
+    const SceneLighting lighting = SceneCollector::lighting();
     glViewport(0, 0, windowW, windowH);
     glDepthMask(GL_TRUE);
-    glClearColor(0.05f, 0.03f, 0.12f, 1);
+    const Color ground = skyGround(lighting.fogColor);
+    glClearColor(ground.r, ground.g, ground.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
     // The camera: its placement and lens, with the aspect of the window.
@@ -138,7 +145,6 @@ void FrameRenderer::draw(Engine& engine, const CanvasScaler& canvas, int windowW
     // in their order over the clear colour, as when it was painted first.
     m_scene->clear();
     m_collector->collect(engine, *m_scene);
-    const SceneLighting lighting = SceneCollector::lighting();
     m_scene->drawOpaque(view, lighting);
     {
         Mat4 toClip(1.0f);
