@@ -216,6 +216,38 @@ TEST_P(RunnerSoak, FiftyRunsLeaveNoSanitizerReportAConsistentSaveAndBoundedCount
 
 INSTANTIATE_TEST_SUITE_P(Seeds, RunnerSoak, testing::Values(1, 2, 3, 4));
 
+// The checks the soak relies on speak up: a save left inconsistent (here by hand, before the
+// start) is reported after the run that finds it, on stderr and in the summary, and the exit
+// code says so.
+TEST_F(Runner, AutoplayReportsAnInconsistentSaveAfterTheRunAndExitsWithFour) {
+    struct Case {
+        const char* key;
+        int value;
+        const char* fault;
+    };
+    for (const Case& c : {Case{"Custom.CurrentDog", 2, "after run 1: the current dog, Corgi, is not owned"},
+                          Case{"Custom.Bulldog.Helmet", 1, "after run 1: the Bulldog wears Helmet 1, which it does not own"}}) {
+        SCOPED_TRACE(c.key);
+        m_data = m_tmp / c.key;
+        {
+            SessionConfig config;
+            config.dataDir = m_data.string();
+            GameSession first(config);
+            ASSERT_FALSE(first.start());
+            test::markLessonsDone(first.engine().settings());
+            ASSERT_TRUE(first.engine().settings().setInt(c.key, c.value));
+        }
+        // The slowest player: its run ends soon.
+        Result r = run(dataArg() + " --seed 1 --autoplay --runs 1 --reaction-frames 120");
+        EXPECT_EQ(r.code, 4) << r.err;
+        EXPECT_NE(r.err.find(std::string("lanehound: autoplay: ") + c.fault), std::string::npos) << r.err;
+        const std::vector<std::string> out = lines(r.out);
+        ASSERT_EQ(out.size(), 2u) << r.out;
+        EXPECT_EQ(nlohmann::json::parse(out[0])["faults"], 1);
+        EXPECT_EQ(nlohmann::json::parse(out[1])["faults"], nlohmann::json::array({c.fault}));
+    }
+}
+
 struct BadRun {
     const char* args;    // after --headless --data-dir D; SCRIPT stands for the script file
     const char* script;  // written to SCRIPT
