@@ -76,6 +76,8 @@ int runInWindow(GameSession& session, const Options& o, const Script* script) {
         return exitcode::kScriptRun;
     }
     if (bot && !botDone) bot->printSummary();
+    if (bot)
+        for (const std::string& fault : bot->faults()) std::cerr << "lanehound: autoplay: " << fault << '\n';
     if (o.stateJson) std::cout << StateDump::line(session.engine()) << '\n' << std::flush;
     if (bot && !bot->faults().empty() && rc == exitcode::kOk) return exitcode::kAutoplayFault;
     return rc;
