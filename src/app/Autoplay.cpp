@@ -262,8 +262,8 @@ void Autoplay::watchRun(Engine& e) {
         if (gm->state == GameManager::State::Play) {
             m_run.crashes.push_back(crashCause());
             if (ScoreManager* sm = ScoreManager::instance) {
-                m_run.score = sm->m_curScore;
-                m_crashCoins = sm->m_curCoins;
+                m_run.score = sm->curScore;
+                m_crashCoins = sm->curCoins;
             }
         }
     }

@@ -98,17 +98,17 @@ void buildScorePanel(Scene& s, CanvasManager& cm, GameObject& root, const Object
 
     Weak<ScoreCanvasController> w(sc);
     Weak<AnimCoinCreator> wc(creator);
-    sc->collectBtn =
+    sc->collectButton =
         &button(s, "collectBtn", panel, Vec2(340, 100), Vec2(0, -100), "COLLECT", kGreenColor, [w, wc] {
              ScoreCanvasController* c = w.get();
-             if (!c || !c->collectBtn || !c->collectBtn->activeInHierarchy()) return;
+             if (!c || !c->collectButton || !c->collectButton->activeInHierarchy()) return;
              if (AnimCoinCreator* cr = wc.get()) {
                  cr->gameObject().setActive(true);
                  cr->createCoins();
              }
              c->startCollectCoin();
          })->gameObject();
-    sc->rewardedBtn =
+    sc->rewardedButton =
         &button(
              s, "rewardedBtn", panel, Vec2(340, 110), Vec2(0, -230), "X2 COINS\nWATCH AD", kVideoColor,
              [w] {
@@ -116,16 +116,17 @@ void buildScorePanel(Scene& s, CanvasManager& cm, GameObject& root, const Object
              },
              34)
              ->gameObject();
-    sc->rewardedBtnToContinue = &button(
-                                     s, "rewardedBtnToContinue", panel, Vec2(340, 110), Vec2(0, -230),
-                                     "CONTINUE\nWATCH AD", kVideoColor,
-                                     [w] {
-                                         if (ScoreCanvasController* c = w.get()) c->showRewardedToContinue();
-                                     },
-                                     34)
-                                     ->gameObject();
-    sc->rewardedBtn->setActive(false);
-    sc->rewardedBtnToContinue->setActive(false);
+    sc->rewardedButtonToContinue = &button(
+                                        s, "rewardedBtnToContinue", panel, Vec2(340, 110), Vec2(0, -230),
+                                        "CONTINUE\nWATCH AD", kVideoColor,
+                                        [w] {
+                                            if (ScoreCanvasController* c = w.get())
+                                                c->showRewardedToContinue();
+                                        },
+                                        34)
+                                        ->gameObject();
+    sc->rewardedButton->setActive(false);
+    sc->rewardedButtonToContinue->setActive(false);
 
     panel->setActive(false);
     replace(s, cm.scoreCanvasObject);

@@ -161,8 +161,8 @@ StateView StateView::read(Engine& engine) {
     v.hasGame = true;
     v.state = GameManager::stateName(gm->state);
     if (ScoreManager* sm = ScoreManager::instance) {
-        v.score = sm->m_curScore;
-        v.runCoins = sm->m_curCoins;
+        v.score = sm->curScore;
+        v.runCoins = sm->curCoins;
     }
     if (const RoadGenerator* road = RoadGenerator::instance()) {
         v.roadSpeed = road->speed;
@@ -254,13 +254,15 @@ StateView StateView::read(Engine& engine) {
             if (panel->score) v.panel.score = panel->score->text();
             if (panel->coins) v.panel.coins = panel->coins->text();
             const auto offered = [](const GameObject* b) { return b && b->activeInHierarchy(); };
-            if (offered(panel->rewardedBtn)) v.panel.video = "double";
-            else if (offered(panel->rewardedBtnToContinue)) v.panel.video = "continue";
+            if (offered(panel->rewardedButton))
+                v.panel.video = "double";
+            else if (offered(panel->rewardedButtonToContinue))
+                v.panel.video = "continue";
             v.panel.collected = panel->collected();
             // The panel's own buttons, with whether each can act yet.
-            addElement(v.ui, "collectBtn", panel->collectBtn);
-            addElement(v.ui, "rewardedBtn", panel->rewardedBtn);
-            addElement(v.ui, "rewardedBtnToContinue", panel->rewardedBtnToContinue);
+            addElement(v.ui, "collectBtn", panel->collectButton);
+            addElement(v.ui, "rewardedBtn", panel->rewardedButton);
+            addElement(v.ui, "rewardedBtnToContinue", panel->rewardedButtonToContinue);
         }
     }
     return v;

@@ -53,7 +53,7 @@ void CountDownCyberBox::update() {
         const std::size_t n = format(remaining, wait, buf, sizeof buf);
         text->setText(std::string_view(buf, n));
     }
-    const bool lessonDone = ps->cyberboxTutorialIsComplete();
+    const bool lessonDone = ps->cyberBoxTutorialIsComplete();
     // Time up at the very tick counts too: otherwise neither the box nor the countdown shows.
     if (remaining.ticks() <= 0 && lessonDone && gm->cyberBox) gm->cyberBox->resetCyberBox();
     if (!(remaining.ticks() > 0 && lessonDone)) gameObject().setActive(false);

@@ -253,9 +253,9 @@ void UpgradeStoreController::buyDevice() {
         // The coins, the ownership, the worn index and the achievement flag are on disk
         // together or not at all.
         PlayerSettings::Transaction purchase;
-        if (ps->buyTutorialIsComplete() && !ps->achivmentsFashionista()) {
+        if (ps->buyTutorialIsComplete() && !ps->achievementsFashionista()) {
             queueFashionista();
-            ps->setAchivmentsFashionista(1);
+            ps->setAchievementsFashionista(1);
         }
         sm->setCoinsAnim(addSaturated(ps->coins(), -static_cast<std::int64_t>(d->price(s))));
         d->buyCurrentDevice(s, true);

@@ -444,7 +444,7 @@ void GameManager::gotoMainMenu() {
     const DateTime last = DateTime::fromBinary(ps.lastCyberBoxTime());
     const double elapsedMs = (engine().clock().now() - last).totalMilliseconds();
     const bool movementDone = ps.tutorialMovementIsComplete();
-    const bool boxLessonDone = ps.cyberboxTutorialIsComplete();
+    const bool boxLessonDone = ps.cyberBoxTutorialIsComplete();
     if (cyberBox && cyberBox->resumeOpening()) {
         // The game was left in the middle of an opening: its remaining cards wait in the box.
         if (cm) setShown(cm->countdownCanvas, false);
@@ -515,7 +515,7 @@ void GameManager::gotoUpgradeStore() {
         if (cm->wrenchProgressBar) cm->wrenchProgressBar->setValue(ps.wrench() / 10.0f);
     }
     if (AudioManager* audio = AudioManager::instance()) audio->click();
-    if (ps.cyberboxTutorialIsComplete() && !ps.buyTutorialIsComplete())
+    if (ps.cyberBoxTutorialIsComplete() && !ps.buyTutorialIsComplete())
         if (TutorialManager* t = TutorialManager::instance()) t->buyTutorialFinish();
 
     const std::string name = dogName();
@@ -575,7 +575,7 @@ void GameManager::gotoCyberBox() {
     setShown(objectSwipeDetector, false);
     cameraTrigger("cyberbox");
     if (cyberBox) {
-        cyberBox->isTutorial = !settings().cyberboxTutorialIsComplete();
+        cyberBox->isTutorial = !settings().cyberBoxTutorialIsComplete();
         if (cyberBox->isTutorial) cyberBox->setOpenIsAvailable();
     }
     if (TutorialManager* t = TutorialManager::instance()) t->cyberboxTutorialFinish();
@@ -602,7 +602,7 @@ void GameManager::backButtonAfterInfoWindows() {
     PlayerSettings& ps = settings();
     RectTransform* home = cm->homeButton ? cm->homeButton->getComponent<RectTransform>() : nullptr;
     RectTransform* ret = cm->returnButton ? cm->returnButton->getComponent<RectTransform>() : nullptr;
-    if (!ps.tutorialMovementIsComplete() || ps.cyberboxTutorialIsComplete()) {
+    if (!ps.tutorialMovementIsComplete() || ps.cyberBoxTutorialIsComplete()) {
         if (home && ret) home->setAnchoredPosition(Vec2(-ret->anchoredPosition().x, home->anchoredPosition().y));
     } else {
         // Home is the only way on: the cyber box lesson starts there.
@@ -665,8 +665,8 @@ void GameManager::showScorePanel(bool isContinueRun) {
     PlayerSettings& ps = settings();
     ps.setRunCount(addSaturated(ps.runCount(), 1));
     ScoreManager* sm = ScoreManager::instance;
-    const int score = sm ? sm->m_curScore : 0;
-    const int coins = sm ? sm->m_curCoins : 0;
+    const int score = sm ? sm->curScore : 0;
+    const int coins = sm ? sm->curCoins : 0;
     CustomDog* c = customDog();
     if (AnalyticsManager* an = AnalyticsManager::instance()) {
         an->GameOver(dogName(), coins, score, c ? c->currIndexDevice(PlayerSettings::Device::Helmet) : -1,
@@ -685,8 +685,8 @@ void GameManager::showScorePanel(bool isContinueRun) {
         if (panel) {
             // A continued run has had its second chance: its crash offers to double instead.
             panel->isContinueRun = isContinueRun;
-            setShown(panel->rewardedBtn, isContinueRun);
-            setShown(panel->rewardedBtnToContinue, !isContinueRun);
+            setShown(panel->rewardedButton, isContinueRun);
+            setShown(panel->rewardedButtonToContinue, !isContinueRun);
         }
         // In front of the dog's lane, as the crash camera sees it, and within the screen.
         if (panel)

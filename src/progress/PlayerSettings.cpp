@@ -37,11 +37,11 @@ constexpr const char* kCurrentDog = "Custom.CurrentDog";
 constexpr const char* kDogs = "Shop.Dogs";
 constexpr const char* kTutorialMovement = "Tutorial.MovementIsComplete";
 constexpr const char* kTutorialCrossroad = "Tutorial.CrossroadIsComplete";
-constexpr const char* kTutorialCyberbox = "Tutorial.CyberboxIsComplete";
+constexpr const char* kTutorialCyberBox = "Tutorial.CyberboxIsComplete";
 constexpr const char* kTutorialBuy = "Tutorial.BuyTutorialIsComplete";
 constexpr const char* kTutorialShoot = "Tutorial.ShootTutorialIsComplete";
 constexpr const char* kFashionista = "Achivments.Fashionista";
-constexpr const char* kAchivmentsQueue = "Achivments.Queue";
+constexpr const char* kAchievementsQueue = "Achivments.Queue";
 // The opening under way; no first-start default: a missing key reads 0, no opening.
 constexpr const char* kBoxCards = "CyberBox.Cards";
 constexpr const char* kBoxCardType = "CyberBox.CardType";
@@ -50,11 +50,11 @@ constexpr const char* kBoxIsTutorial = "CyberBox.IsTutorial";
 
 // The saved order; the one string key (the cyber-box time) has its default computed when written.
 constexpr FixedKey kFixedKeys[] = {
-    {kBestScore, 0},        {kCoins, 0},         {kDiamonds, 5},         {kPliers, 0},
-    {kScrewdriver, 0},      {kWrench, 0},        {kLastCyberBoxTime, 0}, {kSoundOn, 1},
-    {kMusicOn, 1},          {kReviewCount, 0},   {kRunCount, 0},         {kStartAppCount, 0},
-    {kCurrentDog, 0},       {kDogs, 1},          {kTutorialMovement, 0}, {kTutorialCrossroad, 0},
-    {kTutorialCyberbox, 0}, {kTutorialBuy, 0},   {kTutorialShoot, 0},    {kFashionista, 0},
+    {kBestScore, 0},        {kCoins, 0},       {kDiamonds, 5},         {kPliers, 0},
+    {kScrewdriver, 0},      {kWrench, 0},      {kLastCyberBoxTime, 0}, {kSoundOn, 1},
+    {kMusicOn, 1},          {kReviewCount, 0}, {kRunCount, 0},         {kStartAppCount, 0},
+    {kCurrentDog, 0},       {kDogs, 1},        {kTutorialMovement, 0}, {kTutorialCrossroad, 0},
+    {kTutorialCyberBox, 0}, {kTutorialBuy, 0}, {kTutorialShoot, 0},    {kFashionista, 0},
 };
 
 // A saved text as a log line may quote it: control bytes shown as '?', cut after 40 bytes.
@@ -211,8 +211,8 @@ void PlayerSettings::init() {
     for (const char* key : {kBestScore, kCoins, kDiamonds, kPliers, kScrewdriver, kWrench, kReviewCount,
                             kRunCount, kStartAppCount})
         repairInt(key, 0, kIntMax, OutOfRange::Clamp, 0);
-    for (const char* key : {kSoundOn, kMusicOn, kTutorialMovement, kTutorialCrossroad, kTutorialCyberbox, kTutorialBuy,
-                            kTutorialShoot, kFashionista})
+    for (const char* key : {kSoundOn, kMusicOn, kTutorialMovement, kTutorialCrossroad, kTutorialCyberBox,
+                            kTutorialBuy, kTutorialShoot, kFashionista})
         repairInt(key, kIntMin, kIntMax, OutOfRange::Clamp, 0);
     repairInt(kDogs, kIntMin, kIntMax, OutOfRange::Low32, 1);
     // A dog or a worn device outside its list is the one always owned: Bulldog, or none.
@@ -255,7 +255,7 @@ void PlayerSettings::deleteAll() {
     SettingsStore& s = store();
     Transaction whole;
     for (const FixedKey& k : kFixedKeys) s.deleteKey(k.key);
-    s.deleteKey(kAchivmentsQueue);
+    s.deleteKey(kAchievementsQueue);
     for (int i = 0; i < kDogCount; ++i) {
         const char* dog = dogName(static_cast<Dog>(i));
         s.deleteKey(deviceKey("Custom", dog, Device::Helmet));
@@ -340,8 +340,12 @@ bool PlayerSettings::tutorialMovementIsComplete() const { return getInt(kTutoria
 bool PlayerSettings::setTutorialMovementIsComplete(int v) { return setInt(kTutorialMovement, v); }
 bool PlayerSettings::crossroadMovementIsComplete() const { return getInt(kTutorialCrossroad) != 0; }
 bool PlayerSettings::setCrossroadMovementIsComplete(int v) { return setInt(kTutorialCrossroad, v); }
-bool PlayerSettings::cyberboxTutorialIsComplete() const { return getInt(kTutorialCyberbox) != 0; }
-bool PlayerSettings::setCyberboxTutorialIsComplete(int v) { return setInt(kTutorialCyberbox, v); }
+bool PlayerSettings::cyberBoxTutorialIsComplete() const {
+    return getInt(kTutorialCyberBox) != 0;
+}
+bool PlayerSettings::setCyberBoxTutorialIsComplete(int v) {
+    return setInt(kTutorialCyberBox, v);
+}
 bool PlayerSettings::buyTutorialIsComplete() const { return getInt(kTutorialBuy) != 0; }
 bool PlayerSettings::setBuyTutorialIsComplete(int v) { return setInt(kTutorialBuy, v); }
 bool PlayerSettings::shootTutorialIsComplete() const { return getInt(kTutorialShoot) != 0; }
@@ -355,13 +359,19 @@ bool PlayerSettings::setCyberBoxCardValue(int v) { return setInt(kBoxCardValue, 
 bool PlayerSettings::cyberBoxIsTutorial() const { return getInt(kBoxIsTutorial) != 0; }
 bool PlayerSettings::setCyberBoxIsTutorial(int v) { return setInt(kBoxIsTutorial, v); }
 
-bool PlayerSettings::achivmentsFashionista() const { return getInt(kFashionista) != 0; }
-bool PlayerSettings::setAchivmentsFashionista(int v) { return setInt(kFashionista, v); }
-std::string PlayerSettings::achivmentsQueue() const { return store().getString(kAchivmentsQueue); }
-bool PlayerSettings::setAchivmentsQueue(std::string_view names) {
+bool PlayerSettings::achievementsFashionista() const {
+    return getInt(kFashionista) != 0;
+}
+bool PlayerSettings::setAchievementsFashionista(int v) {
+    return setInt(kFashionista, v);
+}
+std::string PlayerSettings::achievementsQueue() const {
+    return store().getString(kAchievementsQueue);
+}
+bool PlayerSettings::setAchievementsQueue(std::string_view names) {
     // An empty queue leaves no key behind, as a save that never had one.
-    if (names.empty()) return store().deleteKey(kAchivmentsQueue);
-    return store().setString(kAchivmentsQueue, names);
+    if (names.empty()) return store().deleteKey(kAchievementsQueue);
+    return store().setString(kAchievementsQueue, names);
 }
 
 int PlayerSettings::device(std::string_view dogId, Device d) const {

@@ -73,18 +73,18 @@ public:
     bool setTutorialMovementIsComplete(int v);
     bool crossroadMovementIsComplete() const;
     bool setCrossroadMovementIsComplete(int v);
-    bool cyberboxTutorialIsComplete() const;
-    bool setCyberboxTutorialIsComplete(int v);
+    bool cyberBoxTutorialIsComplete() const;
+    bool setCyberBoxTutorialIsComplete(int v);
     bool buyTutorialIsComplete() const;
     bool setBuyTutorialIsComplete(int v);
     bool shootTutorialIsComplete() const;
     bool setShootTutorialIsComplete(int v);
-    bool achivmentsFashionista() const;
-    bool setAchivmentsFashionista(int v);
+    bool achievementsFashionista() const;
+    bool setAchievementsFashionista(int v);
     // The achievement windows queued and not yet paid, by name, comma-separated
     // ("Achivments.Queue"; no first-start default: a missing key reads as none).
-    std::string achivmentsQueue() const;
-    bool setAchivmentsQueue(std::string_view names);
+    std::string achievementsQueue() const;
+    bool setAchievementsQueue(std::string_view names);
 
     // Worn device index of a dog's slot, -1 for none ("Custom.<dog>.<slot>").
     int device(std::string_view dogId, Device d) const;

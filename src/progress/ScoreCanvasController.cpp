@@ -46,7 +46,7 @@ void ScoreCanvasController::onEnable() {
 void ScoreCanvasController::setCollected(bool collected) {
     m_collected = collected;
     // One collection per panel: a second press would take in nothing and leave nothing to double.
-    setShown(collectBtn, !collected);
+    setShown(collectButton, !collected);
     refreshOffers();
 }
 
@@ -55,9 +55,9 @@ void ScoreCanvasController::update() {
 }
 
 void ScoreCanvasController::refreshOffers() {
-    setOfferOpen(rewardedBtn, m_collected);
+    setOfferOpen(rewardedButton, m_collected);
     CanvasManager* cm = CanvasManager::instance();
-    setOfferOpen(rewardedBtnToContinue, cm && cm->homeButton && cm->homeButton->activeInHierarchy());
+    setOfferOpen(rewardedButtonToContinue, cm && cm->homeButton && cm->homeButton->activeInHierarchy());
 }
 
 void ScoreCanvasController::placeInFrontOf(const Vec3& worldPoint) {
@@ -93,7 +93,7 @@ void ScoreCanvasController::startCollectCoin() {
     if (cm && cm->canvas)
         if (auto* main = cm->canvas->getComponent<MainCanvasController>()) main->collectCoinFromCurrent();
 
-    const int runCoins = sm->m_curCoins;
+    const int runCoins = sm->curCoins;
     prevValue = runCoins;
     setCollected(true);
     sm->setCoinsAnim(addSaturated(sm->coins(), runCoins));
@@ -129,7 +129,7 @@ void ScoreCanvasController::showRewarded() {
         sm->setCurCoins(s->prevValue);
         s->startCollectCoin();
         sm->setCurCoins(0);
-        setShown(s->rewardedBtn, false);
+        setShown(s->rewardedButton, false);
     };
     if (AnalyticsManager* an = AnalyticsManager::instance()) an->ShowAdsToX2();
     ads->showRewarded();

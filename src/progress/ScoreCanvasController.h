@@ -22,9 +22,9 @@ public:
     AnimCoinCreator* creator = nullptr;  // switched off when a collection ends
     Text* score = nullptr;
     Text* coins = nullptr;
-    GameObject* rewardedBtn = nullptr;            // double the collected coins by a video
-    GameObject* rewardedBtnToContinue = nullptr;  // continue the run by a video
-    GameObject* collectBtn = nullptr;             // starts the collection; back with each opened panel
+    GameObject* rewardedButton = nullptr;            // double the collected coins by a video
+    GameObject* rewardedButtonToContinue = nullptr;  // continue the run by a video
+    GameObject* collectButton = nullptr;             // starts the collection; back with each opened panel
     bool isContinueRun = false;                   // the run that just ended had already been continued
     int prevValue = 0;                            // run coins taken in by the last collection
 

@@ -85,12 +85,12 @@ void ScoreManager::setBestScore(int value, bool needShowBestScoreAnim) {
 }
 
 void ScoreManager::setCurCoins(int value) {
-    m_curCoins = value;
+    curCoins = value;
     if (CanvasManager* cm = canvas()) show(cm->curCoinsValue, value);
 }
 
 void ScoreManager::setCurScore(int value) {
-    m_curScore = value;
+    curScore = value;
     if (CanvasManager* cm = canvas()) show(cm->curScoreValue, value);
 }
 
@@ -98,21 +98,21 @@ void ScoreManager::setCoinsAnim(int value, Callback callback) {
     const int from = coins();
     if (settings()) settings()->setCoins(value);
     CanvasManager* cm = canvas();
-    startRoutine(animCouter(from, value, Weak<Text>(cm ? cm->coinsValue : nullptr), std::move(callback)));
+    startRoutine(animCounter(from, value, Weak<Text>(cm ? cm->coinsValue : nullptr), std::move(callback)));
 }
 
 void ScoreManager::setDiamondsAnim(int value, Callback callback) {
     const int from = diamonds();
     if (settings()) settings()->setDiamonds(value);
     CanvasManager* cm = canvas();
-    startRoutine(animCouter(from, value, Weak<Text>(cm ? cm->diamondsValue : nullptr), std::move(callback)));
+    startRoutine(animCounter(from, value, Weak<Text>(cm ? cm->diamondsValue : nullptr), std::move(callback)));
 }
 
 void ScoreManager::setCurCoinsAnim(int value, Callback callback) {
-    const int from = m_curCoins;
-    m_curCoins = value;
+    const int from = curCoins;
+    curCoins = value;
     CanvasManager* cm = canvas();
-    startRoutine(animCouter(from, value, Weak<Text>(cm ? cm->curCoinsValue : nullptr), std::move(callback)));
+    startRoutine(animCounter(from, value, Weak<Text>(cm ? cm->curCoinsValue : nullptr), std::move(callback)));
 }
 
 int ScoreManager::counterStep(int startValue, int endValue) {
@@ -122,7 +122,7 @@ int ScoreManager::counterStep(int startValue, int endValue) {
     return static_cast<int>(endValue < startValue ? -step : step);
 }
 
-Routine ScoreManager::animCouter(int startValue, int endValue, Weak<Text> text, Callback callback) {
+Routine ScoreManager::animCounter(int startValue, int endValue, Weak<Text> text, Callback callback) {
     const long long step = counterStep(startValue, endValue);
     long long current = startValue;
     while (current != endValue) {

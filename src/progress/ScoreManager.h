@@ -19,8 +19,8 @@ public:
 
     static ScoreManager* instance;
 
-    int m_curCoins = 0;
-    int m_curScore = 0;
+    int curCoins = 0;
+    int curScore = 0;
 
     int coins() const;
     int diamonds() const;
@@ -28,8 +28,6 @@ public:
     int screwdriver() const;
     int wrench() const;
     int bestScore() const;
-    int curCoins() const { return m_curCoins; }
-    int curScore() const { return m_curScore; }
 
     void setCoins(int value);
     void setDiamonds(int value);
@@ -48,7 +46,7 @@ public:
 
     // The counter behind the animated setters; waits in real time so pause does not hold it.
     // A label that is missing or destroyed mid-count is skipped; the count still calls back.
-    Routine animCouter(int startValue, int endValue, Weak<Text> text, Callback callback);
+    Routine animCounter(int startValue, int endValue, Weak<Text> text, Callback callback);
 
     // The step the counter takes for a difference, signed towards endValue.
     static int counterStep(int startValue, int endValue);

@@ -29,7 +29,7 @@ void CoinController::onContactEnter(Collider& other) {
     // Only the dog's body collects: the shield passes through coins.
     if (!other.gameObject().compareTag("Player")) return;
     gameObject().setActive(false);
-    if (ScoreManager* sm = ScoreManager::instance) sm->setCurCoins(addSaturated(sm->m_curCoins, 1));
+    if (ScoreManager* sm = ScoreManager::instance) sm->setCurCoins(addSaturated(sm->curCoins, 1));
     CanvasManager* cm = CanvasManager::instance();
     if (cm && cm->canvas)
         if (auto* main = cm->canvas->getComponent<MainCanvasController>()) main->collectCoinFromWorld();

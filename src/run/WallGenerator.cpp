@@ -86,7 +86,7 @@ void WallGenerator::update() {
     }
 
     CatsManager* cats = CatsManager::instance.get();
-    const int score = ScoreManager::instance ? ScoreManager::instance->m_curScore : 0;
+    const int score = ScoreManager::instance ? ScoreManager::instance->curScore : 0;
     if (inCatWindow(score) && createWalls && cats && !cats->catsMode) cats->createCats();
 
     if (walls.size() <= 4 && createWalls && !notUsedIndex.empty()) {

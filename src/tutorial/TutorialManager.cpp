@@ -96,7 +96,7 @@ void saveFlagOf(A a) {
             ps->setShootTutorialIsComplete(1);
             break;
         case A::Fashionista:
-            ps->setAchivmentsFashionista(1);
+            ps->setAchievementsFashionista(1);
             break;
     }
 }
@@ -139,7 +139,7 @@ void TutorialManager::start() {
     crossroadMovementIsComplete = ps->crossroadMovementIsComplete();
     // Windows the last game queued and the player did not answer come back, and a lesson
     // whose reward still waits is not taught again.
-    for (A a : parseUnpaid(ps->achivmentsQueue())) {
+    for (A a : parseUnpaid(ps->achievementsQueue())) {
         if (std::find(m_unpaid.begin(), m_unpaid.end(), a) != m_unpaid.end()) continue;
         m_unpaid.push_back(a);
         achivments.push_back(achievementWindow(a));
@@ -188,7 +188,7 @@ void TutorialManager::update() {
     // No step opens over the pause panel: its slow pause would end the pause.
     TimeManager* tm = TimeManager::instance();
     if (!live || tutorialObject || (tm && tm->isPaused)) return;
-    const int score = ScoreManager::instance ? ScoreManager::instance->m_curScore : 0;
+    const int score = ScoreManager::instance ? ScoreManager::instance->curScore : 0;
     for (int i = 0; i < 3; ++i) {
         const MovementStep& s = kMovementSteps[i];
         if (score > s.score && movementPart <= i) {
@@ -358,7 +358,7 @@ void TutorialManager::cyberboxTutorialStart() {
 
 void TutorialManager::cyberboxTutorialFinish() {
     closeCurrentTutorial();
-    if (PlayerSettings* ps = settings()) ps->setCyberboxTutorialIsComplete(1);
+    if (PlayerSettings* ps = settings()) ps->setCyberBoxTutorialIsComplete(1);
     // The play and settings buttons stay locked: the buy lesson follows in the menu.
 }
 
@@ -418,7 +418,7 @@ void TutorialManager::saveUnpaid() {
         if (!list.empty()) list += ',';
         list += achievementName(a);
     }
-    ps->setAchivmentsQueue(list);
+    ps->setAchievementsQueue(list);
 }
 
 void TutorialManager::queueAchievement(Achievement a) {

@@ -142,7 +142,7 @@ TEST_F(CyberBox, TheLessonsBoxOpensFreeWithOneOfEachToolAndTheCountdownFollows) 
     EXPECT_EQ(saved().screwdriver(), 1);
     EXPECT_EQ(saved().wrench(), 1);
     EXPECT_EQ(saved().coins(), coins) << "free";
-    EXPECT_TRUE(saved().cyberboxTutorialIsComplete());
+    EXPECT_TRUE(saved().cyberBoxTutorialIsComplete());
     EXPECT_EQ(saved().cyberBoxCards(), 0) << "nothing left under way";
 
     // The emptied box glows, then the menu comes back a second later without it.

@@ -464,7 +464,7 @@ TEST_F(Store, FashionistaComesOnceAfterTheBuyLessonAndPaysCoinsOnly) {
         tap("SelectTvBtn2");
         tap("arrowRight");
         ASSERT_TRUE(tap("buyBtn"));  // the spring legs: a second purchase queues nothing more
-        EXPECT_TRUE(saved().achivmentsFashionista());
+        EXPECT_TRUE(saved().achievementsFashionista());
         ASSERT_EQ(TutorialManager::instance()->achivments.size(), 1u);
         const int coins = saved().coins();
         ASSERT_TRUE(tap("backBtn"));

@@ -348,8 +348,8 @@ INSTANTIATE_TEST_SUITE_P(Windows, PanelPlace,
 TEST_F(EndOfRunTest, ContinueOnceThenTheNextCrashOffersToDouble) {
     startRun();
     crashInto(Type::CrossRoad);
-    EXPECT_TRUE(shown(panel().rewardedBtnToContinue));
-    EXPECT_FALSE(shown(panel().rewardedBtn));
+    EXPECT_TRUE(shown(panel().rewardedButtonToContinue));
+    EXPECT_FALSE(shown(panel().rewardedButton));
     collect();
 
     engine().ads().setNextOutcome(AdsService::Outcome::Finished);
@@ -364,8 +364,8 @@ TEST_F(EndOfRunTest, ContinueOnceThenTheNextCrashOffersToDouble) {
     stepSeconds(4.0f);
     ASSERT_FALSE(dog().shieldController);
     crashInto(Type::Wall);
-    EXPECT_TRUE(shown(panel().rewardedBtn));
-    EXPECT_FALSE(shown(panel().rewardedBtnToContinue));
+    EXPECT_TRUE(shown(panel().rewardedButton));
+    EXPECT_FALSE(shown(panel().rewardedButtonToContinue));
     EXPECT_EQ(saved().runCount(), 2) << "both panels count a run";
 }
 
@@ -374,7 +374,7 @@ TEST_F(EndOfRunTest, CoinsOfAContinuedRunCanBeDoubledByAVideo) {
     startRun();
     placeCoins(0, 15, 5);
     stepSeconds(1.5f);
-    EXPECT_EQ(ScoreManager::instance->m_curCoins, 5);
+    EXPECT_EQ(ScoreManager::instance->curCoins, 5);
     crashInto(Type::Wall);
     EXPECT_EQ(panel().coins->text(), "5");
     collect();
@@ -392,7 +392,7 @@ TEST_F(EndOfRunTest, CoinsOfAContinuedRunCanBeDoubledByAVideo) {
     ASSERT_TRUE(press("rewardedBtn"));
     stepSeconds(3.0f);
     EXPECT_EQ(saved().coins(), 111);
-    EXPECT_FALSE(shown(panel().rewardedBtn));
+    EXPECT_FALSE(shown(panel().rewardedButton));
     EXPECT_EQ(events("ShowAdsToX2"), 1);
     EXPECT_EQ(events("ShowAdsToContonueRun"), 1);
 }
@@ -483,29 +483,29 @@ TEST_F(EndOfRunTest, EachOfferLooksAndIsClosedUntilItCanAct) {
     startRun();
     crashInto(Type::Wall);
     engine().ads().setNextOutcome(AdsService::Outcome::Finished);
-    EXPECT_TRUE(looksClosed(panel().rewardedBtnToContinue)) << "continue waits for the coins";
+    EXPECT_TRUE(looksClosed(panel().rewardedButtonToContinue)) << "continue waits for the coins";
     ASSERT_TRUE(tap("rewardedBtnToContinue"));
     stepSeconds(1.0f);
     EXPECT_EQ(events("ShowAdsToContonueRun"), 0);
     EXPECT_TRUE(shown(cm().scoreCanvasObject));
 
     ASSERT_TRUE(tap("collectBtn"));
-    EXPECT_TRUE(looksClosed(panel().rewardedBtnToContinue)) << "and then for the way on";
+    EXPECT_TRUE(looksClosed(panel().rewardedButtonToContinue)) << "and then for the way on";
     stepSeconds(2.5f);
     ASSERT_TRUE(shown(cm().homeButton));
-    EXPECT_TRUE(looksOpen(panel().rewardedBtnToContinue));
+    EXPECT_TRUE(looksOpen(panel().rewardedButtonToContinue));
     ASSERT_TRUE(tap("rewardedBtnToContinue"));
     stepSeconds(6.0f);  // the continue shield wears off
     ASSERT_TRUE(live());
 
     ScoreManager::instance->setCurCoins(4);
     crashInto(Type::Wall);
-    EXPECT_TRUE(looksClosed(panel().rewardedBtn)) << "nothing to double before the coins are in";
+    EXPECT_TRUE(looksClosed(panel().rewardedButton)) << "nothing to double before the coins are in";
     ASSERT_TRUE(tap("rewardedBtn"));
     stepSeconds(1.0f);
     EXPECT_EQ(events("ShowAdsToX2"), 0);
     ASSERT_TRUE(tap("collectBtn"));
-    EXPECT_TRUE(looksOpen(panel().rewardedBtn)) << "the doubling opens with the collection";
+    EXPECT_TRUE(looksOpen(panel().rewardedButton)) << "the doubling opens with the collection";
     stepSeconds(2.5f);
     ASSERT_TRUE(tap("rewardedBtn"));
     stepSeconds(3.0f);

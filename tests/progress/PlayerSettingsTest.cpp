@@ -147,8 +147,8 @@ TEST_F(PlayerSettingsTest, BooleansAreAnyNonZeroValue) {
     EXPECT_EQ(store().getInt("Settings.SoundOn"), 7);  // stored as given
     ps->setTutorialMovementIsComplete(-1);
     EXPECT_TRUE(ps->tutorialMovementIsComplete());
-    ps->setAchivmentsFashionista(0);
-    EXPECT_FALSE(ps->achivmentsFashionista());
+    ps->setAchievementsFashionista(0);
+    EXPECT_FALSE(ps->achievementsFashionista());
 }
 
 TEST_F(PlayerSettingsTest, CyberBoxDateRoundTrip) {

@@ -50,8 +50,8 @@ TEST_F(ScoreCanvasTest, CollectingMovesTheRunCoinsIntoTheWalletWithAShower) {
 
     ASSERT_TRUE(press("collectBtn"));
     EXPECT_EQ(saved().coins(), 137) << "the wallet is saved at once";
-    EXPECT_EQ(score().m_curCoins, 0);
-    EXPECT_FALSE(shown(panel().collectBtn)) << "one collection per panel";
+    EXPECT_EQ(score().curCoins, 0);
+    EXPECT_FALSE(shown(panel().collectButton)) << "one collection per panel";
 
     // Every icon starts within 0.5 s and flies for 1 s, so at 0.6 s the whole shower is up.
     stepSeconds(0.6f);
@@ -143,8 +143,8 @@ TEST_P(DoublingTest, PaysTheCollectedAmountOnceMoreOnlyForAWatchedVideo) {
     presetInts = {{"Settings.Coins", 100}};
     startGame();
     openPanel(37, true);
-    ASSERT_TRUE(shown(panel().rewardedBtn)) << "a continued run's crash offers to double";
-    ASSERT_FALSE(shown(panel().rewardedBtnToContinue));
+    ASSERT_TRUE(shown(panel().rewardedButton)) << "a continued run's crash offers to double";
+    ASSERT_FALSE(shown(panel().rewardedButtonToContinue));
     ASSERT_TRUE(press("collectBtn"));
     stepSeconds(3.0f);
     ASSERT_EQ(saved().coins(), 137);
@@ -153,8 +153,8 @@ TEST_P(DoublingTest, PaysTheCollectedAmountOnceMoreOnlyForAWatchedVideo) {
     ASSERT_TRUE(press("rewardedBtn"));
     stepSeconds(4.0f);
     EXPECT_EQ(saved().coins(), c.wallet);
-    EXPECT_EQ(shown(panel().rewardedBtn), c.buttonStays);
-    EXPECT_EQ(score().m_curCoins, 0);
+    EXPECT_EQ(shown(panel().rewardedButton), c.buttonStays);
+    EXPECT_EQ(score().curCoins, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Videos, DoublingTest,
@@ -184,8 +184,8 @@ TEST_F(ScoreCanvasTest, DoublingBeforeCollectingIsClosed) {
 TEST_F(ScoreCanvasTest, ContinueOnlyWhileTheHomeButtonShows) {
     startGame();
     openPanel(3, false);
-    ASSERT_TRUE(shown(panel().rewardedBtnToContinue));
-    ASSERT_FALSE(shown(panel().rewardedBtn));
+    ASSERT_TRUE(shown(panel().rewardedButtonToContinue));
+    ASSERT_FALSE(shown(panel().rewardedButton));
     videoEnds(AdsService::Outcome::Finished);
 
     EXPECT_FALSE(press("rewardedBtnToContinue")) << "the offer is closed before the coins are in";

@@ -61,13 +61,13 @@ struct ScoreManagerTest : ::testing::Test {
 TEST_F(ScoreManagerTest, FirstFrameFillsLabelsFromTheSave) {
     ps->setCoins(321);
     ps->setPliers(4);
-    sm->m_curScore = 99;
+    sm->curScore = 99;
     eng.tick(0.016f);
     EXPECT_EQ(ScoreManager::instance, sm);
     EXPECT_EQ(cm->coinsValue->text(), "321");
     EXPECT_EQ(cm->diamondsValue->text(), "5");
     EXPECT_EQ(cm->curScoreValue->text(), "0");
-    EXPECT_EQ(sm->curScore(), 0);
+    EXPECT_EQ(sm->curScore, 0);
     EXPECT_EQ(cm->pliersValueBuyPanel->text(), "4");
     EXPECT_FLOAT_EQ(cm->pliersProgressBar->bar->fillAmount(), 0.4f);
 }
@@ -143,7 +143,7 @@ TEST_F(ScoreManagerTest, CountSequences) {
     for (const Case& c : cases) {
         Text* t = label("counter");
         int done = 0;
-        sm->startRoutine(sm->animCouter(c.from, c.to, t, [&done] { ++done; }));
+        sm->startRoutine(sm->animCounter(c.from, c.to, t, [&done] { ++done; }));
         const auto seen = record(t, 3.0f);
         ASSERT_EQ(seen.size(), c.steps) << c.from << "->" << c.to;
         for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(seen[i], c.firstThree[i]);
@@ -160,7 +160,7 @@ TEST_F(ScoreManagerTest, EqualValuesStillCallBackAfterHalfASecond) {
     sm->setCurCoins(5);
     int called = 0;
     sm->setCurCoinsAnim(5, [&] { ++called; });
-    EXPECT_EQ(sm->curCoins(), 5);
+    EXPECT_EQ(sm->curCoins, 5);
     for (int i = 0; i < 45; ++i) eng.tick(0.01f);
     EXPECT_EQ(called, 0);
     for (int i = 0; i < 10; ++i) eng.tick(0.01f);

@@ -247,13 +247,13 @@ TEST_F(ContactTest, ACoinGoesToTheDogOnlyAndFliesToTheCounter) {
     auto* coin = coinObj->addComponent<CoinController>();
     coinObj->addComponent<SphereCollider>();
     step();
-    const int before = ScoreManager::instance->m_curCoins;
+    const int before = ScoreManager::instance->curCoins;
 
     coin->onContactEnter(body("Shield"));
     EXPECT_TRUE(coinObj->activeInHierarchy()) << "the shield does not collect";
     coin->onContactEnter(dogVolume());
     EXPECT_FALSE(coinObj->activeInHierarchy());
-    EXPECT_EQ(ScoreManager::instance->m_curCoins, before + 1);
+    EXPECT_EQ(ScoreManager::instance->curCoins, before + 1);
     int flying = 0;
     for (GameObject* c : cm().canvas->children()) flying += c->name() == "CoinIconFlying";
     EXPECT_EQ(flying, 1);

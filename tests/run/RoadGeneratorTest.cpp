@@ -77,15 +77,15 @@ TEST_F(RoadGeneratorTest, ResetLaysTwoStartAndThreePlainSegmentsAndTheRoadStands
 
 TEST_F(RoadGeneratorTest, StandingRoadMovesNothingButStillPushesTheTruncatedScore) {
     buildRoad({"RoadPlain", "RoadFly"});
-    sm->m_curScore = 42;
+    sm->curScore = 42;
     step(120);
-    EXPECT_EQ(sm->m_curScore, 0);
+    EXPECT_EQ(sm->curScore, 0);
     EXPECT_NEAR(z(0), 0, 1e-6);
     EXPECT_EQ(road->steps, 0);
     EXPECT_EQ(road->speed, 0);  // the ramp does not step while standing
     road->steps = 12.999f;
     step();
-    EXPECT_EQ(sm->m_curScore, 12);
+    EXPECT_EQ(sm->curScore, 12);
 }
 
 TEST_F(RoadGeneratorTest, RunningMovesTheRoadAndCountsStepsAndTheMainRoadLeaves) {

@@ -41,7 +41,7 @@ protected:
     TutorialManager& lessons() { return *TutorialManager::instance(); }
     SwipeController& swipes() { return *SwipeController::instance(); }
     DogController& dog() { return *gm().dog; }
-    int score() { return ScoreManager::instance->m_curScore; }
+    int score() { return ScoreManager::instance->curScore; }
     float timeScale() { return engine().time().timeScale(); }
     bool slowPaused() { return TimeManager::instance()->slowPauseIsActive; }
     std::string hint() { return lessons().openHint(); }

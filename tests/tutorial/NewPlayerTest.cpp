@@ -24,7 +24,7 @@ protected:
     Flags flags() {
         PlayerSettings& p = saved();
         return {p.tutorialMovementIsComplete(), p.crossroadMovementIsComplete(),
-                p.cyberboxTutorialIsComplete(), p.buyTutorialIsComplete(), p.shootTutorialIsComplete()};
+                p.cyberBoxTutorialIsComplete(), p.buyTutorialIsComplete(), p.shootTutorialIsComplete()};
     }
     bool playLocked() { return !cm().playButton->interactable(); }
     // The end of a run: the panel, the run's coins into the wallet, then the windows one by one,
@@ -76,7 +76,7 @@ TEST_F(NewPlayer, LearnsTheGameInFiveLessonsAndThenPlaysFreely) {
     ASSERT_TRUE(click("CyberBox"));
     EXPECT_EQ(gm().state, State::CyberBox);
     EXPECT_EQ(hint(), "");
-    EXPECT_TRUE(saved().cyberboxTutorialIsComplete());
+    EXPECT_TRUE(saved().cyberBoxTutorialIsComplete());
     stepSeconds(1.5f);
     for (int card = 0; card < 3; ++card) {
         SCOPED_TRACE(card);
