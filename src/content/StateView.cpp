@@ -101,10 +101,10 @@ void readStore(const CanvasManager& cm, StateView::Store& out) {
         out.buyable = out.device >= 0 && !out.owned && !out.locked;
         if (const GameManager* gm = GameManager::instance())
             if (const CustomDog* dog = gm->customDog()) out.price = dog->price(st->slot());
-        out.buyButton = shownObj(st->buyBtn);
+        out.buyButton = shownObj(st->buyButton);
         out.lockPanel = shownObj(st->lockPanel);
         if (out.lockPanel)
-            out.lockView = shownObj(st->plScWrCards) ? "cards" : (shownObj(st->coinsCards) ? "coins" : "none");
+            out.lockView = shownObj(st->toolCards) ? "cards" : (shownObj(st->coinsCards) ? "coins" : "none");
     }
     if (const ToolBuyPanelController* tp = cm.toolBuyPanel) {
         out.toolPanel = tp->gameObject().activeInHierarchy();

@@ -374,7 +374,7 @@ void buildLockPanel(Scene& s, const ViewFrame& v, GameObject* set, UpgradeStoreC
 
     // A tool card short: the three cards with the number of each the device asks for.
     GameObject* cards = &createElement(s, "plScWrCards", p, Vec2(360, 110), Vec2(90, 0))->gameObject();
-    store.plScWrCards = cards;
+    store.toolCards = cards;
     struct Card {
         const char* icon;
         Color color;
@@ -504,7 +504,7 @@ void buildToolPanel(Scene& s, CanvasManager& cm) {
         },
         static_cast<int>(48 / kClose));
     close->gameObject().transform().setLocalScale(Vec3(kClose));
-    panelCtl->closeBtn = &close->gameObject();
+    panelCtl->closeButton = &close->gameObject();
     root->setActive(false);
 }
 
@@ -520,7 +520,7 @@ void buildPetShopButton(Scene& s, CanvasManager& cm, GameObject* shop) {
     auto* shopCtl = btn->addComponent<PetShopController>();
     Weak<PetShopController> w(shopCtl);
     b->addListener([w] {
-        if (PetShopController* p = w.get()) p->BuyDog();
+        if (PetShopController* p = w.get()) p->buyDog();
     });
     shopCtl->lockButton = b;
     // The lock is a disc the shop colours (bright when the dog can be bought), with the lock's
@@ -548,8 +548,8 @@ void buildPetShopButton(Scene& s, CanvasManager& cm, GameObject* shop) {
                                  Vec2(-100, 0), kWhite, hudSprite("coin"));
     shopCtl->coinsSprite = hudSprite("coin");
     shopCtl->diamondSprite = hudSprite("diamond");
-    shopCtl->activeBtnColor = Color{1.0f, 0.82f, 0.25f, 1};
-    shopCtl->disactiveBtnColor = Color{0.45f, 0.47f, 0.58f, 0.85f};
+    shopCtl->activeButtonColor = Color{1.0f, 0.82f, 0.25f, 1};
+    shopCtl->inactiveButtonColor = Color{0.45f, 0.47f, 0.58f, 0.85f};
     cm.petShopController = shopCtl;
 }
 
@@ -578,9 +578,9 @@ void StoreContent::build(Scene& s, CanvasManager& cm, GameManager& gm, MenuScree
     buildToolRack(s, v, set, cm);
 
     auto* store = set->addComponent<UpgradeStoreController>();
-    store->btn1 = tv1;
-    store->btn2 = tv2;
-    store->btn3 = tv3;
+    store->button1 = tv1;
+    store->button2 = tv2;
+    store->button3 = tv3;
     buildPriceBoard(s, v, set, *store);
     buildLockPanel(s, v, set, *store);
 
@@ -595,7 +595,7 @@ void StoreContent::build(Scene& s, CanvasManager& cm, GameManager& gm, MenuScree
         },
         52);
     buy->gameObject().setActive(false);
-    store->buyBtn = &buy->gameObject();
+    store->buyButton = &buy->gameObject();
 
     cm.upgradeStoreController = store;
     gm.upgradeStoreController = store;

@@ -63,7 +63,7 @@ void CustomDog::removeDeviceObject(Device d) {
 
 bool CustomDog::setDevice(Device d, int i, bool anim) {
     removeDeviceObject(d);
-    currentIndexDevice[idx(d)] = i;
+    currentDeviceIndices[idx(d)] = i;
     const bool owned = hasDevice(d, i);
     if (owned)
         if (PlayerSettings* ps = PlayerSettings::instance()) ps->setDevice(nameId, d, i);
@@ -77,20 +77,22 @@ bool CustomDog::setDevice(Device d, int i, bool anim) {
 
 bool CustomDog::nextDevice(Device d, bool anim) {
     const int n = static_cast<int>(devicePrefabs[idx(d)].size());
-    const int i = currentIndexDevice[idx(d)];
+    const int i = currentDeviceIndices[idx(d)];
     const int next = (n == 0 || i + 1 >= n) ? -1 : i + 1;
     return setDevice(d, next, anim);
 }
 
 bool CustomDog::prevDevice(Device d, bool anim) {
     const int n = static_cast<int>(devicePrefabs[idx(d)].size());
-    int i = currentIndexDevice[idx(d)];
+    int i = currentDeviceIndices[idx(d)];
     if (n == 0) return setDevice(d, -1, anim);
     if (i == -1) i = n;
     return setDevice(d, i - 1, anim);
 }
 
-bool CustomDog::curDevice(Device d, bool anim) { return setDevice(d, currentIndexDevice[idx(d)], anim); }
+bool CustomDog::curDevice(Device d, bool anim) {
+    return setDevice(d, currentDeviceIndices[idx(d)], anim);
+}
 
 void CustomDog::setBoughtDevices(bool anim) {
     PlayerSettings* ps = PlayerSettings::instance();
@@ -102,12 +104,13 @@ void CustomDog::setBoughtDevices(bool anim) {
     const int worn = ps ? ps->device(nameId, Device::RoboHands) : -1;
     const int hands = worn >= 0 && hasDevice(Device::RoboHands, worn) ? worn : -1;
     const int h = idx(Device::RoboHands);
-    if (hands != currentIndexDevice[h] || (hands >= 0 && !deviceObject[h])) setDevice(Device::RoboHands, hands, anim);
+    if (hands != currentDeviceIndices[h] || (hands >= 0 && !deviceObject[h]))
+        setDevice(Device::RoboHands, hands, anim);
 }
 
 void CustomDog::buyCurrentDevice(Device d, bool anim) {
     PlayerSettings* ps = PlayerSettings::instance();
-    const int index = currentIndexDevice[idx(d)];
+    const int index = currentDeviceIndices[idx(d)];
     // The empty slot is always owned; "buying" it would set bit 31 of the mask (the shift wraps)
     // and mark a device the player never bought.
     if (index < 0) return;
@@ -136,7 +139,7 @@ int CustomDog::wrench(Device d) const {
 }
 
 int CustomDog::statValue(Device d, int DeviceController::*field) const {
-    if (currentIndexDevice[idx(d)] == -1) return 0;
+    if (currentDeviceIndices[idx(d)] == -1) return 0;
     DeviceController* r = record(d);
     return r ? r->*field : 0;
 }

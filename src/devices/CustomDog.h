@@ -33,7 +33,7 @@ public:
     TemplateList legPrefabs;
     TemplateList handPrefabs;
     MaterialRef neonMaterial;
-    std::array<int, 3> currentIndexDevice{-1, -1, -1};
+    std::array<int, 3> currentDeviceIndices{-1, -1, -1};
     std::array<TemplateList, 3> devicePrefabs;
     std::array<Weak<GameObject>, 3> deviceObject;
     int dogPrice = 0;
@@ -41,7 +41,7 @@ public:
     float presentTime = 1.5f;  // seconds of game time
     std::string nickname;
 
-    int currIndexDevice(Device d) const { return currentIndexDevice[idx(d)]; }
+    int currentDeviceIndex(Device d) const { return currentDeviceIndices[idx(d)]; }
     // Each returns whether the device now shown is owned (the empty slot always is).
     bool nextDevice(Device d, bool anim);
     bool prevDevice(Device d, bool anim);

@@ -83,7 +83,7 @@ void PetShopController::updateBuyButton() {
     Image* lockImage = lockIcon ? lockIcon->getComponent<Image>() : nullptr;
     if (affordable()) {
         if (lockButton) lockButton->setInteractable(true);
-        if (lockImage) lockImage->setColor(activeBtnColor);
+        if (lockImage) lockImage->setColor(activeButtonColor);
         if (lockIcon)
             lockButtonTween = engine()
                                   .tweens()
@@ -91,12 +91,12 @@ void PetShopController::updateBuyButton() {
                                   .setLoops(-1, LoopType::Yoyo)
                                   .setOwner(this);
     } else {
-        if (lockImage) lockImage->setColor(disactiveBtnColor);
+        if (lockImage) lockImage->setColor(inactiveButtonColor);
         if (lockButton) lockButton->setInteractable(false);
     }
 }
 
-void PetShopController::BuyDog() {
+void PetShopController::buyDog() {
     const auto shown = shownDog();
     PlayerSettings* ps = PlayerSettings::instance();
     ScoreManager* sm = ScoreManager::instance;

@@ -23,20 +23,20 @@ class PetShopController : public Component {
 public:
     Tween lockButtonTween;           // the lock icon's pulse; at most one runs
     GameObject* lockIcon = nullptr;  // carries an image
-    Button* lockButton = nullptr;    // its action is BuyDog()
+    Button* lockButton = nullptr;    // its action is buyDog()
     Text* priceText = nullptr;
     Image* priceIcon = nullptr;
     SpriteRef coinsSprite;
     SpriteRef diamondSprite;
-    Color activeBtnColor{1, 1, 1, 1};     // the lock when the dog can be bought
-    Color disactiveBtnColor{1, 1, 1, 1};  // and when it cannot
+    Color activeButtonColor{1, 1, 1, 1};    // the lock when the dog can be bought
+    Color inactiveButtonColor{1, 1, 1, 1};  // and when it cannot
 
     static constexpr float kLockScale = 0.35f;
     static constexpr float kLockPulseScale = 0.4f;
 
     void updateBuyButton();
     // Buys the dog on show; a dog already owned, or one the wallet does not cover, costs nothing.
-    void BuyDog();
+    void buyDog();
 
     // The dog on show: the game manager's current dog, by its nameId (letter case ignored).
     std::optional<PlayerSettings::Dog> shownDog() const;

@@ -18,7 +18,7 @@ constexpr float kCardSeconds = 0.4f;
 constexpr float kScrewDelay = 0.1f;
 constexpr float kWrenchDelay = 0.2f;
 constexpr float kBackdropSeconds = 0.5f;
-constexpr float kCloseBtnSeconds = 0.5f;
+constexpr float kCloseButtonSeconds = 0.5f;
 constexpr float kPopUpScale = 0.1f;  // the count label's pop, from its resting 0.05
 constexpr float kPopUpSeconds = 0.2f;
 constexpr float kPopDownSeconds = 0.1f;
@@ -37,7 +37,7 @@ Vec3 positionOf(GameObject* o) {
 }  // namespace
 
 void ToolBuyPanelController::awake() {
-    backImg = gameObject().getComponent<Image>();
+    backImage = gameObject().getComponent<Image>();
     updateButtons();
 }
 
@@ -49,9 +49,9 @@ bool ToolBuyPanelController::affordable() const {
 void ToolBuyPanelController::killAnimations() {
     // A close still sliding out (or a show still sliding in) would fight the new moves.
     TweenSystem& tw = engine().tweens();
-    for (GameObject* o : {pliers, screw, wrench, closeBtn})
+    for (GameObject* o : {pliers, screw, wrench, closeButton})
         if (o) tw.killTweensOf(o);
-    if (backImg) tw.killTweensOf(backImg);
+    if (backImage) tw.killTweensOf(backImage);
 }
 
 void ToolBuyPanelController::show() {
@@ -68,16 +68,16 @@ void ToolBuyPanelController::show() {
         tw.move(pliers, pliersStartPos + diffPos, kCardSeconds).from();
         tw.move(screw, screwStartPos + diffPos, kCardSeconds).setDelay(kScrewDelay).from();
         tw.move(wrench, wrenchStartPos + diffPos, kCardSeconds).setDelay(kWrenchDelay).from();
-        if (backImg) tw.fade(backImg, 0, kBackdropSeconds).from();
-        tw.scale(closeBtn, 0, kCloseBtnSeconds).setEase(Ease::OutBack).from();
+        if (backImage) tw.fade(backImage, 0, kBackdropSeconds).from();
+        tw.scale(closeButton, 0, kCloseButtonSeconds).setEase(Ease::OutBack).from();
         isFirstTime = false;
         return;
     }
     tw.move(pliers, pliersStartPos, kCardSeconds);
     tw.move(screw, screwStartPos, kCardSeconds).setDelay(kScrewDelay);
     tw.move(wrench, wrenchStartPos, kCardSeconds).setDelay(kWrenchDelay);
-    if (backImg) tw.fade(backImg, kBackdropAlpha, kBackdropSeconds);
-    tw.scale(closeBtn, kCloseScale, kCloseBtnSeconds).setEase(Ease::OutBack);
+    if (backImage) tw.fade(backImage, kBackdropAlpha, kBackdropSeconds);
+    tw.scale(closeButton, kCloseScale, kCloseButtonSeconds).setEase(Ease::OutBack);
 }
 
 void ToolBuyPanelController::close() {
@@ -92,8 +92,8 @@ void ToolBuyPanelController::close() {
     });
     // Without a wrench card there is no last move to end on.
     if (!last.isActive()) gameObject().setActive(false);
-    if (backImg) tw.fade(backImg, 0, kBackdropSeconds);
-    tw.scale(closeBtn, 0, kCloseBtnSeconds).setEase(Ease::OutBack);
+    if (backImage) tw.fade(backImage, 0, kBackdropSeconds);
+    tw.scale(closeButton, 0, kCloseButtonSeconds).setEase(Ease::OutBack);
     if (UpgradeStoreController* s = store()) s->updateScreens();
 }
 

@@ -20,8 +20,8 @@ public:
     GameObject* pliers = nullptr;  // the cards that slide in and out
     GameObject* screw = nullptr;
     GameObject* wrench = nullptr;
-    Image* backImg = nullptr;  // the backdrop: the image on the panel's own object
-    GameObject* closeBtn = nullptr;
+    Image* backImage = nullptr;  // the backdrop: the image on the panel's own object
+    GameObject* closeButton = nullptr;
     bool isFirstTime = true;  // until the first show
     Vec3 pliersStartPos{0};   // the cards' resting world positions, taken at the first show
     Vec3 screwStartPos{0};

@@ -35,8 +35,8 @@ void setShown(Component* c, bool shown) {
 void setText(Text* t, const std::string& s) {
     if (t) t->setText(s);
 }
-void markNeed(Text* t, bool short_) {
-    if (t) t->setColor(short_ ? UpgradeStoreController::kShortColor : UpgradeStoreController::kMetColor);
+void markNeed(Text* t, bool isShort) {
+    if (t) t->setColor(isShort ? UpgradeStoreController::kShortColor : UpgradeStoreController::kMetColor);
 }
 void setSlider(Slider* s, float v) {
     if (s) s->setValue(v);
@@ -44,7 +44,7 @@ void setSlider(Slider* s, float v) {
 
 }  // namespace
 
-std::string UpgradeStoreController::intToSignStr(int value) {
+std::string UpgradeStoreController::intToSignedString(int value) {
     return (value >= 0 ? "+" : "") + std::to_string(value);
 }
 
@@ -114,10 +114,10 @@ void UpgradeStoreController::setSelected(GameObject* screen, bool selected) {
 
 void UpgradeStoreController::select(int index) {
     // The hands screen is driven like the other two, so the slot on show is always lit.
-    setSelected(btn1, index == 1);
-    setSelected(btn2, index == 2);
-    setSelected(btn3, index == 3);
-    btnIndex = index;
+    setSelected(button1, index == 1);
+    setSelected(button2, index == 2);
+    setSelected(button3, index == 3);
+    buttonIndex = index;
     if (CustomDog* d = dog()) d->setBoughtDevices(false);
     setBuyShown(false);
     updateScreens();
@@ -126,29 +126,29 @@ void UpgradeStoreController::select(int index) {
 void UpgradeStoreController::reset() {
     // The hands screen is there only for a dog whose catalogue has hands.
     CustomDog* d = dog();
-    setShown(btn3, d && !d->devicePrefabs[static_cast<int>(Device::RoboHands)].empty());
-    setSelected(btn1, true);
-    setSelected(btn2, false);
-    setSelected(btn3, false);
-    btnIndex = 1;
+    setShown(button3, d && !d->devicePrefabs[static_cast<int>(Device::RoboHands)].empty());
+    setSelected(button1, true);
+    setSelected(button2, false);
+    setSelected(button3, false);
+    buttonIndex = 1;
     setBuyShown(false);
     updateScreens();
 }
 
 void UpgradeStoreController::setBuyShown(bool shown) {
-    setShown(buyBtn, shown);
+    setShown(buyButton, shown);
 }
 
 // --- screens -----------------------------------------------------------------------------
 
 int UpgradeStoreController::previewIndex() const {
     CustomDog* d = dog();
-    return d ? d->currIndexDevice(slot()) : -1;
+    return d ? d->currentDeviceIndex(slot()) : -1;
 }
 
 bool UpgradeStoreController::previewOwned() const {
     CustomDog* d = dog();
-    return !d || d->hasDevice(slot(), d->currIndexDevice(slot()));
+    return !d || d->hasDevice(slot(), d->currentDeviceIndex(slot()));
 }
 
 bool UpgradeStoreController::previewToolsShort() const {
@@ -163,7 +163,7 @@ bool UpgradeStoreController::previewToolsShort() const {
 bool UpgradeStoreController::previewLocked() const {
     CustomDog* d = dog();
     PlayerSettings* ps = PlayerSettings::instance();
-    if (!d || !ps || d->currIndexDevice(slot()) == -1 || previewOwned()) return false;
+    if (!d || !ps || d->currentDeviceIndex(slot()) == -1 || previewOwned()) return false;
     return previewToolsShort() || ps->coins() < d->price(slot());
 }
 
@@ -186,9 +186,9 @@ void UpgradeStoreController::updatePriceScreen() {
     setShown(priceValue, !owned);
     setShown(checkmarkIcon, owned);
     if (!owned && d) setText(priceValue, std::to_string(d->price(s)));
-    setText(priceFireValue, intToSignStr(d ? d->fireValue(s) : 0));
-    setText(priceSpeedValue, intToSignStr(d ? d->slowMoValue(s) : 0));
-    setText(priceArmorValue, intToSignStr(d ? d->armorValue(s) : 0));
+    setText(priceFireValue, intToSignedString(d ? d->fireValue(s) : 0));
+    setText(priceSpeedValue, intToSignedString(d ? d->slowMoValue(s) : 0));
+    setText(priceArmorValue, intToSignedString(d ? d->armorValue(s) : 0));
 }
 
 void UpgradeStoreController::updateStatScreen() {
@@ -203,7 +203,7 @@ void UpgradeStoreController::updateLockScreen() {
     lockButtonTween.kill();
     if (lockIcon) lockIcon->transform().setLocalScale(Vec3(1));
     CustomDog* d = dog();
-    if (!d || d->currIndexDevice(slot()) == -1) {
+    if (!d || d->currentDeviceIndex(slot()) == -1) {
         setShown(lockPanel, false);
         return;
     }
@@ -231,7 +231,7 @@ void UpgradeStoreController::updateLockScreen() {
                               .setOwner(this);
     const bool toolsShort = previewToolsShort();
     setShown(coinsCards, !toolsShort);
-    setShown(plScWrCards, toolsShort);
+    setShown(toolCards, toolsShort);
 }
 
 // --- buying ------------------------------------------------------------------------------
@@ -247,7 +247,7 @@ void UpgradeStoreController::buyDevice() {
         return;
     // Nothing to buy on the empty slot, and an owned device is never paid for twice (a second
     // press, or a caller that does not look at the button).
-    if (d->currIndexDevice(s) == -1 || previewOwned()) return;
+    if (d->currentDeviceIndex(s) == -1 || previewOwned()) return;
 
     {
         // The coins, the ownership, the worn index and the achievement flag are on disk

@@ -28,11 +28,11 @@ public:
 
     Camera* cam = nullptr;  // the game camera, taken on first activation
     // The slot selection screens; each carries an animator with the bool "select".
-    GameObject* btn1 = nullptr;    // Helmet
-    GameObject* btn2 = nullptr;    // RoboLegs
-    GameObject* btn3 = nullptr;    // RoboHands
-    GameObject* buyBtn = nullptr;  // its action is buyDevice()
-    int btnIndex = 1;              // selected slot + 1
+    GameObject* button1 = nullptr;    // Helmet
+    GameObject* button2 = nullptr;    // RoboLegs
+    GameObject* button3 = nullptr;    // RoboHands
+    GameObject* buyButton = nullptr;  // its action is buyDevice()
+    int buttonIndex = 1;              // selected slot + 1
     GameObject* priceIcon = nullptr;
     Text* priceValue = nullptr;
     GameObject* checkmarkIcon = nullptr;  // instead of the price when the device is owned
@@ -49,7 +49,7 @@ public:
     GameObject* lockPanel = nullptr;  // shown while the previewed device cannot be bought
     GameObject* lockIcon = nullptr;
     Tween lockButtonTween;              // the lock icon's pulse; at most one runs
-    GameObject* plScWrCards = nullptr;  // the lock panel's view when a tool card is short
+    GameObject* toolCards = nullptr;    // the lock panel's view when a tool card is short
     GameObject* coinsCards = nullptr;   // its view when only coins are short
 
     // The lock panel's requirement numbers: one still short, and one the player has.
@@ -74,10 +74,10 @@ public:
     // Buys the previewed device: coins only, the tool cards are a threshold.
     void buyDevice();
     // "+2", "+0", "-1".
-    static std::string intToSignStr(int value);
+    static std::string intToSignedString(int value);
 
     // What the screens show, for the state dump.
-    Device slot() const { return static_cast<Device>(btnIndex - 1); }
+    Device slot() const { return static_cast<Device>(buttonIndex - 1); }
     int previewIndex() const;  // the slot's shown device, -1 for none
     bool previewOwned() const;
     // Not owned and short of a tool card or of coins: the lock panel's rule.

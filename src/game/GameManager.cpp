@@ -669,8 +669,9 @@ void GameManager::showScorePanel(bool isContinueRun) {
     const int coins = sm ? sm->curCoins : 0;
     CustomDog* c = customDog();
     if (AnalyticsManager* an = AnalyticsManager::instance()) {
-        an->GameOver(dogName(), coins, score, c ? c->currIndexDevice(PlayerSettings::Device::Helmet) : -1,
-                     c ? c->currIndexDevice(PlayerSettings::Device::RoboLegs) : -1, ps.coins(), ps.diamonds());
+        an->GameOver(dogName(), coins, score, c ? c->currentDeviceIndex(PlayerSettings::Device::Helmet) : -1,
+                     c ? c->currentDeviceIndex(PlayerSettings::Device::RoboLegs) : -1, ps.coins(),
+                     ps.diamonds());
     }
 
     CanvasManager* cm = CanvasManager::instance();

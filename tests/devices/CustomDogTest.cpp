@@ -94,7 +94,7 @@ struct CustomDogTest : ::testing::Test {
 TEST_F(CustomDogTest, NothingBoughtShowsNothing) {
     CustomDog* dog = makeDog();
     for (Device d : {Device::Helmet, Device::RoboLegs, Device::RoboHands}) {
-        EXPECT_EQ(dog->currIndexDevice(d), -1);
+        EXPECT_EQ(dog->currentDeviceIndex(d), -1);
         EXPECT_FALSE(dog->deviceObject[static_cast<int>(d)]);
         EXPECT_EQ(dog->price(d), 0);
     }
@@ -110,34 +110,34 @@ TEST_F(CustomDogTest, PagingOrder) {
     std::vector<int> forward, backward;
     for (int i = 0; i < 5; ++i) {
         dog->nextDevice(Device::Helmet, false);
-        forward.push_back(dog->currIndexDevice(Device::Helmet));
+        forward.push_back(dog->currentDeviceIndex(Device::Helmet));
     }
     EXPECT_EQ(forward, (std::vector<int>{0, 1, 2, -1, 0}));
     dog->setDevice(Device::Helmet, -1, false);
     for (int i = 0; i < 5; ++i) {
         dog->prevDevice(Device::Helmet, false);
-        backward.push_back(dog->currIndexDevice(Device::Helmet));
+        backward.push_back(dog->currentDeviceIndex(Device::Helmet));
     }
     EXPECT_EQ(backward, (std::vector<int>{2, 1, 0, -1, 2}));
 
     CustomDog* bare = makeDog("Huski");
     bare->devicePrefabs[2].clear();  // an empty catalogue stays empty
     EXPECT_TRUE(bare->nextDevice(Device::RoboHands, false));
-    EXPECT_EQ(bare->currIndexDevice(Device::RoboHands), -1);
+    EXPECT_EQ(bare->currentDeviceIndex(Device::RoboHands), -1);
     EXPECT_TRUE(bare->prevDevice(Device::RoboHands, false));
-    EXPECT_EQ(bare->currIndexDevice(Device::RoboHands), -1);
+    EXPECT_EQ(bare->currentDeviceIndex(Device::RoboHands), -1);
 }
 
 TEST_F(CustomDogTest, PreviewsDoNotChangeTheWornDevice) {
     ps->buyDevice("Corgi", Device::Helmet, 0);
     CustomDog* dog = makeDog();
-    EXPECT_EQ(dog->currIndexDevice(Device::Helmet), 0);
+    EXPECT_EQ(dog->currentDeviceIndex(Device::Helmet), 0);
     EXPECT_FALSE(dog->nextDevice(Device::Helmet, false));  // index 1: not owned, a preview
     EXPECT_EQ(dog->price(Device::Helmet), 300);
     EXPECT_EQ(dog->pliers(Device::Helmet), 2);
     EXPECT_EQ(ps->device("Corgi", Device::Helmet), 0);
     dog->setBoughtDevices(false);
-    EXPECT_EQ(dog->currIndexDevice(Device::Helmet), 0);
+    EXPECT_EQ(dog->currentDeviceIndex(Device::Helmet), 0);
 
     // Showing an owned device or the empty slot wears it at once.
     EXPECT_TRUE(dog->setDevice(Device::Helmet, -1, false));
@@ -200,7 +200,7 @@ TEST_F(CustomDogTest, HitsGoToTheHelmetThenTheLegs) {
     EXPECT_TRUE(dog->damage());
     EXPECT_FALSE(dog->deviceObject[0]);
     EXPECT_EQ(dog->armorValue(Device::Helmet), 0);
-    EXPECT_EQ(dog->currIndexDevice(Device::Helmet), 0);  // still worn; only the copy is gone
+    EXPECT_EQ(dog->currentDeviceIndex(Device::Helmet), 0);  // still worn; only the copy is gone
     EXPECT_TRUE(dog->damage());
     EXPECT_FALSE(dog->deviceObject[1]);
     EXPECT_EQ(dog->dogSkin->sharedMesh(), full);
@@ -273,12 +273,13 @@ TEST_F(CustomDogTest, HandsComeBackWhenBoughtAndGoWhenOnlyPreviewed) {
     CustomDog* dog = makeDog();
     // The slot's keys do not exist yet (its missing worn key reads 0): nothing shows, nothing
     // is written.
-    EXPECT_EQ(dog->currIndexDevice(Device::RoboHands), -1);
+    EXPECT_EQ(dog->currentDeviceIndex(Device::RoboHands), -1);
     EXPECT_FALSE(eng.settings().hasKey("Custom.Corgi.RoboHands"));
     dog->nextDevice(Device::RoboHands, false);
     ASSERT_EQ(dog->fireValueFull(), 3) << "the preview counts while it shows";
     dog->setBoughtDevices(false);
-    EXPECT_EQ(dog->currIndexDevice(Device::RoboHands), -1) << "an unowned preview does not run with the dog";
+    EXPECT_EQ(dog->currentDeviceIndex(Device::RoboHands), -1)
+        << "an unowned preview does not run with the dog";
     EXPECT_EQ(dog->fireValueFull(), 0);
 
     dog->nextDevice(Device::RoboHands, false);
@@ -288,7 +289,7 @@ TEST_F(CustomDogTest, HandsComeBackWhenBoughtAndGoWhenOnlyPreviewed) {
     eng.tick(0.016f);
     EXPECT_FALSE(hands) << "the copy outside the dog goes with it";
     CustomDog* next = makeDog();
-    EXPECT_EQ(next->currIndexDevice(Device::RoboHands), 0) << "bought hands are on the next copy too";
+    EXPECT_EQ(next->currentDeviceIndex(Device::RoboHands), 0) << "bought hands are on the next copy too";
     EXPECT_EQ(next->fireValueFull(), 3);
 }
 

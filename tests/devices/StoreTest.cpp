@@ -84,7 +84,7 @@ protected:
     ToolBuyPanelController& toolPanel() { return *cm().toolBuyPanel; }
     PetShopController& petShop() { return *cm().petShopController; }
     CustomDog& dog() { return *gm().customDog(); }
-    int helmetShown() { return dog().currIndexDevice(Device::Helmet); }
+    int helmetShown() { return dog().currentDeviceIndex(Device::Helmet); }
     bool selected(GameObject* screen) { return screen->getComponent<Animator>()->getBool("select"); }
     int events(const char* name) {
         int n = 0;
@@ -151,10 +151,10 @@ TEST_F(Store, EnteringShowsTheHelmetSlotWithWhatTheDogWears) {
         step();  // the menu's buttons come back
         ASSERT_TRUE(press("upgradeStoreButton"));
         stepSeconds(0.7f);
-        EXPECT_EQ(store().btnIndex, 1);
-        EXPECT_TRUE(selected(store().btn1));
-        EXPECT_FALSE(selected(store().btn2));
-        EXPECT_FALSE(shown(store().buyBtn));
+        EXPECT_EQ(store().buttonIndex, 1);
+        EXPECT_TRUE(selected(store().button1));
+        EXPECT_FALSE(selected(store().button2));
+        EXPECT_FALSE(shown(store().buyButton));
         EXPECT_FALSE(shown(store().lockPanel));
         EXPECT_TRUE(shown(store().checkmarkIcon));
         EXPECT_FALSE(shown(store().priceValue));
@@ -195,7 +195,7 @@ TEST_F(Store, PagingToAnAffordableDeviceAndBuyingItTakesOnlyTheCoins) {
     ASSERT_TRUE(tap("arrowRight"));
     ASSERT_EQ(helmetShown(), 1) << "the visor helmet, on the dog as a preview";
     EXPECT_EQ(saved().device("Bulldog", Device::Helmet), -1) << "a preview changes nothing saved";
-    EXPECT_TRUE(shown(store().buyBtn));
+    EXPECT_TRUE(shown(store().buyButton));
     EXPECT_FALSE(shown(store().lockPanel));
     EXPECT_EQ(store().priceValue->text(), std::to_string(kVisorPrice));
     EXPECT_EQ(store().priceFireValue->text(), "+1");
@@ -208,7 +208,7 @@ TEST_F(Store, PagingToAnAffordableDeviceAndBuyingItTakesOnlyTheCoins) {
     EXPECT_TRUE(saved().hasDevice("Bulldog", Device::Helmet, 1));
     EXPECT_EQ(saved().device("Bulldog", Device::Helmet), 1);
     EXPECT_EQ(events("BuyDevice"), 1);
-    EXPECT_FALSE(shown(store().buyBtn));
+    EXPECT_FALSE(shown(store().buyButton));
     EXPECT_TRUE(shown(store().checkmarkIcon)) << "the board says it is owned at once";
 
     // A second press, however it comes, charges nothing.
@@ -248,9 +248,9 @@ TEST_F(Store, TheLockPanelSaysWhatIsShort) {
         tap("arrowRight");
         ASSERT_EQ(helmetShown(), 1);
         EXPECT_EQ(shown(store().lockPanel), c.locked);
-        EXPECT_EQ(shown(store().buyBtn), !c.locked);
+        EXPECT_EQ(shown(store().buyButton), !c.locked);
         if (c.locked) {
-            EXPECT_EQ(shown(store().plScWrCards), c.cardsView);
+            EXPECT_EQ(shown(store().toolCards), c.cardsView);
             EXPECT_EQ(shown(store().coinsCards), !c.cardsView);
             EXPECT_EQ(store().pliersNeededText->text(), "2");
             EXPECT_EQ(store().screwNeededText->text(), "1");
@@ -291,31 +291,31 @@ TEST_F(Store, SelectingASlotDropsThePreviewAndLightsItsScreen) {
     ASSERT_EQ(helmetShown(), 1);
     ASSERT_TRUE(tap("SelectTvBtn3"));
     EXPECT_EQ(store().slot(), Device::RoboHands) << "the catalogue has hands, so the slot is offered";
-    EXPECT_TRUE(selected(store().btn3));
-    EXPECT_FALSE(selected(store().btn1));
+    EXPECT_TRUE(selected(store().button3));
+    EXPECT_FALSE(selected(store().button1));
     EXPECT_EQ(helmetShown(), 0) << "the worn helmet is back";
     ASSERT_TRUE(tap("arrowRight"));
-    EXPECT_EQ(dog().currIndexDevice(Device::RoboHands), 0);
-    EXPECT_TRUE(shown(store().buyBtn));
+    EXPECT_EQ(dog().currentDeviceIndex(Device::RoboHands), 0);
+    EXPECT_TRUE(shown(store().buyButton));
     ASSERT_TRUE(tap("SelectTvBtn2"));
-    EXPECT_EQ(dog().currIndexDevice(Device::RoboHands), -1) << "an unowned pair of hands does not stay on";
-    EXPECT_FALSE(shown(store().buyBtn));
+    EXPECT_EQ(dog().currentDeviceIndex(Device::RoboHands), -1) << "an unowned pair of hands does not stay on";
+    EXPECT_FALSE(shown(store().buyButton));
     stepSeconds(0.3f);
-    EXPECT_GT(store().btn2->findChild("body")->transform().localScale().x, 1.0f)
+    EXPECT_GT(store().button2->findChild("body")->transform().localScale().x, 1.0f)
         << "the chosen screen swells";
-    EXPECT_FLOAT_EQ(store().btn1->findChild("body")->transform().localScale().x, 1.0f);
+    EXPECT_FLOAT_EQ(store().button1->findChild("body")->transform().localScale().x, 1.0f);
 }
 
 TEST_F(Store, TheHandsScreenIsOfferedOnlyForADogWithHandsInItsCatalogue) {
     wallet(1000, 5);
     enterStore();
-    EXPECT_TRUE(shown(store().btn3)) << "data/dogs.json gives every dog hands";
+    EXPECT_TRUE(shown(store().button3)) << "data/dogs.json gives every dog hands";
     ASSERT_TRUE(tap("backBtn"));
     step();
     dog().devicePrefabs[static_cast<int>(Device::RoboHands)].clear();
     ASSERT_TRUE(press("upgradeStoreButton"));
     stepSeconds(0.7f);
-    EXPECT_FALSE(shown(store().btn3));
+    EXPECT_FALSE(shown(store().button3));
     EXPECT_FALSE(tap("SelectTvBtn3"));
 }
 
@@ -392,7 +392,7 @@ TEST_F(Store, ACardBoughtOnThePanelUnlocksThePreviewedDevice) {
     ASSERT_TRUE(tap("screwBuyBtn"));
     EXPECT_EQ(saved().screwdriver(), 1);
     EXPECT_FALSE(shown(store().lockPanel));
-    EXPECT_TRUE(shown(store().buyBtn));
+    EXPECT_TRUE(shown(store().buyButton));
     // The count label pops and settles back at its resting scale.
     GameObject& label = cm().screwValueBuyPanel->gameObject();
     stepSeconds(0.15f);
@@ -424,12 +424,12 @@ TEST_F(Store, TheToolPanelSlidesTheCardsBackToWhereTheyFirstRested) {
     const Vec3 start = p.screwStartPos;
     EXPECT_NEAR(p.screw->transform().position().y, start.y + p.diffPos.y, 1)
         << "the screwdriver waits its turn";
-    EXPECT_LT(p.backImg->color().a, 0.2f) << "the backdrop fades in from nothing";
-    EXPECT_LT(p.closeBtn->transform().localScale().x, 0.05f) << "the close button grows from nothing";
+    EXPECT_LT(p.backImage->color().a, 0.2f) << "the backdrop fades in from nothing";
+    EXPECT_LT(p.closeButton->transform().localScale().x, 0.05f) << "the close button grows from nothing";
     stepSeconds(0.7f);
     EXPECT_NEAR(glm::distance(p.screw->transform().position(), start), 0, 0.01f);
-    EXPECT_NEAR(p.backImg->color().a, ToolBuyPanelController::kBackdropAlpha, 1e-4f);
-    EXPECT_NEAR(p.closeBtn->transform().localScale().x, ToolBuyPanelController::kCloseScale, 1e-5f);
+    EXPECT_NEAR(p.backImage->color().a, ToolBuyPanelController::kBackdropAlpha, 1e-4f);
+    EXPECT_NEAR(p.closeButton->transform().localScale().x, ToolBuyPanelController::kCloseScale, 1e-5f);
 
     ASSERT_TRUE(tap("toolBuyPanelCloseBtn"));
     EXPECT_TRUE(shown(&p)) << "it slides out before it goes";
@@ -441,8 +441,8 @@ TEST_F(Store, TheToolPanelSlidesTheCardsBackToWhereTheyFirstRested) {
     stepSeconds(0.7f);
     EXPECT_EQ(p.screwStartPos, start) << "the resting places are the first opening's";
     EXPECT_NEAR(glm::distance(p.screw->transform().position(), start), 0, 0.01f);
-    EXPECT_NEAR(p.backImg->color().a, ToolBuyPanelController::kBackdropAlpha, 1e-4f);
-    EXPECT_NEAR(p.closeBtn->transform().localScale().x, ToolBuyPanelController::kCloseScale, 1e-5f);
+    EXPECT_NEAR(p.backImage->color().a, ToolBuyPanelController::kBackdropAlpha, 1e-4f);
+    EXPECT_NEAR(p.closeButton->transform().localScale().x, ToolBuyPanelController::kCloseScale, 1e-5f);
 }
 
 TEST_F(Store, FashionistaComesOnceAfterTheBuyLessonAndPaysCoinsOnly) {
@@ -512,7 +512,7 @@ TEST_F(Store, ThePetShopButtonFollowsOwnershipAndTheWallet) {
         if (!c.lock) continue;
         EXPECT_EQ(p.lockButton->interactable(), c.buyable);
         const Color lockColor = p.lockIcon->getComponent<Image>()->color();
-        EXPECT_EQ(lockColor.r, (c.buyable ? p.activeBtnColor : p.disactiveBtnColor).r);
+        EXPECT_EQ(lockColor.r, (c.buyable ? p.activeButtonColor : p.inactiveButtonColor).r);
         EXPECT_EQ(p.priceIcon->sprite, c.diamondPrice ? p.diamondSprite : p.coinsSprite);
         // A refresh starts the pulse again from its resting size: one pulse, never two.
         stepSeconds(0.3f);
@@ -546,10 +546,10 @@ TEST_F(Store, BuyingADogReportsItThenOwnsChoosesAndPaysForIt) {
 
     // Pressing again for the dog now owned, or for a dog the wallet does not cover, costs
     // nothing whatever the button's state.
-    petShop().BuyDog();
+    petShop().buyDog();
     EXPECT_EQ(saved().coins(), 500);
     ASSERT_TRUE(press("nextDogBtn"));  // the Corgi, 6000 coins
-    petShop().BuyDog();
+    petShop().buyDog();
     EXPECT_FALSE(saved().hasDog(PlayerSettings::Dog::Corgi));
     EXPECT_EQ(saved().coins(), 500);
     ASSERT_TRUE(press("nextDogBtn"));  // the Huski, 30 diamonds

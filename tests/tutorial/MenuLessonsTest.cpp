@@ -46,7 +46,7 @@ protected:
         step();
     }
     bool playLocked() { return !cm().playButton->interactable(); }
-    int helmetShown() { return gm().customDog()->currIndexDevice(Device::Helmet); }
+    int helmetShown() { return gm().customDog()->currentDeviceIndex(Device::Helmet); }
     void enterStore() {
         ASSERT_TRUE(click("upgradeStoreButton"));
         ASSERT_EQ(gm().state, State::UpgradeStore);
