@@ -126,7 +126,7 @@ void buildCrate(Scene& s, GameObject& crate, const MaterialRef& full) {
 CyberBoxCanvasController* buildCardCanvas(Scene& s, CanvasManager& cm, CyberBoxController& box) {
     Resources& res = s.engine().resources();
     GameObject* canvas = group(s, "cyberboxCanvas", cm.canvas, false);
-    cm.cyberboxCanvasObject = canvas;
+    cm.cyberBoxCanvasObject = canvas;
     auto* cc = canvas->addComponent<CyberBoxCanvasController>();
 
     // The offer, along the bottom: a video (left) or the price in coins (right).
@@ -134,7 +134,7 @@ CyberBoxCanvasController* buildCardCanvas(Scene& s, CanvasManager& cm, CyberBoxC
         image(s, "openBtnsShadowPanel", canvas, Vec2(Canvas::kReferenceWidth, 330), Vec2(0, -475), kShade);
     label(s, "openBtnsTitle", &shade->gameObject(), Vec2(600, 60), Vec2(0, 115), "OPEN THE BOX", 40)->bold =
         true;
-    box.openBtnsShadowPanel = &shade->gameObject();
+    box.openButtonsShadowPanel = &shade->gameObject();
 
     box.openButton = button(s, "openButton", canvas, Vec2(300, 150), Vec2(-165, -510), "", kVideoColor, [] {
         if (GameManager* g = GameManager::instance(); g && g->cyberBox) g->cyberBox->openNow();
@@ -150,12 +150,12 @@ CyberBoxCanvasController* buildCardCanvas(Scene& s, CanvasManager& cm, CyberBoxC
         if (GameManager* g = GameManager::instance(); g && g->cyberBox) g->cyberBox->openByCoins();
     });
     GameObject* coins = &box.backButton->gameObject();
-    box.openBtnByCoinsImage = image(s, "openBtnByCoinsImage", coins, Vec2(76, 76), Vec2(-85, 0),
-                                    Color{1, 1, 1, 1}, res.sprite(PanelContent::kCoinSheet, 0));
-    box.openBtnByCoinsImage->raycastTarget = false;
-    box.openBtnByCoinsText = label(s, "openBtnByCoinsText", coins, Vec2(180, 80), Vec2(40, 0),
-                                   std::to_string(box.priceToOpen), 56);
-    box.openBtnByCoinsText->bold = true;
+    box.openButtonByCoinsImage = image(s, "openBtnByCoinsImage", coins, Vec2(76, 76), Vec2(-85, 0),
+                                       Color{1, 1, 1, 1}, res.sprite(PanelContent::kCoinSheet, 0));
+    box.openButtonByCoinsImage->raycastTarget = false;
+    box.openButtonByCoinsText = label(s, "openBtnByCoinsText", coins, Vec2(180, 80), Vec2(40, 0),
+                                      std::to_string(box.priceToOpen), 56);
+    box.openButtonByCoinsText->bold = true;
 
     // The way in: out of the crate's open top (where the box view shows it), across and up to
     // the card's place.
@@ -174,8 +174,8 @@ CyberBoxCanvasController* buildCardCanvas(Scene& s, CanvasManager& cm, CyberBoxC
     Text* value = label(s, "cyberboxCardValue", &card->gameObject(), Vec2(440, 170), Vec2(0, -190), "", 145);
     value->bold = true;
     value->wrap = false;
-    cm.cyberboxCardImage = card;
-    cm.cyberboxCardValue = value;
+    cm.cyberBoxCardImage = card;
+    cm.cyberBoxCardValue = value;
     cc->card = &card->gameObject();
     cc->cardText = &value->gameObject();
 

@@ -74,7 +74,7 @@ void readUi(const CanvasManager& cm, std::vector<StateView::Element>& ui) {
     addElement(ui, "gameSliders", cm.gameSliders);
     addElement(ui, "playButton", objectOf(cm.playButton));
     addElement(ui, "settingsButton", cm.settingsButton);
-    addElement(ui, "cyberboxCanvasObject", cm.cyberboxCanvasObject);
+    addElement(ui, "cyberboxCanvasObject", cm.cyberBoxCanvasObject);
     addElement(ui, "pausePanel", cm.pausePanel);
     addElement(ui, "pauseBtn", objectOf(cm.pauseButton));
     addElement(ui, "countdownCanvas", cm.countdownCanvas);
@@ -134,11 +134,11 @@ void readCyberBox(const GameManager& gm, const CanvasManager* cm, StateView::Cyb
     out.opening = box->isOpening();
     const auto shown = [](const Component* c) { return c && c->gameObject().activeInHierarchy(); };
     // A card is on show from its deal until its claim; its picture stays up while it leaves.
-    out.cardShown = box->cardOnShow() && cm && shown(cm->cyberboxCardImage);
+    out.cardShown = box->cardOnShow() && cm && shown(cm->cyberBoxCardImage);
     if (out.cardShown) {
         out.cardType = CyberBoxController::typeName(box->type);
-        out.cardAmount = box->m_value;
-        if (const Text* t = cm->cyberboxCardValue) {
+        out.cardAmount = box->value;
+        if (const Text* t = cm->cyberBoxCardValue) {
             out.cardText = t->text();
             out.cardFontSize = t->fontSize;
         }

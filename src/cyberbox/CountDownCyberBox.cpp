@@ -46,7 +46,7 @@ void CountDownCyberBox::update() {
         lastCyberBoxTime = DateTime::fromBinary(ps->lastCyberBoxTime());
         if (now < lastCyberBoxTime) lastCyberBoxTime = now;
     }
-    const TimeSpan wait = TimeSpan::fromSeconds(gm->cyberboxOpenSec);
+    const TimeSpan wait = TimeSpan::fromSeconds(gm->cyberBoxOpenSeconds);
     const TimeSpan remaining = wait - (now - lastCyberBoxTime);
     if (text) {
         char buf[24];

@@ -21,7 +21,7 @@ void setOpaque(GameObject* obj) {
 
 }  // namespace
 
-void CyberBoxCanvasController::StartAnimation() {
+void CyberBoxCanvasController::startAnimation() {
     setOpaque(cardText);
     setOpaque(card);
     if (card) {
@@ -53,12 +53,12 @@ void CyberBoxCanvasController::fadeOut(Callback callback) {
     }
 }
 
-void CyberBoxCanvasController::FinishAnimation(Callback callback) {
+void CyberBoxCanvasController::finishAnimation(Callback callback) {
     fadeOut(std::move(callback));
     if (claimButton) claimButton->setActive(false);
 }
 
-void CyberBoxCanvasController::FinishAnimationLeft(Callback callback) {
+void CyberBoxCanvasController::finishAnimationLeft(Callback callback) {
     if (card) {
         tweens().killTweensOf(card);
         if (cardLeftPoint) tweens().move(card, cardLeftPoint->position(), kLeaveSeconds).setOwner(this);

@@ -31,12 +31,12 @@ public:
     static constexpr float kLeaveSeconds = 0.5f;
 
     // A new card comes in from the first way point at scale 0, opaque; the claim button shows.
-    void StartAnimation();
+    void startAnimation();
     // The card fades where it is; `callback` runs once, when the fade is over. The claim button
     // hides at once, so a card cannot be claimed twice.
-    void FinishAnimation(Callback callback);
+    void finishAnimation(Callback callback);
     // The same while the card flies to cardLeftPoint and shrinks to nothing.
-    void FinishAnimationLeft(Callback callback);
+    void finishAnimationLeft(Callback callback);
 
 private:
     void fadeOut(Callback callback);

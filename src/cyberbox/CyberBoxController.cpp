@@ -98,7 +98,7 @@ bool CyberBoxController::resumeOpening() {
         stopAllRoutines();
         m_opening = false;
         m_cardOnShow = false;
-        if (CanvasManager* cm = CanvasManager::instance()) setShown(cm->cyberboxCardImage, false);
+        if (CanvasManager* cm = CanvasManager::instance()) setShown(cm->cyberBoxCardImage, false);
         if (cyberBoxCanvasController) setShown(cyberBoxCanvasController->claimButton, false);
     }
     gameObject().setActive(true);
@@ -137,10 +137,10 @@ void CyberBoxController::setOpenIsAvailable() {
 void CyberBoxController::openBox() {
     if (m_opening) return;
     if (!openIsAvailable) {
-        showOpenBoxNowUI(true);
+        showOpenBoxNowUi(true);
         return;
     }
-    showOpenBoxNowUI(false);
+    showOpenBoxNowUi(false);
     m_opening = true;
 
     PlayerSettings* ps = PlayerSettings::instance();
@@ -169,12 +169,12 @@ void CyberBoxController::openBox() {
     startRoutine(GameManager::execAfterTime(kCardDelaySeconds, [this] { showCard(); }));
 }
 
-void CyberBoxController::showOpenBoxNowUI(bool show) {
+void CyberBoxController::showOpenBoxNowUi(bool show) {
     CanvasManager* cm = CanvasManager::instance();
     if (show && cm) {
-        setShown(cm->cyberboxCanvasObject, true);
-        setShown(cm->cyberboxCardImage, false);
-        setShown(cm->cyberboxCardValue, false);
+        setShown(cm->cyberBoxCanvasObject, true);
+        setShown(cm->cyberBoxCardImage, false);
+        setShown(cm->cyberBoxCardValue, false);
         if (cyberBoxCanvasController) setShown(cyberBoxCanvasController->claimButton, false);
     }
     setShown(openButton, show);
@@ -183,9 +183,9 @@ void CyberBoxController::showOpenBoxNowUI(bool show) {
     const bool affordable = ps && ps->coins() >= priceToOpen;
     if (backButton) backButton->setInteractable(affordable);
     const Color c = affordable ? kWhite : kGreyed;
-    if (openBtnByCoinsImage) openBtnByCoinsImage->setColor(c);
-    if (openBtnByCoinsText) openBtnByCoinsText->setColor(c);
-    setShown(openBtnsShadowPanel, show);
+    if (openButtonByCoinsImage) openButtonByCoinsImage->setColor(c);
+    if (openButtonByCoinsText) openButtonByCoinsText->setColor(c);
+    setShown(openButtonsShadowPanel, show);
     if (cm) setShown(cm->backButton, show);
 }
 
@@ -225,7 +225,7 @@ void CyberBoxController::openNow() {
 }
 
 void CyberBoxController::backToMenu() {
-    showOpenBoxNowUI(false);
+    showOpenBoxNowUi(false);
     if (GameManager* gm = GameManager::instance()) gm->gotoMainMenu();
 }
 
@@ -244,7 +244,7 @@ int CyberBoxController::randomValueByType(Type t) {
 }
 
 void CyberBoxController::showCard() {
-    if (cyberBoxCanvasController) cyberBoxCanvasController->StartAnimation();
+    if (cyberBoxCanvasController) cyberBoxCanvasController->startAnimation();
 
     const float r = rnd().value();
     if (r <= 0.1f)
@@ -257,33 +257,33 @@ void CyberBoxController::showCard() {
         type = Type::Wrench;
     else
         type = Type::Coin;
-    m_value = randomValueByType(type);
+    value = randomValueByType(type);
 
     // The lesson's box always deals one pliers, one screwdriver and one wrench, in that order.
     if (isTutorial && count >= 1 && count <= 3) {
         type = count == 3 ? Type::Pliers : (count == 2 ? Type::Screwdriver : Type::Wrench);
-        m_value = 1;
+        value = 1;
     }
     if (m_resumeType >= 0) {
         type = static_cast<Type>(m_resumeType);
-        m_value = m_resumeValue;
+        value = m_resumeValue;
         m_resumeType = -1;
     }
 
     CanvasManager* cm = CanvasManager::instance();
-    if (cm && cm->cyberboxCardImage)
-        cm->cyberboxCardImage->sprite = engine().resources().sprite(kDeviceSheet, static_cast<int>(type));
+    if (cm && cm->cyberBoxCardImage)
+        cm->cyberBoxCardImage->sprite = engine().resources().sprite(kDeviceSheet, static_cast<int>(type));
     if (cm) {
-        setShown(cm->cyberboxCanvasObject, true);
-        setShown(cm->cyberboxCardImage, true);
-        setShown(cm->cyberboxCardValue, true);
+        setShown(cm->cyberBoxCanvasObject, true);
+        setShown(cm->cyberBoxCardImage, true);
+        setShown(cm->cyberBoxCardValue, true);
     }
     if (cyberBoxCanvasController) setShown(cyberBoxCanvasController->claimButton, true);
-    showOpenBoxNowUI(false);
+    showOpenBoxNowUi(false);
 
-    if (cm && cm->cyberboxCardValue) {
-        cm->cyberboxCardValue->setText("+" + std::to_string(m_value));
-        cm->cyberboxCardValue->fontSize = type == Type::Coin ? 70 : 145;
+    if (cm && cm->cyberBoxCardValue) {
+        cm->cyberBoxCardValue->setText("+" + std::to_string(value));
+        cm->cyberBoxCardValue->fontSize = type == Type::Coin ? 70 : 145;
     }
     count -= 1;
     m_cardOnShow = true;
@@ -292,7 +292,7 @@ void CyberBoxController::showCard() {
         // The card on show is kept, so that quitting cannot draw it again.
         PlayerSettings::Transaction dealt;
         ps->setCyberBoxCardType(static_cast<int>(type));
-        ps->setCyberBoxCardValue(m_value);
+        ps->setCyberBoxCardValue(value);
     }
 }
 
@@ -306,19 +306,19 @@ void CyberBoxController::claim() {
         PlayerSettings::Transaction reward;
         switch (type) {
             case Type::Pliers:
-                sm->setPliers(sm->pliers() + m_value);
+                sm->setPliers(sm->pliers() + value);
                 break;
             case Type::Screwdriver:
-                sm->setScrewdriver(sm->screwdriver() + m_value);
+                sm->setScrewdriver(sm->screwdriver() + value);
                 break;
             case Type::Wrench:
-                sm->setWrench(sm->wrench() + m_value);
+                sm->setWrench(sm->wrench() + value);
                 break;
             case Type::Coin:
-                sm->setCoinsAnim(sm->coins() + m_value);
+                sm->setCoinsAnim(sm->coins() + value);
                 break;
             case Type::Diamond:
-                sm->setDiamondsAnim(sm->diamonds() + m_value);
+                sm->setDiamondsAnim(sm->diamonds() + value);
                 break;
         }
         ps->setCyberBoxCards(std::max(0, ps->cyberBoxCards() - 1));
@@ -336,21 +336,21 @@ void CyberBoxController::claim() {
         case Type::Screwdriver:
         case Type::Wrench:
             if (canvas)
-                canvas->FinishAnimationLeft(std::move(next));
+                canvas->finishAnimationLeft(std::move(next));
             else
                 claim2();
             break;
         case Type::Coin:
             claimCoins();
             if (canvas)
-                canvas->FinishAnimation(std::move(next));
+                canvas->finishAnimation(std::move(next));
             else
                 claim2();
             break;
         case Type::Diamond:
             claimDiamonds();
             if (canvas)
-                canvas->FinishAnimation(std::move(next));
+                canvas->finishAnimation(std::move(next));
             else
                 claim2();
             break;
@@ -368,7 +368,7 @@ void CyberBoxController::claim2() {
     startRoutine(GameManager::execAfterTime(kEndSeconds, [this] {
         isTutorial = false;
         gameObject().setActive(false);
-        if (CanvasManager* cm = CanvasManager::instance()) setShown(cm->cyberboxCardImage, false);
+        if (CanvasManager* cm = CanvasManager::instance()) setShown(cm->cyberBoxCardImage, false);
         if (GameManager* gm = GameManager::instance()) gm->gotoMainMenu();
     }));
 }

@@ -32,16 +32,16 @@ public:
     int count = 3;                 // cards still to deal in this opening
     MaterialRef neonMaterial;      // the emptied box
     MaterialRef startMaterial;     // the full box
-    int m_value = 0;               // amount of the card on show
+    int value = 0;                 // amount of the card on show
     bool isTutorial = false;       // this opening is the lesson's box
     CyberBoxCanvasController* cyberBoxCanvasController = nullptr;
     Text* text = nullptr;          // the box's caption
     bool openIsAvailable = false;  // the next openBox() opens at once; withdrawn when the box hides
     Button* openButton = nullptr;  // the video offer
     Button* backButton = nullptr;  // the coin offer: interactable only while the coins cover the price
-    Text* openBtnByCoinsText = nullptr;
-    Image* openBtnByCoinsImage = nullptr;
-    GameObject* openBtnsShadowPanel = nullptr;
+    Text* openButtonByCoinsText = nullptr;
+    Image* openButtonByCoinsImage = nullptr;
+    GameObject* openButtonsShadowPanel = nullptr;
     int priceToOpen = 500;
     Type type = Type::Pliers;  // the card on show
 
@@ -55,7 +55,7 @@ public:
     void setOpenIsAvailable();
     // Opens (when free or paid for) or makes the offer. Ignored while an opening is under way.
     void openBox();
-    void showOpenBoxNowUI(bool show);
+    void showOpenBoxNowUi(bool show);
     // The coin offer: pays the price and opens, only when the wallet holds the price.
     void openByCoins();
     // The video offer: opens after a video watched to the end, if the player is still there.

@@ -31,7 +31,7 @@ int savedBestScore() {
 }  // namespace
 
 void CanvasManager::start() {
-    setShown(cyberboxCanvasObject, false);
+    setShown(cyberBoxCanvasObject, false);
     if (PlayerSettings* ps = PlayerSettings::instance()) {
         // Ten cards fill a bar.
         if (pliersProgressBar) pliersProgressBar->setValue(ps->pliers() / 10.0f);

@@ -48,9 +48,9 @@ public:
     GameObject* upgradeStoreBackButton = nullptr;
     GameObject* upgradeStoreHeadButton = nullptr;
     GameObject* upgradeStoreLegButton = nullptr;
-    GameObject* cyberboxCanvasObject = nullptr;
-    Image* cyberboxCardImage = nullptr;
-    Text* cyberboxCardValue = nullptr;
+    GameObject* cyberBoxCanvasObject = nullptr;
+    Image* cyberBoxCardImage = nullptr;
+    Text* cyberBoxCardValue = nullptr;
     ProgressBarCircle* pliersProgressBar = nullptr;
     ProgressBarCircle* screwProgressBar = nullptr;
     ProgressBarCircle* wrenchProgressBar = nullptr;

@@ -167,7 +167,7 @@ void GameManager::cameraTrigger(std::string_view trigger) {
 // --- lifecycle ---------------------------------------------------------------------------
 
 void GameManager::start() {
-    cyberboxOpenSec = 3600;
+    cyberBoxOpenSeconds = 3600;
     createDogInPetShop(static_cast<int>(settings().currentDog()), "present");
     gotoMainMenu();
     // The arrival asked for the presentation move; at start-up the camera is already there.
@@ -384,7 +384,7 @@ void GameManager::gotoMainMenu() {
         setShown(cm->returnButton, false);
     }
     if (SwipeController* sc = SwipeController::instance()) sc->setEnabled(false);
-    if (cyberBox) cyberBox->showOpenBoxNowUI(false);
+    if (cyberBox) cyberBox->showOpenBoxNowUi(false);
     if (Animator* a = dogAnimator()) a->resetTrigger("run_boom");
 
     if (currentDogIndexInPetShop != static_cast<int>(ps.currentDog()))
@@ -452,7 +452,7 @@ void GameManager::gotoMainMenu() {
         if (cm) setShown(cm->countdownCanvas, false);
         if (cyberBox) cyberBox->resetCyberBox();
         if (TutorialManager* t = TutorialManager::instance()) t->cyberboxTutorialStart();
-    } else if (elapsedMs > cyberboxOpenSec * 1000.0 && boxLessonDone) {
+    } else if (elapsedMs > cyberBoxOpenSeconds * 1000.0 && boxLessonDone) {
         if (cm) setShown(cm->countdownCanvas, false);
         if (cyberBox) cyberBox->resetCyberBox();
     } else {

@@ -44,7 +44,7 @@ public:
     UpgradeStoreController* upgradeStoreController = nullptr;
     CyberBoxController* cyberBox = nullptr;
     State state = State::Undefined;
-    int cyberboxOpenSec = 1;  // seconds between two cyber box openings; an hour from start-up on
+    int cyberBoxOpenSeconds = 1;  // seconds between two cyber box openings; an hour from start-up on
     bool isReturnRun = false;    // from restart() until 1 s after the run it starts has begun
     bool isContinueRun = false;  // the current run has been continued after a crash
     std::vector<const ObjectTemplate*> dogPrefabs;  // by PlayerSettings::Dog value

@@ -66,7 +66,7 @@ protected:
     };
     // Claims the card on show and waits for the next one (or the end of the box).
     Card claim() {
-        const Card c{box().type, box().m_value};
+        const Card c{box().type, box().value};
         EXPECT_TRUE(press("claimButton"));
         stepSeconds(1.2f);
         return c;
@@ -213,9 +213,9 @@ TEST_F(CyberBox, TheCoinOfferNeedsTheWholePrice) {
         enterBox();
         ASSERT_TRUE(shown(box().backButton));
         EXPECT_EQ(box().backButton->interactable(), c.interactable);
-        EXPECT_FLOAT_EQ(box().openBtnByCoinsImage->color().r, c.shade);
-        EXPECT_FLOAT_EQ(box().openBtnByCoinsText->color().g, c.shade);
-        EXPECT_EQ(box().openBtnByCoinsText->text(), "500");
+        EXPECT_FLOAT_EQ(box().openButtonByCoinsImage->color().r, c.shade);
+        EXPECT_FLOAT_EQ(box().openButtonByCoinsText->color().g, c.shade);
+        EXPECT_EQ(box().openButtonByCoinsText->text(), "500");
         EXPECT_EQ(press("backButton"), c.interactable);
         box().openByCoins();  // as a stray call would: it takes only what is there
         step();
@@ -292,11 +292,11 @@ TEST_F(CyberBox, ACardShowsItsAmountInTheSizeOfItsKind) {
         enterBox();
         ASSERT_TRUE(box().cardOnShow());
         EXPECT_EQ(box().type, c.type);
-        EXPECT_EQ(cm().cyberboxCardValue->text(), c.text);
-        EXPECT_EQ(cm().cyberboxCardValue->fontSize, c.fontSize);
-        ASSERT_TRUE(cm().cyberboxCardImage->sprite);
-        EXPECT_EQ(cm().cyberboxCardImage->sprite->sheet, "Images/devices");
-        EXPECT_EQ(cm().cyberboxCardImage->sprite->index, static_cast<int>(c.type));
+        EXPECT_EQ(cm().cyberBoxCardValue->text(), c.text);
+        EXPECT_EQ(cm().cyberBoxCardValue->fontSize, c.fontSize);
+        ASSERT_TRUE(cm().cyberBoxCardImage->sprite);
+        EXPECT_EQ(cm().cyberBoxCardImage->sprite->sheet, "Images/devices");
+        EXPECT_EQ(cm().cyberBoxCardImage->sprite->index, static_cast<int>(c.type));
     }
 }
 
@@ -308,7 +308,7 @@ TEST_F(CyberBox, AQuitInTheMiddleOfAnOpeningLeavesItsRemainingCards) {
     stepSeconds(0.7f);
     const Card first = claim();
     ASSERT_TRUE(box().cardOnShow());
-    const Card second{box().type, box().m_value};
+    const Card second{box().type, box().value};
     const std::int64_t opened = saved().lastCyberBoxTime();
     const Purse wallet = purse();
     (void)first;
@@ -326,7 +326,7 @@ TEST_F(CyberBox, AQuitInTheMiddleOfAnOpeningLeavesItsRemainingCards) {
     EXPECT_EQ(saved().coins(), wallet.coins);
     ASSERT_TRUE(box().cardOnShow());
     EXPECT_EQ(box().type, second.type) << "the card on show comes back, not a new draw";
-    EXPECT_EQ(box().m_value, second.amount);
+    EXPECT_EQ(box().value, second.amount);
     const std::vector<Card> rest = claimAll();
     ASSERT_EQ(rest.size(), 2u) << "the two cards the opening still owed";
     expectPaid(wallet, rest);
@@ -348,7 +348,7 @@ TEST_F(CyberBox, AnOpeningLeftForTheMenuWaitsThereWithItsRemainingCards) {
     gm().gotoMainMenu();                // as the back key does wherever the back button shows
     stepSeconds(1.5f);
     EXPECT_EQ(gm().state, State::MainMenu);
-    EXPECT_FALSE(shown(cm().cyberboxCardImage)) << "no card over the menu";
+    EXPECT_FALSE(shown(cm().cyberBoxCardImage)) << "no card over the menu";
     EXPECT_FALSE(shown(cards().claimButton));
     ASSERT_TRUE(boxShown());
     EXPECT_EQ(box().count, 1);
@@ -509,12 +509,12 @@ TEST_F(CyberBox, ACardComesInGrowingAndLeavesOnceWithItsCallback) {
     lessonBoxNext();
     startGame();
     CyberBoxCanvasController& c = cards();
-    cm().cyberboxCanvasObject->setActive(true);
-    cm().cyberboxCardImage->gameObject().setActive(true);
+    cm().cyberBoxCanvasObject->setActive(true);
+    cm().cyberBoxCardImage->gameObject().setActive(true);
     const Vec3 entry = c.wayPoints.front()->position(), end = c.wayPoints.back()->position();
 
     int calls = 0;
-    c.StartAnimation();
+    c.startAnimation();
     EXPECT_TRUE(shown(c.claimButton));
     EXPECT_EQ(c.card->transform().localScale(), Vec3(0));
     EXPECT_LT(glm::length(c.card->transform().position() - entry), 1e-3f);
@@ -522,31 +522,31 @@ TEST_F(CyberBox, ACardComesInGrowingAndLeavesOnceWithItsCallback) {
     EXPECT_LT(glm::length(c.card->transform().position() - end), 1e-3f);
     EXPECT_FLOAT_EQ(c.card->transform().localScale().x, 1);
 
-    c.FinishAnimationLeft([&] { ++calls; });
+    c.finishAnimationLeft([&] { ++calls; });
     EXPECT_FALSE(shown(c.claimButton)) << "hidden at once: no second claim";
     stepSeconds(0.45f);
     EXPECT_EQ(calls, 0);
     stepSeconds(0.1f);
     EXPECT_EQ(calls, 1);
     EXPECT_LT(glm::length(c.card->transform().position() - c.cardLeftPoint->position()), 1e-3f);
-    EXPECT_FLOAT_EQ(cm().cyberboxCardImage->color().a, 0);
+    EXPECT_FLOAT_EQ(cm().cyberBoxCardImage->color().a, 0);
     stepSeconds(1.0f);
     EXPECT_EQ(calls, 1) << "exactly once";
 
     // The next card starts afresh: opaque, at scale 0 on the first way point.
-    c.StartAnimation();
-    EXPECT_FLOAT_EQ(cm().cyberboxCardImage->color().a, 1);
-    EXPECT_FLOAT_EQ(cm().cyberboxCardValue->color().a, 1);
+    c.startAnimation();
+    EXPECT_FLOAT_EQ(cm().cyberBoxCardImage->color().a, 1);
+    EXPECT_FLOAT_EQ(cm().cyberBoxCardValue->color().a, 1);
     EXPECT_EQ(c.card->transform().localScale(), Vec3(0));
     EXPECT_LT(glm::length(c.card->transform().position() - entry), 1e-3f);
     stepSeconds(0.65f);
 
-    c.FinishAnimation([&] { ++calls; });
+    c.finishAnimation([&] { ++calls; });
     EXPECT_FALSE(shown(c.claimButton));
     stepSeconds(0.55f);
     EXPECT_EQ(calls, 2);
     EXPECT_LT(glm::length(c.card->transform().position() - end), 1e-3f) << "a fade stays in place";
-    EXPECT_FLOAT_EQ(cm().cyberboxCardValue->color().a, 0);
+    EXPECT_FLOAT_EQ(cm().cyberBoxCardValue->color().a, 0);
 }
 
 // The player's clock moved while the game runs, or a stored opening the game cannot use: the

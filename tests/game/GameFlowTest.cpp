@@ -53,7 +53,7 @@ TEST_F(GameFlow, StartUpWritesTheDefaultsAndArrivesInTheMainMenu) {
     EXPECT_EQ(engine().settings().keys().size(), 36u);
     EXPECT_EQ(saved().startAppCount(), 1);
     EXPECT_EQ(gm().state, State::MainMenu);
-    EXPECT_EQ(gm().cyberboxOpenSec, 3600);
+    EXPECT_EQ(gm().cyberBoxOpenSeconds, 3600);
     EXPECT_EQ(engine().time().targetFrameRate(), 60);
     EXPECT_EQ(gm().dogName(), "Bulldog");
     EXPECT_TRUE(near(gm().dogBody()->position(), Vec3(-1, 0, 5)));
