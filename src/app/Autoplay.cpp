@@ -670,7 +670,7 @@ void Autoplay::onStore(Engine& e) {
     UpgradeStoreController* store = cm ? cm->upgradeStoreController : nullptr;
     TutorialManager* t = TutorialManager::instance();
     // The buy lesson leads through its hints (followHint); between them it waits.
-    if (t && t->m_isBuyTutorial) return;
+    if (t && t->isBuyTutorial) return;
     if (cm && cm->toolBuyPanel && cm->toolBuyPanel->gameObject().activeInHierarchy()) {
         startClick(e, "toolBuyPanelCloseBtn");
         think(kScreenSettle);

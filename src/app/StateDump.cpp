@@ -54,7 +54,7 @@ void writeRun(Json& j, const StateView& v) {
                              {"buyLesson", t.buyLesson},
                              {"movementComplete", t.movementComplete},
                              {"crossroadComplete", t.crossroadComplete},
-                             {"achivments", t.achivments},
+                             {"achivments", t.achievements},
                              {"unpaid", t.unpaid}};
     }
     j["panel"] = Json{{"shown", v.panel.shown},

@@ -219,12 +219,12 @@ StateView StateView::read(Engine& engine) {
         out.hint = t->openHint();
         out.movementPart = t->movementPart;
         out.movementStep = t->movementStepOpen();
-        out.crossroadLesson = t->m_isCrossroadMovement;
+        out.crossroadLesson = t->isCrossroadMovement;
         out.shootLesson = t->shootLessonOpen();
-        out.buyLesson = t->m_isBuyTutorial;
+        out.buyLesson = t->isBuyTutorial;
         out.movementComplete = t->tutorialMovementIsComplete;
         out.crossroadComplete = t->crossroadMovementIsComplete;
-        for (const InfoWindowStruct& a : t->achivments) out.achivments.push_back(a.text);
+        for (const InfoWindowStruct& a : t->achievements) out.achievements.push_back(a.text);
         for (TutorialManager::Achievement a : t->unpaidAchievements())
             out.unpaid.push_back(TutorialManager::achievementName(a));
     }

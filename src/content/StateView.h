@@ -125,7 +125,7 @@ struct StateView {
         bool buyLesson = false;
         bool movementComplete = false;
         bool crossroadComplete = false;
-        std::vector<std::string> achivments;  // texts of the windows waiting to be shown
+        std::vector<std::string> achievements;  // texts of the windows waiting to be shown
         std::vector<std::string> unpaid;      // achievements queued and not yet paid
     };
 

@@ -291,7 +291,7 @@ void TutorialContent::build(Scene& s, TutorialManager& manager) {
     m_controller = makeController();
     std::shared_ptr<AnimatorController> controller = m_controller;
     m_window = ObjectTemplate(kWindow, [controller](Scene& sc) { return buildWindow(sc, controller); });
-    manager.TutorialWindowPrefab = &m_window;
+    manager.tutorialWindowPrefab = &m_window;
 }
 
 }  // namespace lh

@@ -92,7 +92,7 @@ void UpgradeStoreController::actOn(std::string_view name) {
         setBuyShown(d && !d->nextDevice(slot(), false));
         updateScreens();
         TutorialManager* t = TutorialManager::instance();
-        if (t && t->m_isBuyTutorial) t->nextDeviceClickFinish();
+        if (t && t->isBuyTutorial) t->nextDeviceClickFinish();
     } else if (name == kArrowLeft) {
         CustomDog* d = dog();
         setBuyShown(d && !d->prevDevice(slot(), false));

@@ -65,7 +65,7 @@ PlayerSettings& settings() { return *PlayerSettings::instance(); }
 // The achievement windows waiting to be shown: the tutorial manager's queue.
 std::vector<InfoWindowStruct>* achievementQueue() {
     TutorialManager* t = TutorialManager::instance();
-    return t ? &t->achivments : nullptr;
+    return t ? &t->achievements : nullptr;
 }
 
 SpriteRef icon(int index) { return lh::engine().resources().sprite(kIconSheet, index); }
@@ -451,7 +451,7 @@ void GameManager::gotoMainMenu() {
     } else if (movementDone && !boxLessonDone) {
         if (cm) setShown(cm->countdownCanvas, false);
         if (cyberBox) cyberBox->resetCyberBox();
-        if (TutorialManager* t = TutorialManager::instance()) t->cyberboxTutorialStart();
+        if (TutorialManager* t = TutorialManager::instance()) t->cyberBoxTutorialStart();
     } else if (elapsedMs > cyberBoxOpenSeconds * 1000.0 && boxLessonDone) {
         if (cm) setShown(cm->countdownCanvas, false);
         if (cyberBox) cyberBox->resetCyberBox();
@@ -468,7 +468,7 @@ void GameManager::gotoMainMenu() {
 
 bool GameManager::aLessonLeads() const {
     const TutorialManager* t = TutorialManager::instance();
-    return t && (!t->openHint().empty() || t->m_isBuyTutorial);
+    return t && (!t->openHint().empty() || t->isBuyTutorial);
 }
 
 void GameManager::presentRecordUnlessALessonLeads() {
@@ -496,7 +496,7 @@ void GameManager::presentRecordUnlessALessonLeads() {
 namespace {
 bool buyTutorialBegun() {
     TutorialManager* t = TutorialManager::instance();
-    return t && t->m_isBuyTutorial;
+    return t && t->isBuyTutorial;
 }
 }  // namespace
 
@@ -578,7 +578,7 @@ void GameManager::gotoCyberBox() {
         cyberBox->isTutorial = !settings().cyberBoxTutorialIsComplete();
         if (cyberBox->isTutorial) cyberBox->setOpenIsAvailable();
     }
-    if (TutorialManager* t = TutorialManager::instance()) t->cyberboxTutorialFinish();
+    if (TutorialManager* t = TutorialManager::instance()) t->cyberBoxTutorialFinish();
     startRoutine(execAfterTime(0.7f, [this] {
         // A player who has left the box screen meanwhile gets no offer in the menu.
         if (state == State::CyberBox && cyberBox) cyberBox->openBox();

@@ -56,7 +56,7 @@ void WallController::onContactEnter(Collider& other) {
         return;
     }
     if (body.compareTag("TutorialHitbox") && type == Type::CrossRoad) {
-        if (TutorialManager* t = TutorialManager::instance()) t->tutorialCrossRoadStart();
+        if (TutorialManager* t = TutorialManager::instance()) t->tutorialCrossroadStart();
     }
 }
 

@@ -142,7 +142,7 @@ void TutorialManager::start() {
     for (A a : parseUnpaid(ps->achievementsQueue())) {
         if (std::find(m_unpaid.begin(), m_unpaid.end(), a) != m_unpaid.end()) continue;
         m_unpaid.push_back(a);
-        achivments.push_back(achievementWindow(a));
+        achievements.push_back(achievementWindow(a));
         if (a == A::Movement) tutorialMovementIsComplete = true;
         if (a == A::Crossroad) crossroadMovementIsComplete = true;
     }
@@ -204,8 +204,8 @@ TutorialWindow* TutorialManager::openHintWindow() {
     // One hint at a time: a new one replaces the one on screen rather than leave it behind.
     closeCurrentTutorial();
     CanvasManager* cm = CanvasManager::instance();
-    if (!TutorialWindowPrefab || !cm || !cm->canvas) return nullptr;
-    GameObject* copy = scene().instantiate(*TutorialWindowPrefab, Vec3(0), identityQuat());
+    if (!tutorialWindowPrefab || !cm || !cm->canvas) return nullptr;
+    GameObject* copy = scene().instantiate(*tutorialWindowPrefab, Vec3(0), identityQuat());
     copy->transform().setParent(&cm->canvas->transform(), false);
     tutorialObject = copy;
     return copy->getComponent<TutorialWindow>();
@@ -254,8 +254,8 @@ void TutorialManager::tutorialMovementFinish(const Swipe::Flags& swipe) {
         tutorialMovementIsComplete = true;
         queueAchievement(A::Movement);
     }
-    if (m_isCrossroadMovement) {
-        m_isCrossroadMovement = false;
+    if (isCrossroadMovement) {
+        isCrossroadMovement = false;
         if (!crossroadMovementIsComplete) {
             crossroadMovementIsComplete = true;
             queueAchievement(A::Crossroad);
@@ -273,13 +273,13 @@ void TutorialManager::endMovementStep() {
     setAllDirections(true);
 }
 
-void TutorialManager::tutorialCrossRoadStart() {
+void TutorialManager::tutorialCrossroadStart() {
     if (crossroadMovementIsComplete) return;
     GameManager* gm = GameManager::instance();
     if (gm && gm->dog && gm->dog->isBoom()) return;
     // Only in a live run, and not over another lesson: the next crossroad teaches it then.
     if (!runIsLive() || m_moveListener != 0 || m_shootLesson) return;
-    m_isCrossroadMovement = true;
+    isCrossroadMovement = true;
     tutorialMovementStart(false, false, false, true);
 }
 
@@ -314,7 +314,7 @@ void TutorialManager::cutShortRunLesson() {
     if (m_moveListener != 0) {
         // The step did not happen: it is taught again if the run goes on (a continue).
         movementPart = std::max(0, movementPart - 1);
-        m_isCrossroadMovement = false;
+        isCrossroadMovement = false;
     }
     endMovementStep();
     if (m_shootLesson) {
@@ -351,19 +351,19 @@ void TutorialManager::setStoreVolumes(bool prev, bool next, bool back, bool head
     setAnswers(cm->upgradeStoreLegButton, leg);
 }
 
-void TutorialManager::cyberboxTutorialStart() {
-    if (TutorialWindow* w = openHintWindow()) w->showCyberboxClick();
+void TutorialManager::cyberBoxTutorialStart() {
+    if (TutorialWindow* w = openHintWindow()) w->showCyberBoxClick();
     lockMenu(true);
 }
 
-void TutorialManager::cyberboxTutorialFinish() {
+void TutorialManager::cyberBoxTutorialFinish() {
     closeCurrentTutorial();
     if (PlayerSettings* ps = settings()) ps->setCyberBoxTutorialIsComplete(1);
     // The play and settings buttons stay locked: the buy lesson follows in the menu.
 }
 
 void TutorialManager::buyTutorialStart() {
-    m_isBuyTutorial = true;
+    isBuyTutorial = true;
     m_buyStep = BuyStep::None;
     if (TutorialWindow* w = openHintWindow()) w->showUpgradeStoreClick();
     lockMenu(true);
@@ -383,7 +383,7 @@ Routine TutorialManager::nextDeviceHintAfter(float seconds) {
     // Only for a player still in the store at this step: one who left, or who has already
     // paged on, gets no hint and no locks.
     GameManager* gm = GameManager::instance();
-    if (m_buyStep != BuyStep::Entered || !m_isBuyTutorial || !gm ||
+    if (m_buyStep != BuyStep::Entered || !isBuyTutorial || !gm ||
         gm->state != GameManager::State::UpgradeStore)
         co_return;
     m_buyStep = BuyStep::NextDevice;
@@ -392,7 +392,7 @@ Routine TutorialManager::nextDeviceHintAfter(float seconds) {
 }
 
 void TutorialManager::nextDeviceClickFinish() {
-    if (!m_isBuyTutorial) return;
+    if (!isBuyTutorial) return;
     closeCurrentTutorial();
     m_buyStep = BuyStep::Buy;
     if (TutorialWindow* w = openHintWindow()) w->showBuyDeviceClick();
@@ -404,7 +404,7 @@ void TutorialManager::buyDeviceTutorialFinish() {
     lockMenu(false);
     setStoreVolumes(true, true, true, true, true);
     if (PlayerSettings* ps = settings()) ps->setBuyTutorialIsComplete(1);
-    m_isBuyTutorial = false;
+    isBuyTutorial = false;
     m_buyStep = BuyStep::None;
 }
 
@@ -424,7 +424,7 @@ void TutorialManager::saveUnpaid() {
 void TutorialManager::queueAchievement(Achievement a) {
     if (std::find(m_unpaid.begin(), m_unpaid.end(), a) != m_unpaid.end()) return;
     m_unpaid.push_back(a);
-    achivments.push_back(achievementWindow(a));
+    achievements.push_back(achievementWindow(a));
     saveUnpaid();
 }
 

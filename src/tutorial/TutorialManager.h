@@ -31,24 +31,24 @@ public:
     enum class Achievement { Movement, Crossroad, FirstHit, Fashionista };
     static const char* achievementName(Achievement a);
 
-    const ObjectTemplate* TutorialWindowPrefab = nullptr;
+    const ObjectTemplate* tutorialWindowPrefab = nullptr;
     Weak<GameObject> tutorialObject;          // the open hint window; at most one is open
     int movementPart = 0;                     // in-run lesson steps started (movement and crossroad)
-    bool m_isCrossroadMovement = false;       // the crossroad lesson is open
-    bool m_isBuyTutorial = false;             // the buy lesson is running (the stores are open to it)
+    bool isCrossroadMovement = false;         // the crossroad lesson is open
+    bool isBuyTutorial = false;               // the buy lesson is running (the stores are open to it)
     bool tutorialMovementIsComplete = false;  // read by the road; set when the third step ends
     bool crossroadMovementIsComplete = false;
-    std::vector<InfoWindowStruct> achivments;  // waiting to be shown, oldest first
+    std::vector<InfoWindowStruct> achievements;  // waiting to be shown, oldest first
 
     // In-run lessons.
     void tutorialMovementStart(bool left, bool right, bool up, bool down);
     void tutorialMovementFinish(const Swipe::Flags& swipe);
-    void tutorialCrossRoadStart();
+    void tutorialCrossroadStart();
     void tutorialShootStart();
     void tutorialShootFinish();
     // Menu lessons.
-    void cyberboxTutorialStart();
-    void cyberboxTutorialFinish();
+    void cyberBoxTutorialStart();
+    void cyberBoxTutorialFinish();
     void buyTutorialStart();
     void buyTutorialFinish();
     void nextDeviceClickFinish();

@@ -35,7 +35,7 @@ void TutorialWindow::showMove(bool up, bool right, bool down, bool left) {
         fire("leftMove");
 }
 
-void TutorialWindow::showCyberboxClick() {
+void TutorialWindow::showCyberBoxClick() {
     fire("cyberboxClick");
 }
 void TutorialWindow::showUpgradeStoreClick() {

@@ -21,7 +21,7 @@ public:
     // Each fires exactly one trigger. The swipe hint shows one direction: the first set flag
     // in the order up, right, down, and otherwise left.
     void showMove(bool up, bool right, bool down, bool left);
-    void showCyberboxClick();
+    void showCyberBoxClick();
     void showUpgradeStoreClick();
     void showNextDeviceClick();
     void showBuyDeviceClick();

@@ -465,7 +465,7 @@ TEST_F(Store, FashionistaComesOnceAfterTheBuyLessonAndPaysCoinsOnly) {
         tap("arrowRight");
         ASSERT_TRUE(tap("buyBtn"));  // the spring legs: a second purchase queues nothing more
         EXPECT_TRUE(saved().achievementsFashionista());
-        ASSERT_EQ(TutorialManager::instance()->achivments.size(), 1u);
+        ASSERT_EQ(TutorialManager::instance()->achievements.size(), 1u);
         const int coins = saved().coins();
         ASSERT_TRUE(tap("backBtn"));
         ASSERT_EQ(windows().size(), 1u);

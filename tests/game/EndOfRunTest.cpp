@@ -288,9 +288,9 @@ InfoWindowStruct achievement(const std::string& text, int reward) {
 
 TEST_F(EndOfRunTest, QueuedAchievementsOpenOneByOneAfterTheCoinsAndThenTheWayOn) {
     startRun();
-    TutorialManager::instance()->achivments.push_back(achievement("Lessons complete", 1000));
-    TutorialManager::instance()->achivments.push_back(achievement("Crossroad complete", 500));
-    TutorialManager::instance()->achivments.push_back(achievement("FIRST HIT", 500));
+    TutorialManager::instance()->achievements.push_back(achievement("Lessons complete", 1000));
+    TutorialManager::instance()->achievements.push_back(achievement("Crossroad complete", 500));
+    TutorialManager::instance()->achievements.push_back(achievement("FIRST HIT", 500));
     crashInto(Type::Wall);
     EXPECT_EQ(topWindow(), nullptr) << "achievements wait for the coins";
     const int wallet = saved().coins();

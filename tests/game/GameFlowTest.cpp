@@ -586,7 +586,7 @@ protected:
             a.rewardedType = InfoWindowStruct::RewardedType::Coins;
             a.redCallback = [this] { ++claimed; };
             a.greenCallback = [this] { ++doubled; };
-            TutorialManager::instance()->achivments.push_back(a);
+            TutorialManager::instance()->achievements.push_back(a);
         }
     }
 };

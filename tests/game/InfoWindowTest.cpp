@@ -147,7 +147,7 @@ TEST_F(DoubleTap, AClaimedAchievementPaysOnce) {
     int paid = 0;
     a.redCallback = [&paid] { paid += 500; };
     a.greenCallback = [&paid] { paid += 1000; };
-    TutorialManager::instance()->achivments.push_back(a);
+    TutorialManager::instance()->achievements.push_back(a);
     gm().showAchievements();
     doubleTap("RedButton");
     EXPECT_EQ(paid, 500);

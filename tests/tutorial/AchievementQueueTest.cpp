@@ -51,7 +51,7 @@ TEST_F(AchievementQueue, AWindowLeftUnansweredComesBackAfterARestartAndIsPaidOnc
 
     relaunch();
     EXPECT_EQ(topWindow(), nullptr);
-    EXPECT_TRUE(lessons().achivments.empty());
+    EXPECT_TRUE(lessons().achievements.empty());
     EXPECT_EQ(wallet(), wallet0 + 1500);
 }
 
@@ -109,7 +109,7 @@ TEST_F(AchievementQueue, TheSameAchievementIsNeverQueuedTwice) {
     startGame();
     lessons().queueAchievement(A::Crossroad);
     lessons().queueAchievement(A::Crossroad);
-    EXPECT_EQ(lessons().achivments.size(), 1u);
+    EXPECT_EQ(lessons().achievements.size(), 1u);
     EXPECT_EQ(engine().settings().getString("Achivments.Queue"), "Crossroad");
 }
 

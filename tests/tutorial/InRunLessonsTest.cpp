@@ -22,7 +22,7 @@ class InRunLessons : public LessonFixture {
 protected:
     std::vector<std::string> queued() {
         std::vector<std::string> out;
-        for (const InfoWindowStruct& a : lessons().achivments) out.push_back(a.text);
+        for (const InfoWindowStruct& a : lessons().achievements) out.push_back(a.text);
         return out;
     }
     int coinIcons() {
@@ -38,7 +38,7 @@ protected:
         EXPECT_FALSE(slowPaused());
         EXPECT_EQ(timeScale(), 1);
         EXPECT_FALSE(lessons().movementStepOpen());
-        EXPECT_FALSE(lessons().m_isCrossroadMovement);
+        EXPECT_FALSE(lessons().isCrossroadMovement);
     }
 };
 
@@ -78,7 +78,7 @@ TEST_F(InRunLessons, TheFirstRunTeachesRightJumpAndTheCrossroadDuckOneSwipeAtATi
     // the crossroad lesson is the third step.
     ASSERT_TRUE(waitForHint("downMove"));
     EXPECT_LE(score(), 25);
-    EXPECT_TRUE(lessons().m_isCrossroadMovement);
+    EXPECT_TRUE(lessons().isCrossroadMovement);
     EXPECT_FALSE(RoadGenerator::instance()->movementTutorialComplete());
     stepSeconds(0.6f);
     swipeDown();
@@ -150,17 +150,17 @@ TEST_F(InRunLessons, ACrashInTheMiddleOfAStepEndsItAndTheNextRunTeachesFromTheSt
     waitForTheCrash();  // into the tall wall ahead, never swiped
     step();
     expectNothingLeftOfTheLesson();
-    lessons().tutorialCrossRoadStart();
+    lessons().tutorialCrossroadStart();
     EXPECT_EQ(hint(), "") << "no crossroad lesson after a crash";
     collectAndClaim();
-    EXPECT_TRUE(lessons().achivments.empty());
+    EXPECT_TRUE(lessons().achievements.empty());
     home();
     EXPECT_EQ(lessons().movementPart, 0);
 
     ASSERT_TRUE(play());
     playTheMovementLesson();
     EXPECT_TRUE(lessons().tutorialMovementIsComplete);
-    EXPECT_EQ(lessons().achivments.size(), 2u) << "each achievement once";
+    EXPECT_EQ(lessons().achievements.size(), 2u) << "each achievement once";
     step(5);
     EXPECT_TRUE(allDirections(true));
     collectAndClaim();
@@ -204,7 +204,7 @@ TEST_F(InRunLessons, ACrashInTheCrossroadLessonLeavesItForTheNextRun) {
     stepSeconds(0.6f);
     swipeUp();
     ASSERT_TRUE(waitForHint("downMove"));
-    ASSERT_TRUE(lessons().m_isCrossroadMovement);
+    ASSERT_TRUE(lessons().isCrossroadMovement);
     waitForTheCrash();  // under the bar without ducking
     step();
     expectNothingLeftOfTheLesson();
@@ -215,7 +215,7 @@ TEST_F(InRunLessons, ACrashInTheCrossroadLessonLeavesItForTheNextRun) {
 
     ASSERT_TRUE(play());
     playTheMovementLesson();
-    EXPECT_EQ(lessons().achivments.size(), 2u);
+    EXPECT_EQ(lessons().achievements.size(), 2u);
     collectAndClaim();
     EXPECT_TRUE(saved().crossroadMovementIsComplete());
     home();
@@ -267,7 +267,7 @@ TEST_F(InRunLessons, AGameQuitInTheMiddleOfTheLessonStartsItAgain) {
     ASSERT_TRUE(waitForHint("upMove"));
     relaunch();
     EXPECT_FALSE(lessons().tutorialMovementIsComplete);
-    EXPECT_TRUE(lessons().achivments.empty());
+    EXPECT_TRUE(lessons().achievements.empty());
     ASSERT_TRUE(play());
     ASSERT_TRUE(waitForHint("rightMove"));
     EXPECT_EQ(lessons().movementPart, 1);
@@ -309,8 +309,8 @@ TEST_F(ShootingLesson, TheThirdSetTeachesTheTapAndTheShotEndsTheLesson) {
     EXPECT_TRUE(saved().shootTutorialIsComplete());
     EXPECT_EQ(timeScale(), 1);
     EXPECT_TRUE(allDirections(true));
-    ASSERT_EQ(lessons().achivments.size(), 1u);
-    EXPECT_EQ(lessons().achivments[0].text, "FIRST HIT");
+    ASSERT_EQ(lessons().achievements.size(), 1u);
+    EXPECT_EQ(lessons().achievements[0].text, "FIRST HIT");
     // The laser clears the dog's lane: the run goes on past the set.
     stepSeconds(1.5f);
     EXPECT_TRUE(live());

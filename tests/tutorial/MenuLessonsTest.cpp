@@ -64,7 +64,7 @@ TEST_F(MenuLessons, TheBuyLessonLeadsFromTheStoreButtonToAPurchaseAndLocksEveryt
     presetBuyLessonNext();
     startGame();
     EXPECT_EQ(hint(), "upgradeStoreClick");
-    EXPECT_TRUE(lessons().m_isBuyTutorial);
+    EXPECT_TRUE(lessons().isBuyTutorial);
     EXPECT_TRUE(playLocked());
     EXPECT_FALSE(shown(cm().settingsButton));
     ASSERT_TRUE(click("playButton"));
@@ -91,12 +91,12 @@ TEST_F(MenuLessons, TheBuyLessonLeadsFromTheStoreButtonToAPurchaseAndLocksEveryt
     ASSERT_TRUE(click("buyBtn"));
     EXPECT_EQ(hint(), "");
     EXPECT_TRUE(saved().buyTutorialIsComplete());
-    EXPECT_FALSE(lessons().m_isBuyTutorial);
+    EXPECT_FALSE(lessons().isBuyTutorial);
     EXPECT_EQ(wallet(), 1500 - 150);
     EXPECT_TRUE(saved().hasDevice("Bulldog", Device::Helmet, 0));
     EXPECT_EQ(storeControls(), "11111");
     EXPECT_FALSE(playLocked());
-    EXPECT_TRUE(lessons().achivments.empty()) << "the lesson's own purchase earns nothing";
+    EXPECT_TRUE(lessons().achievements.empty()) << "the lesson's own purchase earns nothing";
 
     ASSERT_TRUE(click("backBtn"));
     EXPECT_EQ(gm().state, State::MainMenu);

@@ -133,7 +133,7 @@ TEST_F(NewPlayer, LearnsTheGameInFiveLessonsAndThenPlaysFreely) {
     stepSeconds(2);
     EXPECT_EQ(hint(), "");
     EXPECT_EQ(timeScale(), 1);
-    EXPECT_TRUE(lessons().achivments.empty());
+    EXPECT_TRUE(lessons().achievements.empty());
 }
 
 }  // namespace

@@ -23,7 +23,7 @@ protected:
     // A fresh hint window on the canvas, as the lessons open one.
     TutorialWindow* openWindow() {
         GameObject* w =
-            engine().scene().instantiate(*lessons().TutorialWindowPrefab, Vec3(0), identityQuat());
+            engine().scene().instantiate(*lessons().tutorialWindowPrefab, Vec3(0), identityQuat());
         w->transform().setParent(&cm().canvas->transform(), false);
         return w->getComponent<TutorialWindow>();
     }
@@ -38,7 +38,7 @@ TEST_F(TutorialWindowTest, EachHintFiresItsOwnTriggerAndNoOther) {
     const Case cases[] = {
         {"upMove", [](TutorialWindow& w) { w.showMove(true, false, false, false); }, true},
         // The box itself is the control, and here it waits out its hour: nothing to point at.
-        {"cyberboxClick", [](TutorialWindow& w) { w.showCyberboxClick(); }, false},
+        {"cyberboxClick", [](TutorialWindow& w) { w.showCyberBoxClick(); }, false},
         {"upgradeStoreClick", [](TutorialWindow& w) { w.showUpgradeStoreClick(); }, true},
         {"nextDeviceClick", [](TutorialWindow& w) { w.showNextDeviceClick(); }, false},
         {"buyDeviceClick", [](TutorialWindow& w) { w.showBuyDeviceClick(); }, false},
