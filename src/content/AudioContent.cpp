@@ -149,27 +149,27 @@ AudioSource* source(Scene& scene, GameObject& parent, const char* name, std::sha
 }  // namespace
 
 void buildAudioContent(Scene& scene, GameObject& parent, AudioManager& m) {
-    m.m_run = source(scene, parent, "m_run", footstep(), 0.6f);
+    m.runSound = source(scene, parent, "m_run", footstep(), 0.6f);
     // The music sources start silent; their fades bring them up.
-    m.m_gameBackground = source(scene, parent, "m_gameBackground", runLoop(), 0, true);
-    m.m_jump = source(scene, parent, "m_jump", jumpClip(), 0.8f);
-    m.m_laser = source(scene, parent, "m_laser", laserClip(), 0.8f);
-    m.m_woodDestroy = source(scene, parent, "m_woodDestroy", woodClip());
-    m.m_laserDestroy = source(scene, parent, "m_laserDestroy", laserDestroyClip());
-    m.m_drag = source(scene, parent, "m_drag", dragClip(), 0.6f);
-    m.m_kick = source(scene, parent, "m_kick", kickClip());
-    m.m_coin = source(scene, parent, "m_coin", coinClip(), 0.7f);
-    m.m_diamond = source(scene, parent, "m_diamond", diamondClip(), 0.8f);
-    m.m_deflectorShield = source(scene, parent, "m_deflectorShield", shieldClip());
-    m.m_jellyBeam = source(scene, parent, "m_jellyBeam", jellyClip(), 0.6f);
-    m.m_click = source(scene, parent, "m_click", clickClip(), 0.8f);
-    m.m_lose = source(scene, parent, "m_lose", loseClip());
-    m.m_menu = source(scene, parent, "m_menu", menuLoop(), 0, true);
-    m.m_landing = source(scene, parent, "m_landing", landingClip());
-    m.m_boom = source(scene, parent, "m_boom", boomClip("boom", 27));
-    m.m_carRoad = source(scene, parent, "m_carRoad", carRoadClip(), 0.6f);
-    m.m_bombShoot = source(scene, parent, "m_bombShoot", bombShootClip());
-    m.m_openBox = source(scene, parent, "m_openBox", openBoxClip());
+    m.gameBackgroundMusic = source(scene, parent, "m_gameBackground", runLoop(), 0, true);
+    m.jumpSound = source(scene, parent, "m_jump", jumpClip(), 0.8f);
+    m.laserSound = source(scene, parent, "m_laser", laserClip(), 0.8f);
+    m.woodDestroySound = source(scene, parent, "m_woodDestroy", woodClip());
+    m.laserDestroySound = source(scene, parent, "m_laserDestroy", laserDestroyClip());
+    m.dragSound = source(scene, parent, "m_drag", dragClip(), 0.6f);
+    m.kickSound = source(scene, parent, "m_kick", kickClip());
+    m.coinSound = source(scene, parent, "m_coin", coinClip(), 0.7f);
+    m.diamondSound = source(scene, parent, "m_diamond", diamondClip(), 0.8f);
+    m.deflectorShieldSound = source(scene, parent, "m_deflectorShield", shieldClip());
+    m.jellyBeamSound = source(scene, parent, "m_jellyBeam", jellyClip(), 0.6f);
+    m.clickSound = source(scene, parent, "m_click", clickClip(), 0.8f);
+    m.loseSound = source(scene, parent, "m_lose", loseClip());
+    m.menuMusic = source(scene, parent, "m_menu", menuLoop(), 0, true);
+    m.landingSound = source(scene, parent, "m_landing", landingClip());
+    m.boomSound = source(scene, parent, "m_boom", boomClip("boom", 27));
+    m.carRoadSound = source(scene, parent, "m_carRoad", carRoadClip(), 0.6f);
+    m.bombShootSound = source(scene, parent, "m_bombShoot", bombShootClip());
+    m.openBoxSound = source(scene, parent, "m_openBox", openBoxClip());
 }
 
 }  // namespace lh

@@ -201,7 +201,7 @@ void CyberBoxController::openByCoins() {
         openIsAvailable = true;
         openBox();
     }
-    if (AnalyticsManager* an = AnalyticsManager::instance()) an->PayCoinsToOpenCyberBox();
+    if (AnalyticsManager* an = AnalyticsManager::instance()) an->payCoinsToOpenCyberBox();
 }
 
 void CyberBoxController::openNow() {
@@ -209,7 +209,7 @@ void CyberBoxController::openNow() {
     AdsManager* ads = AdsManager::instance();
     if (!ads) return;
     Weak<CyberBoxController> self(this);
-    ads->m_callback = [self] {
+    ads->rewardCallback = [self] {
         CyberBoxController* box = self.get();
         GameManager* gm = GameManager::instance();
         // A video that ends after the player has left the box screen, or after the box was
@@ -220,7 +220,7 @@ void CyberBoxController::openNow() {
         box->openIsAvailable = true;
         box->openBox();
     };
-    if (AnalyticsManager* an = AnalyticsManager::instance()) an->ShowAdsToOpenCyberBox();
+    if (AnalyticsManager* an = AnalyticsManager::instance()) an->showAdsToOpenCyberBox();
     ads->showRewarded();
 }
 

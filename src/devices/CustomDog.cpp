@@ -115,7 +115,7 @@ void CustomDog::buyCurrentDevice(Device d, bool anim) {
     // and mark a device the player never bought.
     if (index < 0) return;
     if (AnalyticsManager* am = AnalyticsManager::instance())
-        am->BuyDevice(nameId, PlayerSettings::deviceName(d), index, ps ? ps->runCount() : 0);
+        am->buyDevice(nameId, PlayerSettings::deviceName(d), index, ps ? ps->runCount() : 0);
     if (!ps) return;
     ps->buyDevice(nameId, d, index);
     if (anim) setDevice(d, ps->device(nameId, d), true);

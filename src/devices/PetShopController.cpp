@@ -104,7 +104,7 @@ void PetShopController::buyDog() {
     // The button's state alone is no guard: a press that reaches it for an owned dog, or after
     // the wallet changed, must not charge.
     if (!shown || !ps || !sm || !d || ps->hasDog(*shown) || !affordable()) return;
-    if (AnalyticsManager* am = AnalyticsManager::instance()) am->BuyDog(d->nameId, ps->runCount());
+    if (AnalyticsManager* am = AnalyticsManager::instance()) am->buyDog(d->nameId, ps->runCount());
     {
         // Owned, chosen and paid for on disk together, or not at all.
         PlayerSettings::Transaction purchase;

@@ -364,7 +364,7 @@ void GameManager::gotoMainMenu() {
     PlayerSettings& ps = settings();
     if (runNum == 1 && ps.reviewCount() < 1 && ps.buyTutorialIsComplete() && !isReturnRun && ps.runCount() >= 2) {
         ps.setReviewCount(1);
-        if (ReviewManager* review = ReviewManager::instance()) review->ReviewInApp();
+        if (ReviewManager* review = ReviewManager::instance()) review->reviewInApp();
     }
 
     if (engine().time().realtimeSinceStartup() < 30.0f && !isFirstTime) {
@@ -374,7 +374,7 @@ void GameManager::gotoMainMenu() {
     }
 
     setShown(objectSwipeDetector, true);
-    if (audio && audio->m_gameBackground) audio->m_gameBackground->stop();
+    if (audio && audio->gameBackgroundMusic) audio->gameBackgroundMusic->stop();
     resetWorld();
     if (RoadGenerator* road = RoadGenerator::instance()) road->speed = 0;
 
@@ -669,7 +669,7 @@ void GameManager::showScorePanel(bool isContinueRun) {
     const int coins = sm ? sm->curCoins : 0;
     CustomDog* c = customDog();
     if (AnalyticsManager* an = AnalyticsManager::instance()) {
-        an->GameOver(dogName(), coins, score, c ? c->currentDeviceIndex(PlayerSettings::Device::Helmet) : -1,
+        an->gameOver(dogName(), coins, score, c ? c->currentDeviceIndex(PlayerSettings::Device::Helmet) : -1,
                      c ? c->currentDeviceIndex(PlayerSettings::Device::RoboLegs) : -1, ps.coins(),
                      ps.diamonds());
     }
@@ -697,7 +697,7 @@ void GameManager::showScorePanel(bool isContinueRun) {
     if (sm && score > sm->bestScore()) {
         // A new player's first records are presented but not reported.
         if (sm->bestScore() > 200)
-            if (AnalyticsManager* an = AnalyticsManager::instance()) an->NewRecord(score);
+            if (AnalyticsManager* an = AnalyticsManager::instance()) an->newRecord(score);
         sm->setBestScore(score, true);
     }
 
@@ -735,7 +735,7 @@ void GameManager::showRatePleaseWindow() {
         if (!window) return;
         Weak<InfoWindow> w(window);
         info.greenCallback = [w] {
-            if (ReviewManager* review = ReviewManager::instance()) review->RequestAsync();
+            if (ReviewManager* review = ReviewManager::instance()) review->requestAsync();
             if (w) w->closeWindow();
             settings().setReviewCount(2);
         };
@@ -765,14 +765,14 @@ void GameManager::showAchievements() {
     };
     record.greenCallback = [w, green] {
         if (AdsManager* ads = AdsManager::instance()) {
-            ads->m_callback = [w, green] {
+            ads->rewardCallback = [w, green] {
                 if (w) w->closeWindow();
                 if (green) green();
             };
             ads->showRewarded();
         }
         if (GameManager* gm = GameManager::instance()) gm->backButtonAfterInfoWindows();
-        if (AnalyticsManager* an = AnalyticsManager::instance()) an->ShowAdsToAchivments();
+        if (AnalyticsManager* an = AnalyticsManager::instance()) an->showAdsToAchievements();
     };
     window->show(record);
 }

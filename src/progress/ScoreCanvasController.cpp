@@ -122,7 +122,7 @@ void ScoreCanvasController::showRewarded() {
     AdsManager* ads = AdsManager::instance();
     if (!ads) return;
     Weak<ScoreCanvasController> self(this);
-    ads->m_callback = [self] {
+    ads->rewardCallback = [self] {
         ScoreCanvasController* s = self.get();
         ScoreManager* sm = ScoreManager::instance;
         if (!s || !sm) return;
@@ -131,7 +131,7 @@ void ScoreCanvasController::showRewarded() {
         sm->setCurCoins(0);
         setShown(s->rewardedButton, false);
     };
-    if (AnalyticsManager* an = AnalyticsManager::instance()) an->ShowAdsToX2();
+    if (AnalyticsManager* an = AnalyticsManager::instance()) an->showAdsToX2();
     ads->showRewarded();
 }
 
@@ -141,13 +141,13 @@ void ScoreCanvasController::showRewardedToContinue() {
     AdsManager* ads = AdsManager::instance();
     if (!ads) return;
     Weak<ScoreCanvasController> self(this);
-    ads->m_callback = [self] {
+    ads->rewardCallback = [self] {
         ScoreCanvasController* s = self.get();
         if (!s) return;
         s->gameObject().setActive(false);
         if (GameManager* gm = GameManager::instance()) gm->continueRun();
     };
-    if (AnalyticsManager* an = AnalyticsManager::instance()) an->ShowAdsToContonueRun();
+    if (AnalyticsManager* an = AnalyticsManager::instance()) an->showAdsToContinueRun();
     ads->showRewarded();
 }
 

@@ -27,8 +27,8 @@ void AdsManager::onDestroy() {
 
 void AdsManager::showRewarded() {
     AdsService& ads = engine().ads();
-    if (ads.isReady(rewardedVideo)) {
-        ads.show(rewardedVideo);
+    if (ads.isReady(kRewardedVideo)) {
+        ads.show(kRewardedVideo);
         return;
     }
     openNetworkErrorWindow();
@@ -60,7 +60,8 @@ void AdsManager::openNetworkErrorWindow() {
 }
 
 void AdsManager::onFinish(std::string_view placement, AdsService::ShowResult result) {
-    if (result == AdsService::ShowResult::Finished && placement == rewardedVideo && m_callback) m_callback();
+    if (result == AdsService::ShowResult::Finished && placement == kRewardedVideo && rewardCallback)
+        rewardCallback();
 }
 
 }  // namespace lh

@@ -16,12 +16,12 @@ class AdsManager : public Singletone<AdsManager>, public AdsService::Listener {
 public:
     using Callback = Function<void()>;
 
-    static constexpr const char* rewardedVideo = "rewardedVideo";
+    static constexpr const char* kRewardedVideo = "rewardedVideo";
     // Set before each request; kept after it runs.
-    Callback m_callback;
+    Callback rewardCallback;
 
     void showRewarded();
-    void setCallback(Callback callback) { m_callback = std::move(callback); }
+    void setCallback(Callback callback) { rewardCallback = std::move(callback); }
 
     void onFinish(std::string_view placement, AdsService::ShowResult result) override;
 

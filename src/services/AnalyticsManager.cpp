@@ -5,18 +5,30 @@
 
 namespace lh {
 
-// Each event is named after the operation that sends it; __func__ keeps the two from drifting
-// apart ("ShowAdsToContonueRun" is the name the dashboards already know).
+// Each event keeps the name the dashboards already know, written here once and only here, whatever
+// the method that sends it is called ("ShowAdsToContonueRun" is spelt so on purpose).
 
-void AnalyticsManager::PayCoinsToOpenCyberBox() { AnalyticsEvent(__func__); }
-void AnalyticsManager::ShowAdsToContonueRun() { AnalyticsEvent(__func__); }
-void AnalyticsManager::ShowAdsToOpenCyberBox() { AnalyticsEvent(__func__); }
-void AnalyticsManager::ShowAdsToX2() { AnalyticsEvent(__func__); }
-void AnalyticsManager::ShowAdsToAchivments() { AnalyticsEvent(__func__); }
+void AnalyticsManager::payCoinsToOpenCyberBox() {
+    analyticsEvent("PayCoinsToOpenCyberBox");
+}
+void AnalyticsManager::showAdsToContinueRun() {
+    analyticsEvent("ShowAdsToContonueRun");
+}
+void AnalyticsManager::showAdsToOpenCyberBox() {
+    analyticsEvent("ShowAdsToOpenCyberBox");
+}
+void AnalyticsManager::showAdsToX2() {
+    analyticsEvent("ShowAdsToX2");
+}
+void AnalyticsManager::showAdsToAchievements() {
+    analyticsEvent("ShowAdsToAchivments");
+}
 
-void AnalyticsManager::NewRecord(int value) { AnalyticsEvent(__func__, "RecordValue", value); }
+void AnalyticsManager::newRecord(int value) {
+    analyticsEvent("NewRecord", "RecordValue", value);
+}
 
-void AnalyticsManager::GameOver(const std::string& dogName, int coins, int steps, int helmet, int roboLeg,
+void AnalyticsManager::gameOver(const std::string& dogName, int coins, int steps, int helmet, int roboLeg,
                                 int allCoins, int allDiamonds) {
     std::vector<AnalyticsService::Param> p;
     p.reserve(7);
@@ -27,10 +39,10 @@ void AnalyticsManager::GameOver(const std::string& dogName, int coins, int steps
     p.emplace_back("RoboLeg", roboLeg);
     p.emplace_back("AllCoins", allCoins);
     p.emplace_back("AllDiamons", allDiamonds);
-    engine().analytics().customEvent(__func__, std::move(p));
+    engine().analytics().customEvent("GameOver", std::move(p));
 }
 
-void AnalyticsManager::BuyDevice(const std::string& dogName, const std::string& deviceType, int deviceIndex,
+void AnalyticsManager::buyDevice(const std::string& dogName, const std::string& deviceType, int deviceIndex,
                                  int runCount) {
     std::vector<AnalyticsService::Param> p;
     p.reserve(4);
@@ -38,20 +50,22 @@ void AnalyticsManager::BuyDevice(const std::string& dogName, const std::string& 
     p.emplace_back("DeviceType", deviceType);
     p.emplace_back("DeviceIndex", deviceIndex);
     p.emplace_back("RunCount", runCount);
-    engine().analytics().customEvent(__func__, std::move(p));
+    engine().analytics().customEvent("BuyDevice", std::move(p));
 }
 
-void AnalyticsManager::BuyDog(const std::string& dogName, int runCount) {
+void AnalyticsManager::buyDog(const std::string& dogName, int runCount) {
     std::vector<AnalyticsService::Param> p;
     p.reserve(2);
     p.emplace_back("DogName", dogName);
     p.emplace_back("RunCount", runCount);
-    engine().analytics().customEvent(__func__, std::move(p));
+    engine().analytics().customEvent("BuyDog", std::move(p));
 }
 
-void AnalyticsManager::AnalyticsEvent(std::string_view eventName) { engine().analytics().customEvent(eventName); }
+void AnalyticsManager::analyticsEvent(std::string_view eventName) {
+    engine().analytics().customEvent(eventName);
+}
 
-void AnalyticsManager::AnalyticsEvent(std::string_view eventName, std::string_view dataName, int dataValue) {
+void AnalyticsManager::analyticsEvent(std::string_view eventName, std::string_view dataName, int dataValue) {
     std::vector<AnalyticsService::Param> p;
     p.emplace_back(std::string(dataName), dataValue);
     engine().analytics().customEvent(eventName, std::move(p));

@@ -11,20 +11,20 @@ namespace lh {
 
 class AnalyticsManager : public Singletone<AnalyticsManager> {
 public:
-    void PayCoinsToOpenCyberBox();
-    void ShowAdsToContonueRun();
-    void ShowAdsToOpenCyberBox();
-    void ShowAdsToX2();
-    void ShowAdsToAchivments();
-    void NewRecord(int value);
-    void GameOver(const std::string& dogName, int coins, int steps, int helmet, int roboLeg, int allCoins,
+    void payCoinsToOpenCyberBox();
+    void showAdsToContinueRun();
+    void showAdsToOpenCyberBox();
+    void showAdsToX2();
+    void showAdsToAchievements();
+    void newRecord(int value);
+    void gameOver(const std::string& dogName, int coins, int steps, int helmet, int roboLeg, int allCoins,
                   int allDiamonds);
-    void BuyDevice(const std::string& dogName, const std::string& deviceType, int deviceIndex, int runCount);
-    void BuyDog(const std::string& dogName, int runCount);
+    void buyDevice(const std::string& dogName, const std::string& deviceType, int deviceIndex, int runCount);
+    void buyDog(const std::string& dogName, int runCount);
 
 private:
-    void AnalyticsEvent(std::string_view eventName);
-    void AnalyticsEvent(std::string_view eventName, std::string_view dataName, int dataValue);
+    void analyticsEvent(std::string_view eventName);
+    void analyticsEvent(std::string_view eventName, std::string_view dataName, int dataValue);
 };
 
 }  // namespace lh

@@ -21,14 +21,14 @@ bool musicIsOn() {
 }
 }  // namespace
 
-void AudioManager::PlaySoundInterval(AudioSource* audio, float from, float to) {
+void AudioManager::playSoundInterval(AudioSource* audio, float from, float to) {
     if (!audio) return;
     audio->setTime(from);
     audio->play();
     audio->setScheduledEndTime(Engine::current().audio().dspTime() + static_cast<double>(to - from));
 }
 
-Routine AudioManager::Fade(AudioSource* audio, float from, float to, Callback callback) {
+Routine AudioManager::fade(AudioSource* audio, float from, float to, Callback callback) {
     // The source is a child of the manager's object, so it outlives the routine that fades it.
     if (!audio) co_return;
     const float step = kFadeStep;
@@ -46,67 +46,103 @@ Routine AudioManager::Fade(AudioSource* audio, float from, float to, Callback ca
 
 void AudioManager::effect(AudioSource* s, float from, float to) {
     if (!soundIsOn()) return;
-    PlaySoundInterval(s, from, to);
+    playSoundInterval(s, from, to);
 }
 
-void AudioManager::run() { effect(m_run, 0.1f, 0.4f); }
-void AudioManager::jump() { effect(m_jump, 0.1f, 1.0f); }
-void AudioManager::laser() { effect(m_laser, 0.2f, 1.0f); }
-void AudioManager::woodDestroy() { effect(m_woodDestroy, 0.2f, 1.0f); }
-void AudioManager::laserDestroy() { effect(m_laserDestroy, 0.0f, 1.0f); }
-void AudioManager::drag() { effect(m_drag, 0.2f, 0.8f); }
-void AudioManager::kick() { effect(m_kick, 0.0f, 0.3f); }
-void AudioManager::coin() { effect(m_coin, 0.0f, 0.3f); }
-void AudioManager::diamond() { effect(m_diamond, 0.2f, 1.5f); }
-void AudioManager::deflectorShield() { effect(m_deflectorShield, 0.0f, 0.9f); }
-void AudioManager::jellyBeam() { effect(m_jellyBeam, 0.0f, 5.0f); }
-void AudioManager::click() { effect(m_click, 0.0f, 0.9f); }
-void AudioManager::lose() { effect(m_lose, 0.0f, 5.0f); }
-void AudioManager::landing() { effect(m_landing, 0.0f, 5.0f); }
-void AudioManager::boom() { effect(m_boom, 0.0f, 3.0f); }
-void AudioManager::carRoad() { effect(m_carRoad, 0.0f, 3.0f); }
-void AudioManager::bombShoot() { effect(m_bombShoot, 0.0f, 3.0f); }
-void AudioManager::openBox() { effect(m_openBox, 0.0f, 2.2f); }
+void AudioManager::run() {
+    effect(runSound, 0.1f, 0.4f);
+}
+void AudioManager::jump() {
+    effect(jumpSound, 0.1f, 1.0f);
+}
+void AudioManager::laser() {
+    effect(laserSound, 0.2f, 1.0f);
+}
+void AudioManager::woodDestroy() {
+    effect(woodDestroySound, 0.2f, 1.0f);
+}
+void AudioManager::laserDestroy() {
+    effect(laserDestroySound, 0.0f, 1.0f);
+}
+void AudioManager::drag() {
+    effect(dragSound, 0.2f, 0.8f);
+}
+void AudioManager::kick() {
+    effect(kickSound, 0.0f, 0.3f);
+}
+void AudioManager::coin() {
+    effect(coinSound, 0.0f, 0.3f);
+}
+void AudioManager::diamond() {
+    effect(diamondSound, 0.2f, 1.5f);
+}
+void AudioManager::deflectorShield() {
+    effect(deflectorShieldSound, 0.0f, 0.9f);
+}
+void AudioManager::jellyBeam() {
+    effect(jellyBeamSound, 0.0f, 5.0f);
+}
+void AudioManager::click() {
+    effect(clickSound, 0.0f, 0.9f);
+}
+void AudioManager::lose() {
+    effect(loseSound, 0.0f, 5.0f);
+}
+void AudioManager::landing() {
+    effect(landingSound, 0.0f, 5.0f);
+}
+void AudioManager::boom() {
+    effect(boomSound, 0.0f, 3.0f);
+}
+void AudioManager::carRoad() {
+    effect(carRoadSound, 0.0f, 3.0f);
+}
+void AudioManager::bombShoot() {
+    effect(bombShootSound, 0.0f, 3.0f);
+}
+void AudioManager::openBox() {
+    effect(openBoxSound, 0.0f, 2.2f);
+}
 
 void AudioManager::gameBackground() {
-    if (!musicIsOn() || !m_gameBackground) return;
-    m_gameBackground->stop();
-    m_gameBackground->play();
+    if (!musicIsOn() || !gameBackgroundMusic) return;
+    gameBackgroundMusic->stop();
+    gameBackgroundMusic->play();
     // Not remembered: nothing cancels the run music's fade-in.
-    startRoutine(Fade(m_gameBackground, 0.0f, kGameBackgroundVolume, {}));
+    startRoutine(fade(gameBackgroundMusic, 0.0f, kGameBackgroundVolume, {}));
 }
 
 void AudioManager::stopGameBackground() {
-    if (m_gameBackground) m_gameBackground->stop();
+    if (gameBackgroundMusic) gameBackgroundMusic->stop();
 }
 
 void AudioManager::menu() {
-    if (!musicIsOn() || !m_menu) return;
-    m_menu->stop();
-    m_menu->play();
+    if (!musicIsOn() || !menuMusic) return;
+    menuMusic->stop();
+    menuMusic->play();
     // A fade-out still running (a run that ended within its 2.4 s) would stop the music it
     // left behind; only the newest menu fade may act.
     stopRoutine(menuFade);
-    menuFade = startRoutine(Fade(m_menu, 0.0f, menuVolume, {}));
+    menuFade = startRoutine(fade(menuMusic, 0.0f, menuVolume, {}));
 }
 
 void AudioManager::stopMenu() {
     stopRoutine(menuFade);
-    if (!m_menu) return;
-    m_menu->setVolume(0);
-    m_menu->stop();
+    if (!menuMusic) return;
+    menuMusic->setVolume(0);
+    menuMusic->stop();
 }
 
 void AudioManager::stopMenuFade() {
     stopRoutine(menuFade);
-    if (!m_menu) return;
-    AudioSource* src = m_menu;
-    menuFade = startRoutine(Fade(src, -1.0f, 0.0f, [src] { src->stop(); }));
+    if (!menuMusic) return;
+    AudioSource* src = menuMusic;
+    menuFade = startRoutine(fade(src, -1.0f, 0.0f, [src] { src->stop(); }));
 }
 
 void AudioManager::stopRun() {
-    if (!soundIsOn() || !m_run) return;
-    m_run->pause();
+    if (!soundIsOn() || !runSound) return;
+    runSound->pause();
 }
 
 void AudioManager::setSoundOn(bool /*on*/) {

@@ -16,26 +16,26 @@ class AudioManager : public Singletone<AudioManager> {
 public:
     using Callback = Function<void()>;
 
-    AudioSource* m_run = nullptr;
-    AudioSource* m_gameBackground = nullptr;
-    AudioSource* m_jump = nullptr;
-    AudioSource* m_laser = nullptr;
-    AudioSource* m_woodDestroy = nullptr;
-    AudioSource* m_laserDestroy = nullptr;
-    AudioSource* m_drag = nullptr;
-    AudioSource* m_kick = nullptr;
-    AudioSource* m_coin = nullptr;
-    AudioSource* m_diamond = nullptr;
-    AudioSource* m_deflectorShield = nullptr;
-    AudioSource* m_jellyBeam = nullptr;
-    AudioSource* m_click = nullptr;
-    AudioSource* m_lose = nullptr;
-    AudioSource* m_menu = nullptr;
-    AudioSource* m_landing = nullptr;
-    AudioSource* m_boom = nullptr;
-    AudioSource* m_carRoad = nullptr;
-    AudioSource* m_bombShoot = nullptr;
-    AudioSource* m_openBox = nullptr;
+    AudioSource* runSound = nullptr;
+    AudioSource* gameBackgroundMusic = nullptr;
+    AudioSource* jumpSound = nullptr;
+    AudioSource* laserSound = nullptr;
+    AudioSource* woodDestroySound = nullptr;
+    AudioSource* laserDestroySound = nullptr;
+    AudioSource* dragSound = nullptr;
+    AudioSource* kickSound = nullptr;
+    AudioSource* coinSound = nullptr;
+    AudioSource* diamondSound = nullptr;
+    AudioSource* deflectorShieldSound = nullptr;
+    AudioSource* jellyBeamSound = nullptr;
+    AudioSource* clickSound = nullptr;
+    AudioSource* loseSound = nullptr;
+    AudioSource* menuMusic = nullptr;
+    AudioSource* landingSound = nullptr;
+    AudioSource* boomSound = nullptr;
+    AudioSource* carRoadSound = nullptr;
+    AudioSource* bombShootSound = nullptr;
+    AudioSource* openBoxSound = nullptr;
     float menuVolume = 0.5f;
     RoutineHandle menuFade;  // the latest menu fade, in or out
 
@@ -72,9 +72,9 @@ public:
     void setSoundOn(bool on);
     void setMusicOn(bool on);
 
-    static void PlaySoundInterval(AudioSource* audio, float from, float to);
+    static void playSoundInterval(AudioSource* audio, float from, float to);
     // Steps the volume from `from` (-1: the present volume) towards `to`; stops within one step.
-    static Routine Fade(AudioSource* audio, float from, float to, Callback callback);
+    static Routine fade(AudioSource* audio, float from, float to, Callback callback);
 
 private:
     void effect(AudioSource* s, float from, float to);

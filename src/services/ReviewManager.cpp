@@ -11,15 +11,17 @@ namespace lh {
 void ReviewManager::start() {
     PlayerSettings* ps = PlayerSettings::instance();
     if (ps && ps->testMode) return;
-    _reviewManager = &engine().review();
+    reviewService = &engine().review();
 }
 
-void ReviewManager::ReviewInApp() {
-    if (!_reviewManager) return;  // test mode: no client
-    startRoutine(Request());
+void ReviewManager::reviewInApp() {
+    if (!reviewService) return;  // test mode: no client
+    startRoutine(request());
 }
 
-void ReviewManager::RequestAsync() { openStorePage(); }
+void ReviewManager::requestAsync() {
+    openStorePage();
+}
 
 void ReviewManager::openStorePage() { engine().app().openURL(engine().app().storePageUrl()); }
 
@@ -33,8 +35,8 @@ struct StepResult {
 };
 }  // namespace
 
-Routine ReviewManager::Request() {
-    ReviewService* client = _reviewManager;
+Routine ReviewManager::request() {
+    ReviewService* client = reviewService;
     auto flow = std::make_shared<StepResult>();
     client->requestReviewFlow(
         [flow](int error, ReviewService::Ticket ticket) {
@@ -48,17 +50,17 @@ Routine ReviewManager::Request() {
         openStorePage();
         co_return;
     }
-    _playReviewInfo = flow->ticket;
+    reviewInfo = flow->ticket;
     auto launch = std::make_shared<StepResult>();
     client->launchReviewFlow(
-        _playReviewInfo,
+        reviewInfo,
         [launch](int error) {
             launch->done = true;
             launch->error = error;
         },
         this);
     while (!launch->done) co_await NextFrame{};
-    _playReviewInfo = ReviewService::Ticket{};
+    reviewInfo = ReviewService::Ticket{};
     if (launch->error != ReviewService::kNoError) openStorePage();
 }
 

@@ -12,12 +12,12 @@ namespace lh {
 
 class ReviewManager : public Singletone<ReviewManager> {
 public:
-    ReviewService* _reviewManager = nullptr;
-    ReviewService::Ticket _playReviewInfo;
+    ReviewService* reviewService = nullptr;
+    ReviewService::Ticket reviewInfo;
 
-    void ReviewInApp();
-    void RequestAsync();
-    Routine Request();
+    void reviewInApp();
+    void requestAsync();
+    Routine request();
 
 protected:
     void start() override;

@@ -178,23 +178,23 @@ TEST_F(GameFlow, ContinuingARunMovesTheDogOnAndBringsBackTheRunCounters) {
 TEST_F(GameFlow, MenuArrivalsPlayTheClickAndTheMenuMusicAsTheyCome) {
     startGame();
     AudioManager& audio = *AudioManager::instance();
-    EXPECT_TRUE(audio.m_menu->isPlaying()) << "start-up starts the menu music";
-    EXPECT_FALSE(audio.m_click->isPlaying()) << "but makes no click";
+    EXPECT_TRUE(audio.menuMusic->isPlaying()) << "start-up starts the menu music";
+    EXPECT_FALSE(audio.clickSound->isPlaying()) << "but makes no click";
     press("settingsButton");
     stepSeconds(1.0f);
-    ASSERT_FALSE(audio.m_click->isPlaying());
+    ASSERT_FALSE(audio.clickSound->isPlaying());
     press("backBtn");
-    EXPECT_TRUE(audio.m_click->isPlaying());
-    EXPECT_GT(audio.m_menu->time(), 1.0f) << "from a menu screen the music plays on";
+    EXPECT_TRUE(audio.clickSound->isPlaying());
+    EXPECT_GT(audio.menuMusic->time(), 1.0f) << "from a menu screen the music plays on";
 
     press("playButton");
     stepSeconds(4.0f);
-    ASSERT_FALSE(audio.m_menu->isPlaying()) << "the menu music fades out in a run";
+    ASSERT_FALSE(audio.menuMusic->isPlaying()) << "the menu music fades out in a run";
     gm().gotoMainMenu();
     step();
-    EXPECT_TRUE(audio.m_click->isPlaying());
-    EXPECT_TRUE(audio.m_menu->isPlaying()) << "home from a run brings the menu music back";
-    EXPECT_FALSE(audio.m_gameBackground->isPlaying());
+    EXPECT_TRUE(audio.clickSound->isPlaying());
+    EXPECT_TRUE(audio.menuMusic->isPlaying()) << "home from a run brings the menu music back";
+    EXPECT_FALSE(audio.gameBackgroundMusic->isPlaying());
 }
 
 TEST_F(GameFlow, EscapeLeavesTheScreensButNotARun) {
@@ -297,7 +297,7 @@ TEST_F(GameFlow, TheFirstReturnHomeAsksForAReviewOnlyWhenEverythingHolds) {
         if (c.buyDone) buyTutorialDone();
         startGame();
         // The count is what this rule owns; the store's flow itself is left out of the run.
-        ReviewManager::instance()->_reviewManager = nullptr;
+        ReviewManager::instance()->reviewService = nullptr;
         press("playButton");
         if (c.returnRun) gm().restart();
         else gm().gotoMainMenu();

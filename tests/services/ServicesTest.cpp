@@ -59,24 +59,24 @@ TEST_F(AudioTest, EffectsPlayTheirSegmentWhileSoundIsOn) {
         float from, to;
     };
     const Case cases[] = {
-        {[](AudioManager& m) { m.run(); }, &AudioManager::m_run, 0.1f, 0.4f},
-        {[](AudioManager& m) { m.jump(); }, &AudioManager::m_jump, 0.1f, 1.0f},
-        {[](AudioManager& m) { m.laser(); }, &AudioManager::m_laser, 0.2f, 1.0f},
-        {[](AudioManager& m) { m.woodDestroy(); }, &AudioManager::m_woodDestroy, 0.2f, 1.0f},
-        {[](AudioManager& m) { m.laserDestroy(); }, &AudioManager::m_laserDestroy, 0.0f, 1.0f},
-        {[](AudioManager& m) { m.drag(); }, &AudioManager::m_drag, 0.2f, 0.8f},
-        {[](AudioManager& m) { m.kick(); }, &AudioManager::m_kick, 0.0f, 0.3f},
-        {[](AudioManager& m) { m.coin(); }, &AudioManager::m_coin, 0.0f, 0.3f},
-        {[](AudioManager& m) { m.diamond(); }, &AudioManager::m_diamond, 0.2f, 1.5f},
-        {[](AudioManager& m) { m.deflectorShield(); }, &AudioManager::m_deflectorShield, 0.0f, 0.9f},
-        {[](AudioManager& m) { m.jellyBeam(); }, &AudioManager::m_jellyBeam, 0.0f, 5.0f},
-        {[](AudioManager& m) { m.click(); }, &AudioManager::m_click, 0.0f, 0.9f},
-        {[](AudioManager& m) { m.lose(); }, &AudioManager::m_lose, 0.0f, 5.0f},
-        {[](AudioManager& m) { m.landing(); }, &AudioManager::m_landing, 0.0f, 5.0f},
-        {[](AudioManager& m) { m.boom(); }, &AudioManager::m_boom, 0.0f, 3.0f},
-        {[](AudioManager& m) { m.carRoad(); }, &AudioManager::m_carRoad, 0.0f, 3.0f},
-        {[](AudioManager& m) { m.bombShoot(); }, &AudioManager::m_bombShoot, 0.0f, 3.0f},
-        {[](AudioManager& m) { m.openBox(); }, &AudioManager::m_openBox, 0.0f, 2.2f},
+        {[](AudioManager& m) { m.run(); }, &AudioManager::runSound, 0.1f, 0.4f},
+        {[](AudioManager& m) { m.jump(); }, &AudioManager::jumpSound, 0.1f, 1.0f},
+        {[](AudioManager& m) { m.laser(); }, &AudioManager::laserSound, 0.2f, 1.0f},
+        {[](AudioManager& m) { m.woodDestroy(); }, &AudioManager::woodDestroySound, 0.2f, 1.0f},
+        {[](AudioManager& m) { m.laserDestroy(); }, &AudioManager::laserDestroySound, 0.0f, 1.0f},
+        {[](AudioManager& m) { m.drag(); }, &AudioManager::dragSound, 0.2f, 0.8f},
+        {[](AudioManager& m) { m.kick(); }, &AudioManager::kickSound, 0.0f, 0.3f},
+        {[](AudioManager& m) { m.coin(); }, &AudioManager::coinSound, 0.0f, 0.3f},
+        {[](AudioManager& m) { m.diamond(); }, &AudioManager::diamondSound, 0.2f, 1.5f},
+        {[](AudioManager& m) { m.deflectorShield(); }, &AudioManager::deflectorShieldSound, 0.0f, 0.9f},
+        {[](AudioManager& m) { m.jellyBeam(); }, &AudioManager::jellyBeamSound, 0.0f, 5.0f},
+        {[](AudioManager& m) { m.click(); }, &AudioManager::clickSound, 0.0f, 0.9f},
+        {[](AudioManager& m) { m.lose(); }, &AudioManager::loseSound, 0.0f, 5.0f},
+        {[](AudioManager& m) { m.landing(); }, &AudioManager::landingSound, 0.0f, 5.0f},
+        {[](AudioManager& m) { m.boom(); }, &AudioManager::boomSound, 0.0f, 3.0f},
+        {[](AudioManager& m) { m.carRoad(); }, &AudioManager::carRoadSound, 0.0f, 3.0f},
+        {[](AudioManager& m) { m.bombShoot(); }, &AudioManager::bombShootSound, 0.0f, 3.0f},
+        {[](AudioManager& m) { m.openBox(); }, &AudioManager::openBoxSound, 0.0f, 2.2f},
     };
     AudioMixer& mixer = eng.audio();
     for (const Case& c : cases) {
@@ -104,26 +104,26 @@ TEST_F(AudioTest, ASecondCoinRestartsTheSegment) {
     am->coin();
     eng.audio().advance(0.1);
     am->coin();
-    EXPECT_NEAR(am->m_coin->time(), 0.0f, 1e-3);
+    EXPECT_NEAR(am->coinSound->time(), 0.0f, 1e-3);
     eng.audio().advance(0.25);
-    EXPECT_TRUE(am->m_coin->isPlaying());  // the first segment's end no longer applies
+    EXPECT_TRUE(am->coinSound->isPlaying());  // the first segment's end no longer applies
 }
 
 TEST_F(AudioTest, StopRunOnlyWhileSoundIsOn) {
     am->run();
     am->stopRun();
-    EXPECT_TRUE(am->m_run->isPaused());
+    EXPECT_TRUE(am->runSound->isPaused());
     am->run();
     ps->setSoundOn(0);
     am->stopRun();
-    EXPECT_TRUE(am->m_run->isPlaying());
+    EXPECT_TRUE(am->runSound->isPlaying());
 }
 
 TEST_F(AudioTest, FadeStepsInGameTime) {
-    AudioSource* src = am->m_gameBackground;
+    AudioSource* src = am->gameBackgroundMusic;
     bool done = false;
     std::vector<float> volumes;
-    am->startRoutine(AudioManager::Fade(src, 0.0f, 0.47f, [&] { done = true; }));
+    am->startRoutine(AudioManager::fade(src, 0.0f, 0.47f, [&] { done = true; }));
     volumes.push_back(src->volume());
     for (int i = 0; i < 400 && !done; ++i) {
         eng.tick(0.01f);
@@ -139,7 +139,7 @@ TEST_F(AudioTest, FadeStepsInGameTime) {
 
     // Paused, a fade holds.
     src->setVolume(0.5f);
-    am->startRoutine(AudioManager::Fade(src, -1, 0.0f, {}));
+    am->startRoutine(AudioManager::fade(src, -1, 0.0f, {}));
     eng.time().setTimeScale(0);
     frames(100);
     EXPECT_NEAR(src->volume(), 0.48f, 1e-4);
@@ -154,26 +154,26 @@ TEST_F(AudioTest, OverlappingRunFadesRampOneVolume) {
     frames(100);
     am->stopGameBackground();
     am->gameBackground();
-    float last = am->m_gameBackground->volume();
+    float last = am->gameBackgroundMusic->volume();
     EXPECT_FLOAT_EQ(last, 0.02f);  // restarted from 0, first step at once
     for (int i = 0; i < 300; ++i) {
         eng.tick(0.01f);
-        EXPECT_GE(am->m_gameBackground->volume(), last) << "frame " << i;
-        last = am->m_gameBackground->volume();
+        EXPECT_GE(am->gameBackgroundMusic->volume(), last) << "frame " << i;
+        last = am->gameBackgroundMusic->volume();
     }
     EXPECT_NEAR(last, 0.47f, 0.02f);
 }
 
 TEST_F(AudioTest, MenuMusicFadesInAndOut) {
     am->menu();
-    EXPECT_TRUE(am->m_menu->isPlaying());
+    EXPECT_TRUE(am->menuMusic->isPlaying());
     frames(300);
-    EXPECT_NEAR(am->m_menu->volume(), 0.48f, 1e-4);
+    EXPECT_NEAR(am->menuMusic->volume(), 0.48f, 1e-4);
     am->stopMenuFade();
     frames(50);
-    EXPECT_TRUE(am->m_menu->isPlaying());  // still fading out
+    EXPECT_TRUE(am->menuMusic->isPlaying());  // still fading out
     frames(300);
-    EXPECT_FALSE(am->m_menu->isPlaying());
+    EXPECT_FALSE(am->menuMusic->isPlaying());
 
     // Back in the menu while the fade-out still runs: the new fade-in alone decides.
     am->menu();
@@ -182,30 +182,30 @@ TEST_F(AudioTest, MenuMusicFadesInAndOut) {
     frames(50);
     am->menu();
     frames(500);
-    EXPECT_TRUE(am->m_menu->isPlaying());
-    EXPECT_NEAR(am->m_menu->volume(), 0.48f, 1e-4);
+    EXPECT_TRUE(am->menuMusic->isPlaying());
+    EXPECT_NEAR(am->menuMusic->volume(), 0.48f, 1e-4);
 
     // stopMenu cancels a running fade-in and silences at once.
     am->menu();
     frames(20);
     am->stopMenu();
-    EXPECT_FALSE(am->m_menu->isPlaying());
-    EXPECT_EQ(am->m_menu->volume(), 0);
+    EXPECT_FALSE(am->menuMusic->isPlaying());
+    EXPECT_EQ(am->menuMusic->volume(), 0);
     frames(50);
-    EXPECT_EQ(am->m_menu->volume(), 0);
+    EXPECT_EQ(am->menuMusic->volume(), 0);
 }
 
 TEST_F(AudioTest, MusicSwitch) {
     ps->setMusicOn(0);
     am->menu();
     am->gameBackground();
-    EXPECT_FALSE(am->m_menu->isPlaying());
-    EXPECT_FALSE(am->m_gameBackground->isPlaying());
+    EXPECT_FALSE(am->menuMusic->isPlaying());
+    EXPECT_FALSE(am->gameBackgroundMusic->isPlaying());
 
     ps->setMusicOn(1);
     am->setMusicOn(true);  // outside a run: the menu music
-    EXPECT_TRUE(am->m_menu->isPlaying());
-    EXPECT_FALSE(am->m_gameBackground->isPlaying());
+    EXPECT_TRUE(am->menuMusic->isPlaying());
+    EXPECT_FALSE(am->gameBackgroundMusic->isPlaying());
     am->gameBackground();
     frames(10);
     // In a run with the road moving the switch starts the run music from the beginning.
@@ -216,18 +216,18 @@ TEST_F(AudioTest, MusicSwitch) {
     am->stopGameBackground();
     am->stopMenu();
     am->setMusicOn(true);
-    EXPECT_TRUE(am->m_gameBackground->isPlaying());
-    EXPECT_FALSE(am->m_menu->isPlaying());
-    EXPECT_LT(am->m_gameBackground->time(), 0.01f);
+    EXPECT_TRUE(am->gameBackgroundMusic->isPlaying());
+    EXPECT_FALSE(am->menuMusic->isPlaying());
+    EXPECT_LT(am->gameBackgroundMusic->time(), 0.01f);
     road->speed = 0;  // the crash stopped the world: the menu music instead
     am->stopGameBackground();
     am->setMusicOn(true);
-    EXPECT_TRUE(am->m_menu->isPlaying());
+    EXPECT_TRUE(am->menuMusic->isPlaying());
     am->gameBackground();
     ps->setMusicOn(0);
     am->setMusicOn(false);  // both stop at once, without a fade
-    EXPECT_FALSE(am->m_menu->isPlaying());
-    EXPECT_FALSE(am->m_gameBackground->isPlaying());
+    EXPECT_FALSE(am->menuMusic->isPlaying());
+    EXPECT_FALSE(am->gameBackgroundMusic->isPlaying());
 }
 
 // ---- Rewarded videos ----
@@ -259,7 +259,7 @@ struct AdsTest : ServicesTest {
 TEST_F(AdsTest, RewardOnlyForAVideoWatchedToTheEnd) {
     EXPECT_TRUE(eng.ads().isInitialized());
     int rewards = 0;
-    ads->m_callback = [&] { ++rewards; };
+    ads->rewardCallback = [&] { ++rewards; };
     struct Case {
         AdsService::Outcome outcome;
         int rewards;
@@ -288,7 +288,7 @@ TEST_F(AdsTest, NoVideoOpensTheNetworkErrorWindow) {
     eng.ads().setNextOutcome(AdsService::Outcome::Unavailable);
     frames(3);
     int rewards = 0;
-    ads->m_callback = [&] { ++rewards; };
+    ads->rewardCallback = [&] { ++rewards; };
     ads->showRewarded();
     ads->showRewarded();
     auto open = windows();
@@ -330,15 +330,15 @@ TEST_F(ServicesTest, TestModeReachesTheVideoService) {
 
 TEST_F(ServicesTest, TheNineEventsWithTheirExactKeys) {
     auto* an = managers->addComponent<AnalyticsManager>();
-    an->PayCoinsToOpenCyberBox();
-    an->ShowAdsToContonueRun();
-    an->ShowAdsToOpenCyberBox();
-    an->ShowAdsToX2();
-    an->ShowAdsToAchivments();
-    an->NewRecord(350);
-    an->GameOver("Bulldog", 12, 340, -1, 2, 500, 7);
-    an->BuyDevice("Corgi", "RoboLegs", 2, 7);
-    an->BuyDog("Huski", 3);
+    an->payCoinsToOpenCyberBox();
+    an->showAdsToContinueRun();
+    an->showAdsToOpenCyberBox();
+    an->showAdsToX2();
+    an->showAdsToAchievements();
+    an->newRecord(350);
+    an->gameOver("Bulldog", 12, 340, -1, 2, 500, 7);
+    an->buyDevice("Corgi", "RoboLegs", 2, 7);
+    an->buyDog("Huski", 3);
     const auto& ev = eng.analytics().events();
     ASSERT_EQ(ev.size(), 9u);
     const char* names[] = {"PayCoinsToOpenCyberBox", "ShowAdsToContonueRun", "ShowAdsToOpenCyberBox",
@@ -379,16 +379,16 @@ TEST_F(ReviewTest, FlowAndFallbacks) {
         const int launchesBefore = eng.review().launchCount();
         const std::size_t openedBefore = opened().size();
         eng.review().setOutcome(c.outcome);
-        rm->ReviewInApp();
+        rm->reviewInApp();
         frames(20);
         EXPECT_EQ(eng.review().launchCount() - launchesBefore, c.launches);
         EXPECT_EQ(opened().size() - openedBefore, c.storePage ? 1u : 0u);
         if (c.storePage) {
             EXPECT_EQ(opened().back(), eng.app().storePageUrl());
         }
-        EXPECT_FALSE(rm->_playReviewInfo);  // the ticket is cleared after the launch
+        EXPECT_FALSE(rm->reviewInfo);  // the ticket is cleared after the launch
     }
-    rm->RequestAsync();  // the rate prompt goes straight to the store page
+    rm->requestAsync();  // the rate prompt goes straight to the store page
     EXPECT_EQ(opened().back(), eng.app().storePageUrl());
 }
 
@@ -396,17 +396,17 @@ TEST_F(ServicesTest, ReviewInTestModeHasNoClient) {
     ps->testMode = true;
     auto* rm = managers->addComponent<ReviewManager>();
     frames(1);
-    EXPECT_EQ(rm->_reviewManager, nullptr);
-    rm->ReviewInApp();
+    EXPECT_EQ(rm->reviewService, nullptr);
+    rm->reviewInApp();
     frames(20);
     EXPECT_EQ(eng.review().requestCount(), 0);
     EXPECT_TRUE(eng.app().openedUrls().empty());
-    rm->RequestAsync();
+    rm->requestAsync();
     EXPECT_EQ(eng.app().openedUrls().size(), 1u);
 }
 
 TEST_F(ReviewTest, AStoppedRequestIgnoresItsLateCompletion) {
-    rm->ReviewInApp();
+    rm->reviewInApp();
     rm->setEnabled(false);  // routines end with the component
     eng.review().setOutcome(ReviewService::Outcome::FailRequest);
     frames(20);
