@@ -1,9 +1,8 @@
 #include "content/MenuContent.h"
 
+#include <glm/gtc/quaternion.hpp>
 #include <string>
 #include <vector>
-
-#include <glm/gtc/quaternion.hpp>
 
 #include "content/CyberBoxContent.h"
 #include "dog/CameraController.h"
@@ -13,13 +12,13 @@
 #include "platform/Animator.h"
 #include "platform/Camera.h"
 #include "platform/Engine.h"
+#include "platform/Focus.h"
 #include "platform/GameObject.h"
 #include "platform/Physics.h"
 #include "platform/Render.h"
 #include "platform/Scene.h"
 #include "platform/UI.h"
-#include "platform/Focus.h"
-#include "widgets/RotObjectByMouse.h"
+#include "widgets/RotateObjectByMouse.h"
 
 namespace lh {
 
@@ -204,11 +203,11 @@ void MenuContent::build(Scene& s, CanvasManager& cm, GameManager& gm) {
     GameObject* rotorObj = s.createObject("upgradeStoreRotor");
     rotorObj->transform().setPosition(Vec3(-42, 2, -26));
     rotorObj->addComponent<BoxCollider>()->size = Vec3(8, 3, 1);
-    gm.rotor = rotorObj->addComponent<RotObjectByMouse>();
+    gm.rotor = rotorObj->addComponent<RotateObjectByMouse>();
     // The keyboard turns the dog with left and right while the strip has the focus.
-    Weak<RotObjectByMouse> rotor(gm.rotor);
+    Weak<RotateObjectByMouse> rotor(gm.rotor);
     rotorObj->addComponent<FocusTarget>()->onStep = [rotor](int step) {
-        if (RotObjectByMouse* r = rotor.get()) r->rotateBy(static_cast<float>(step) * 3.0f);
+        if (RotateObjectByMouse* r = rotor.get()) r->rotateBy(static_cast<float>(step) * 3.0f);
     };
 
     // The start-menu board, above the menu dog (it drifts away down the road in a run).

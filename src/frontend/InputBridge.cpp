@@ -9,7 +9,7 @@
 #include "platform/Input.h"
 #include "platform/Scene.h"
 #include "platform/UI.h"
-#include "widgets/FPSDisplay.h"
+#include "widgets/FpsDisplay.h"
 
 namespace lh {
 
@@ -103,8 +103,8 @@ bool InputBridge::pressPauseButton(Engine& engine) {
 void InputBridge::afterTick(Engine& engine, FrameRenderer& renderer) {
     if (!m_f3) return;
     // The game's own frame-time widget when the scene has one; else the frontend's readout.
-    if (FPSDisplay* fps = engine.scene().findFirstOfType<FPSDisplay>()) {
-        fps->setEnable(!fps->m_enabled);
+    if (FpsDisplay* fps = engine.scene().findFirstOfType<FpsDisplay>()) {
+        fps->setShowing(!fps->showing);
         return;
     }
     renderer.toggleFrameTimes();

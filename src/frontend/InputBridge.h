@@ -1,6 +1,6 @@
 // Hands the window's input to the engine each frame (the pointer and keys the EventMapper, or
 // the browser's BrowserInput, collected) and carries out the frontend's own keys: F3 switches
-// the frame-time display (the game's FPSDisplay widget when the scene has one).
+// the frame-time display (the game's FpsDisplay widget when the scene has one).
 // Losing the window's focus during a run presses the pause button, as a phone pauses when the
 // app goes to the background. No lifecycle calls; the frame loop calls it around each tick.
 #pragma once

@@ -39,7 +39,7 @@
 #include "services/ReviewManager.h"
 #include "tutorial/TutorialManager.h"
 #include "widgets/ProgressBarCircle.h"
-#include "widgets/RotObjectByMouse.h"
+#include "widgets/RotateObjectByMouse.h"
 
 namespace lh {
 

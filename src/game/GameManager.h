@@ -26,7 +26,7 @@ class GameObject;
 class InfoWindow;
 class Material;
 class ObjectTemplate;
-class RotObjectByMouse;
+class RotateObjectByMouse;
 class Transform;
 class UpgradeStoreController;
 struct InfoWindowStruct;
@@ -40,7 +40,7 @@ public:
     // Scene-set references. `dog` is replaced each time a dog copy is made in the pet-shop spot.
     DogController* dog = nullptr;
     CameraController* cam = nullptr;
-    RotObjectByMouse* rotor = nullptr;
+    RotateObjectByMouse* rotor = nullptr;
     UpgradeStoreController* upgradeStoreController = nullptr;
     CyberBoxController* cyberBox = nullptr;
     State state = State::Undefined;

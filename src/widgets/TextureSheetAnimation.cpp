@@ -6,9 +6,9 @@
 namespace lh {
 
 void TextureSheetAnimation::awake() {
-    m_renderer = gameObject().getComponent<Renderer>();
-    if (m_renderer && m_renderer->sharedMaterial() && columns > 0 && rows > 0)
-        m_renderer->sharedMaterial()->textureScale = Vec2(1.0f / columns, 1.0f / rows);
+    renderer = gameObject().getComponent<Renderer>();
+    if (renderer && renderer->sharedMaterial() && columns > 0 && rows > 0)
+        renderer->sharedMaterial()->textureScale = Vec2(1.0f / columns, 1.0f / rows);
 }
 
 void TextureSheetAnimation::onEnable() {
@@ -18,10 +18,10 @@ void TextureSheetAnimation::onEnable() {
 }
 
 void TextureSheetAnimation::showFrame(int frameIndex) {
-    if (!m_renderer || !m_renderer->sharedMaterial() || columns <= 0 || rows <= 0) return;
+    if (!renderer || !renderer->sharedMaterial() || columns <= 0 || rows <= 0) return;
     const int column = frameIndex % columns;
     const int row = frameIndex / columns;
-    m_renderer->sharedMaterial()->textureOffset =
+    renderer->sharedMaterial()->textureOffset =
         Vec2(static_cast<float>(column) / columns, static_cast<float>(row) / rows);
 }
 

@@ -16,7 +16,7 @@ public:
     int rows = 2;
     float framesPerSecond = 10;
     int index = 0;
-    Renderer* m_renderer = nullptr;
+    Renderer* renderer = nullptr;
 
     void showFrame(int frameIndex);
 

@@ -14,7 +14,7 @@
 #include "platform/Input.h"
 #include "platform/Scene.h"
 #include "platform/UI.h"
-#include "widgets/FPSDisplay.h"
+#include "widgets/FpsDisplay.h"
 
 namespace lh {
 namespace {
@@ -186,16 +186,16 @@ TEST(InputBridge, F3SwitchesTheFrameTimeDisplay) {
     {
         // The game's widget is there: it is the one switched.
         Engine engine;
-        auto* fps = engine.scene().createObject("fps")->addComponent<FPSDisplay>();
+        auto* fps = engine.scene().createObject("fps")->addComponent<FpsDisplay>();
         engine.tick(1.0f / 60);
         InputBridge bridge;
         FrameRenderer renderer;
-        const bool before = fps->m_enabled;
+        const bool before = fps->showing;
         pressF3(engine, bridge, renderer);
-        EXPECT_NE(fps->m_enabled, before);
+        EXPECT_NE(fps->showing, before);
         EXPECT_FALSE(renderer.showingFrameTimes());
         pressF3(engine, bridge, renderer);
-        EXPECT_EQ(fps->m_enabled, before);
+        EXPECT_EQ(fps->showing, before);
     }
     {
         Engine engine;

@@ -2,25 +2,24 @@
 // the main menu's arrival rules, the rate prompt, the pet-shop carousel, the end-of-run panel
 // and the achievement windows.
 #include <filesystem>
-
 #include <glm/gtc/quaternion.hpp>
 
 #include "GameFixture.h"
 #include "devices/CustomDog.h"
-#include "platform/Analytics.h"
-#include "platform/Animator.h"
-#include "platform/App.h"
-#include "platform/Ads.h"
-#include "platform/Template.h"
 #include "dog/DogController.h"
 #include "dog/SwipeController.h"
 #include "game/TimeManager.h"
+#include "platform/Ads.h"
+#include "platform/Analytics.h"
+#include "platform/Animator.h"
+#include "platform/App.h"
+#include "platform/Template.h"
 #include "progress/ScoreManager.h"
 #include "run/RoadGenerator.h"
 #include "services/AudioManager.h"
 #include "services/ReviewManager.h"
 #include "tutorial/TutorialManager.h"
-#include "widgets/RotObjectByMouse.h"
+#include "widgets/RotateObjectByMouse.h"
 
 namespace lh {
 namespace {

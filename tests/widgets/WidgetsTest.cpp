@@ -13,12 +13,12 @@
 #include "platform/Render.h"
 #include "platform/Scene.h"
 #include "platform/UI.h"
-#include "widgets/BtnMaterial.h"
-#include "widgets/FPSDisplay.h"
+#include "widgets/ButtonMaterial.h"
+#include "widgets/FpsDisplay.h"
 #include "widgets/GyroTest.h"
 #include "widgets/ProgressBarCircle.h"
 #include "widgets/ProgressBarSteps.h"
-#include "widgets/RotObjectByMouse.h"
+#include "widgets/RotateObjectByMouse.h"
 #include "widgets/TextureSheetAnimation.h"
 #include "widgets/TextureTile.h"
 
@@ -70,18 +70,18 @@ TEST_F(WidgetsTest, ButtonMaterialFollowsInteractable) {
     GameObject* o = scene().createObject("btn", nullptr, false);
     o->addComponent<Image>()->material = authored;
     o->addComponent<Button>();
-    auto* bm = o->addComponent<BtnMaterial>();
+    auto* bm = o->addComponent<ButtonMaterial>();
     bm->defaultMaterial = def;
-    bm->disableMaterial = off;
+    bm->disabledMaterial = off;
     o->setActive(true);
     eng.tick(0.016f);
-    EXPECT_EQ(bm->im->material, authored);  // kept until the first change
-    bm->btn->setInteractable(false);
+    EXPECT_EQ(bm->image->material, authored);  // kept until the first change
+    bm->button->setInteractable(false);
     eng.tick(0.016f);
-    EXPECT_EQ(bm->im->material, off);
-    bm->btn->setInteractable(true);
+    EXPECT_EQ(bm->image->material, off);
+    bm->button->setInteractable(true);
     eng.tick(0.016f);
-    EXPECT_EQ(bm->im->material, def);
+    EXPECT_EQ(bm->image->material, def);
 }
 
 TEST_F(WidgetsTest, SheetCyclesInGameTime) {
@@ -127,7 +127,7 @@ TEST_F(WidgetsTest, DragTurnsTheRotorAndTheDog) {
     camObj->transform().setPosition(Vec3(0, 0, -10));
     GameObject* rotor = scene().createObject("rotor");
     rotor->addComponent<BoxCollider>()->size = Vec3(4, 4, 1);
-    auto* rot = rotor->addComponent<RotObjectByMouse>();
+    auto* rot = rotor->addComponent<RotateObjectByMouse>();
     GameObject* dog = scene().createObject("dog");
     const Vec2 centre(eng.screenWidth() / 2.0f, eng.screenHeight() / 2.0f);
 
@@ -164,13 +164,13 @@ TEST_F(WidgetsTest, FrameTimeReadout) {
     GameObject* o = scene().createObject("fps", nullptr, false);
     auto* t = o->addComponent<Text>();
     t->setText("placeholder");
-    auto* fps = o->addComponent<FPSDisplay>();
+    auto* fps = o->addComponent<FpsDisplay>();
     o->setActive(true);
     EXPECT_EQ(t->text(), "");
-    EXPECT_TRUE(fps->m_enabled);
+    EXPECT_TRUE(fps->showing);
     for (int i = 0; i < 300; ++i) eng.tick(1.0f / 60);
     EXPECT_EQ(t->text(), "16.7 ms (60 fps)");
-    fps->setEnable(false);
+    fps->setShowing(false);
     eng.tick(1.0f / 60);
     EXPECT_EQ(t->text(), "");
     EXPECT_EQ(fps->displayText(), "");

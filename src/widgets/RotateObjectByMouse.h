@@ -6,9 +6,9 @@
 
 namespace lh {
 
-class RotObjectByMouse : public Component {
+class RotateObjectByMouse : public Component {
 public:
-    float rotSpeed = 280;
+    float rotationSpeed = 280;
     GameObject* dog = nullptr;
 
     // Turns by one frame's horizontal drag (the pointer axis, in its own units).

@@ -1,4 +1,4 @@
-#include "widgets/RotObjectByMouse.h"
+#include "widgets/RotateObjectByMouse.h"
 
 #include "platform/Camera.h"
 #include "platform/Engine.h"
@@ -8,13 +8,13 @@
 
 namespace lh {
 
-void RotObjectByMouse::rotateBy(float axisX) {
-    const float a = axisX * rotSpeed * (-3.14159265f / 180.0f);
+void RotateObjectByMouse::rotateBy(float axisX) {
+    const float a = axisX * rotationSpeed * (-3.14159265f / 180.0f);
     transform().rotateLocal(Vec3(0, 0, 1), a);
     if (dog) dog->transform().rotateLocal(Vec3(0, 1, 0), a);
 }
 
-void RotObjectByMouse::update() {
+void RotateObjectByMouse::update() {
     Input& in = engine().input();
     if (in.pointerPressed()) {
         // A drag belongs to the rotor when it starts on the rotor's own volume.

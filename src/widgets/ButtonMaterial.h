@@ -11,12 +11,12 @@ namespace lh {
 class Button;
 class Image;
 
-class BtnMaterial : public Component {
+class ButtonMaterial : public Component {
 public:
     MaterialRef defaultMaterial;
-    MaterialRef disableMaterial;
-    Button* btn = nullptr;
-    Image* im = nullptr;
+    MaterialRef disabledMaterial;
+    Button* button = nullptr;
+    Image* image = nullptr;
     bool prevState = true;
 
 protected:

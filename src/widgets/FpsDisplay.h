@@ -12,13 +12,13 @@ namespace lh {
 
 class Text;
 
-class FPSDisplay : public Component {
+class FpsDisplay : public Component {
 public:
     float deltaTime = 0;
     Text* textBox = nullptr;
-    bool m_enabled = false;
+    bool showing = false;
 
-    void setEnable(bool value) { m_enabled = value; }
+    void setShowing(bool value) { showing = value; }
     // "16.7 ms (60 fps)", or empty while off.
     std::string displayText() const;
 
