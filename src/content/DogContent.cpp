@@ -42,10 +42,10 @@ public:
                      const Vec3& scale = Vec3(1)) {
         const auto base = static_cast<std::uint32_t>(m_pos.size());
         for (const Vec3& p : part->positions()) m_pos.push_back(at + rot * (p * scale));
-        for (const Vec3& n : part->normals()) m_nrm.push_back(glm::normalize(rot * (n / scale)));
+        for (const Vec3& n : part->normals()) m_normals.push_back(glm::normalize(rot * (n / scale)));
         for (const Vec2& uv : part->uvs()) m_uv.push_back(uv);
         m_col.insert(m_col.end(), part->positions().size(), color);
-        for (std::uint32_t i : part->indices()) m_idx.push_back(base + i);
+        for (std::uint32_t i : part->indices()) m_indices.push_back(base + i);
         return *this;
     }
     // The same part on both sides of the body (x and -x).
@@ -58,7 +58,7 @@ public:
     }
     MeshRef build(std::string name, bool faceBackwards) const {
         auto mesh = std::make_shared<Mesh>(std::move(name));
-        std::vector<Vec3> pos = m_pos, nrm = m_nrm;
+        std::vector<Vec3> pos = m_pos, nrm = m_normals;
         if (faceBackwards) {
             // Half a turn about y: x and z change sign, the winding stays.
             for (Vec3& p : pos) p = Vec3(-p.x, p.y, -p.z);
@@ -68,15 +68,15 @@ public:
         mesh->setNormals(nrm);
         if (m_uv.size() == m_pos.size()) mesh->setUvs(m_uv);
         mesh->setColors(m_col);
-        mesh->setIndices(m_idx);
+        mesh->setIndices(m_indices);
         return mesh;
     }
 
 private:
-    std::vector<Vec3> m_pos, m_nrm;
+    std::vector<Vec3> m_pos, m_normals;
     std::vector<Vec2> m_uv;
     std::vector<Color> m_col;
-    std::vector<std::uint32_t> m_idx;
+    std::vector<std::uint32_t> m_indices;
 };
 
 // Proportions of a breed, in the rig's space looking along +z.

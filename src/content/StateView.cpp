@@ -89,7 +89,9 @@ void readUi(const CanvasManager& cm, std::vector<StateView::Element>& ui) {
     addElement(ui, "dogNamePanelText", objectOf(cm.dogNamePanelText));
 }
 
-bool shownObj(const GameObject* o) { return o && o->activeInHierarchy(); }
+bool isShown(const GameObject* o) {
+    return o && o->activeInHierarchy();
+}
 bool interactable(const Selectable* s) { return s && s->interactable(); }
 
 void readStore(const CanvasManager& cm, StateView::Store& out) {
@@ -101,10 +103,10 @@ void readStore(const CanvasManager& cm, StateView::Store& out) {
         out.buyable = out.device >= 0 && !out.owned && !out.locked;
         if (const GameManager* gm = GameManager::instance())
             if (const CustomDog* dog = gm->customDog()) out.price = dog->price(st->slot());
-        out.buyButton = shownObj(st->buyButton);
-        out.lockPanel = shownObj(st->lockPanel);
+        out.buyButton = isShown(st->buyButton);
+        out.lockPanel = isShown(st->lockPanel);
         if (out.lockPanel)
-            out.lockView = shownObj(st->toolCards) ? "cards" : (shownObj(st->coinsCards) ? "coins" : "none");
+            out.lockView = isShown(st->toolCards) ? "cards" : (isShown(st->coinsCards) ? "coins" : "none");
     }
     if (const ToolBuyPanelController* tp = cm.toolBuyPanel) {
         out.toolPanel = tp->gameObject().activeInHierarchy();
@@ -122,7 +124,7 @@ void readPetShop(const CanvasManager& cm, StateView::PetShop& out) {
     out.currency = PlayerSettings::moneyTypeName(ps->currency());
     out.owned = ps->owned();
     out.buyable = !out.owned && ps->affordable();
-    out.lock = shownObj(ps->lockIcon);
+    out.lock = isShown(ps->lockIcon);
 }
 
 void readCyberBox(const GameManager& gm, const CanvasManager* cm, StateView::CyberBox& out) {

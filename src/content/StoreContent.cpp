@@ -421,10 +421,10 @@ void buildToolPanel(Scene& s, CanvasManager& cm) {
     GameObject* root = &rootRect->gameObject();
     Image* backdrop = root->addComponent<Image>();
     backdrop->setColor(Color{0.02f, 0.02f, 0.07f, ToolBuyPanelController::kBackdropAlpha});
-    auto* panelCtl = root->addComponent<ToolBuyPanelController>();
+    auto* panelController = root->addComponent<ToolBuyPanelController>();
     // On a screen canvas depth does not show: the cards wait below the screen instead.
-    panelCtl->diffPos = Vec3(0, -1100, 0);
-    cm.toolBuyPanel = panelCtl;
+    panelController->diffPos = Vec3(0, -1100, 0);
+    cm.toolBuyPanel = panelController;
 
     caption(s, "toolBuyPanelTitle", root, Vec2(600, 80), Vec2(0, 330), "TOOL CARDS", 56);
     caption(s, "toolBuyPanelHint", root, Vec2(600, 80), Vec2(0, 268),
@@ -437,7 +437,7 @@ void buildToolPanel(Scene& s, CanvasManager& cm) {
         {"toolCardWrench", "WRENCH", "wrench", "wrenchValueBuyPanel", "wrenchBuyBtn", kWrenchColor},
     };
     const float xs[] = {-228, 0, 228};
-    Weak<ToolBuyPanelController> w(panelCtl);
+    Weak<ToolBuyPanelController> w(panelController);
     for (int i = 0; i < 3; ++i) {
         const ToolCard& k = cards[i];
         RectTransform* cardRect = createElement(s, k.name, root, Vec2(212, 440), Vec2(xs[i], -20));
@@ -467,7 +467,7 @@ void buildToolPanel(Scene& s, CanvasManager& cm) {
             },
             34);
         Text* text = buy->gameObject().findChild(std::string(k.buttonName) + "Text")->getComponent<Text>();
-        text->setText(std::to_string(panelCtl->price));
+        text->setText(std::to_string(panelController->price));
         text->gameObject().getComponent<RectTransform>()->setAnchoredPosition(Vec2(22, 0));
         Image* icon = picture(s, "buyBtnIcon", &buy->gameObject(), Vec2(40, 40), Vec2(-40, 0), kWhite,
                               hudSprite("diamond"));
@@ -477,22 +477,22 @@ void buildToolPanel(Scene& s, CanvasManager& cm) {
         text->setColor(Color{1, 1, 1, 0.4f});
         if (i == 0) {
             cm.pliersValueBuyPanel = count;
-            panelCtl->pliers = card;
-            panelCtl->pliersButton = buy;
-            panelCtl->pliersButtonIcon = icon;
-            panelCtl->pliersButtonText = text;
+            panelController->pliers = card;
+            panelController->pliersButton = buy;
+            panelController->pliersButtonIcon = icon;
+            panelController->pliersButtonText = text;
         } else if (i == 1) {
             cm.screwValueBuyPanel = count;
-            panelCtl->screw = card;
-            panelCtl->screwButton = buy;
-            panelCtl->screwButtonIcon = icon;
-            panelCtl->screwButtonText = text;
+            panelController->screw = card;
+            panelController->screwButton = buy;
+            panelController->screwButtonIcon = icon;
+            panelController->screwButtonText = text;
         } else {
             cm.wrenchValueBuyPanel = count;
-            panelCtl->wrench = card;
-            panelCtl->wrenchButton = buy;
-            panelCtl->wrenchButtonIcon = icon;
-            panelCtl->wrenchButtonText = text;
+            panelController->wrench = card;
+            panelController->wrenchButton = buy;
+            panelController->wrenchButtonIcon = icon;
+            panelController->wrenchButtonText = text;
         }
     }
     // Authored at its resting scale, ten times the size it shows at.
@@ -504,7 +504,7 @@ void buildToolPanel(Scene& s, CanvasManager& cm) {
         },
         static_cast<int>(48 / kClose));
     close->gameObject().transform().setLocalScale(Vec3(kClose));
-    panelCtl->closeButton = &close->gameObject();
+    panelController->closeButton = &close->gameObject();
     root->setActive(false);
 }
 
@@ -513,23 +513,23 @@ void buildToolPanel(Scene& s, CanvasManager& cm) {
 void buildPetShopButton(Scene& s, CanvasManager& cm, GameObject* shop) {
     // The button is the area of the lock and the price; the lock is what it shows.
     Image* area =
-        image(s, StoreContent::kPetShopBuyBtn, shop, Vec2(300, 330), Vec2(0, -430), Color{0, 0, 0, 0});
-    GameObject* btn = &area->gameObject();
-    Button* b = btn->addComponent<Button>();
+        image(s, StoreContent::kPetShopBuyButton, shop, Vec2(300, 330), Vec2(0, -430), Color{0, 0, 0, 0});
+    GameObject* buttonObject = &area->gameObject();
+    Button* b = buttonObject->addComponent<Button>();
     b->setTargetGraphic(area);
-    auto* shopCtl = btn->addComponent<PetShopController>();
-    Weak<PetShopController> w(shopCtl);
+    auto* shopController = buttonObject->addComponent<PetShopController>();
+    Weak<PetShopController> w(shopController);
     b->addListener([w] {
         if (PetShopController* p = w.get()) p->buyDog();
     });
-    shopCtl->lockButton = b;
+    shopController->lockButton = b;
     // The lock is a disc the shop colours (bright when the dog can be bought), with the lock's
     // shape and the word on it; authored at its resting scale, so its pixels are 1 / 0.35 big.
     constexpr float kLock = PetShopController::kLockScale;
-    Image* lock = picture(s, "petShopLockIcon", btn, Vec2(170, 170) / kLock, Vec2(0, 55), kWhite,
+    Image* lock = picture(s, "petShopLockIcon", buttonObject, Vec2(170, 170) / kLock, Vec2(0, 55), kWhite,
                           storeSprite("circle"));
     lock->gameObject().transform().setLocalScale(Vec3(kLock));
-    shopCtl->lockIcon = &lock->gameObject();
+    shopController->lockIcon = &lock->gameObject();
     const Color ink{0.08f, 0.08f, 0.14f, 1};
     Image* shape = picture(s, "petShopLockShape", &lock->gameObject(), Vec2(84, 84) / kLock,
                            Vec2(0, 22) / kLock, ink, storeSprite("lock"));
@@ -538,19 +538,19 @@ void buildPetShopButton(Scene& s, CanvasManager& cm, GameObject* shop) {
             static_cast<int>(32 / kLock), ink);
     // The price label carries its own backing, so the row hides whole with it; the currency
     // icon sits on it to the left of the number.
-    shopCtl->priceText =
-        caption(s, "petShopPriceText", btn, Vec2(280, 72), Vec2(0, -100), "0", 42, kCoinColor);
-    Image* back = shopCtl->priceText->gameObject().addComponent<Image>();
+    shopController->priceText =
+        caption(s, "petShopPriceText", buttonObject, Vec2(280, 72), Vec2(0, -100), "0", 42, kCoinColor);
+    Image* back = shopController->priceText->gameObject().addComponent<Image>();
     back->setColor(kPanelColor);
     back->sprite = storeSprite("rounded");
     back->raycastTarget = false;
-    shopCtl->priceIcon = picture(s, "petShopPriceIcon", &shopCtl->priceText->gameObject(), Vec2(48, 48),
-                                 Vec2(-100, 0), kWhite, hudSprite("coin"));
-    shopCtl->coinsSprite = hudSprite("coin");
-    shopCtl->diamondSprite = hudSprite("diamond");
-    shopCtl->activeButtonColor = Color{1.0f, 0.82f, 0.25f, 1};
-    shopCtl->inactiveButtonColor = Color{0.45f, 0.47f, 0.58f, 0.85f};
-    cm.petShopController = shopCtl;
+    shopController->priceIcon = picture(s, "petShopPriceIcon", &shopController->priceText->gameObject(),
+                                        Vec2(48, 48), Vec2(-100, 0), kWhite, hudSprite("coin"));
+    shopController->coinsSprite = hudSprite("coin");
+    shopController->diamondSprite = hudSprite("diamond");
+    shopController->activeButtonColor = Color{1.0f, 0.82f, 0.25f, 1};
+    shopController->inactiveButtonColor = Color{0.45f, 0.47f, 0.58f, 0.85f};
+    cm.petShopController = shopController;
 }
 
 }  // namespace
@@ -589,7 +589,7 @@ void StoreContent::build(Scene& s, CanvasManager& cm, GameManager& gm, MenuScree
     GameObject* controls = screens.upgradeStoreControls ? screens.upgradeStoreControls : cm.canvas;
     Weak<UpgradeStoreController> ws(store);
     Button* buy = button(
-        s, kBuyBtn, controls, Vec2(360, 120), Vec2(0, -530), "BUY", kGreenColor,
+        s, kBuyButton, controls, Vec2(360, 120), Vec2(0, -530), "BUY", kGreenColor,
         [ws] {
             if (UpgradeStoreController* st = ws.get()) st->buyDevice();
         },

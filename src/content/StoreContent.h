@@ -25,10 +25,10 @@ public:
     static constexpr const char* kStoreSheet = "Images/store";
 
     // Names that input scripts press.
-    static constexpr const char* kBuyBtn = "buyBtn";
+    static constexpr const char* kBuyButton = "buyBtn";
     static constexpr const char* kToolPanel = "toolBuyPanel";
     static constexpr const char* kToolPanelClose = "toolBuyPanelCloseBtn";
-    static constexpr const char* kPetShopBuyBtn = "petShopBuyBtn";
+    static constexpr const char* kPetShopBuyButton = "petShopBuyBtn";
 
 private:
     std::shared_ptr<AnimatorController> m_screenController;
