@@ -63,7 +63,9 @@ bool usable(Engine& e, const char* name) {
     return !s || s->interactable();
 }
 
-bool shownObj(const GameObject* o) { return o && o->activeInHierarchy(); }
+bool isShown(const GameObject* o) {
+    return o && o->activeInHierarchy();
+}
 
 InfoWindow* topWindow(Engine& e) {
     InfoWindow* top = nullptr;
@@ -172,7 +174,7 @@ bool Autoplay::beforeFrame(Engine& e) {
     }
     if (m_done) return false;
     // The pause panel (the window lost its focus, say): play on, once the panel has been read.
-    if (CanvasManager* cm = CanvasManager::instance(); cm && shownObj(cm->pausePanel)) {
+    if (CanvasManager* cm = CanvasManager::instance(); cm && isShown(cm->pausePanel)) {
         if (!m_pauseSeen) think(menuPause());
         m_pauseSeen = true;
         if (m_wait > 0) {
@@ -411,7 +413,7 @@ bool Autoplay::followHint(Engine& e) {
 
 void Autoplay::onPanel(Engine& e) {
     CanvasManager* cm = CanvasManager::instance();
-    if (!cm || !cm->scoreCanvas || !shownObj(&cm->scoreCanvas->gameObject())) return;
+    if (!cm || !cm->scoreCanvas || !isShown(&cm->scoreCanvas->gameObject())) return;
     if (e.ads().isShowing()) return;
     if (usable(e, "collectBtn")) {
         if (startClick(e, "collectBtn")) {
@@ -421,7 +423,7 @@ void Autoplay::onPanel(Engine& e) {
         think(menuPause());
         return;
     }
-    if (!shownObj(cm->homeButton)) {  // the coins are still counting in
+    if (!isShown(cm->homeButton)) {  // the coins are still counting in
         m_homeFrame = m_frame;
         return;
     }

@@ -289,16 +289,18 @@ int AutoplayPilot::coinsAhead(const AutoplaySight& s, int lane) const {
 
 Move AutoplayPilot::plan(const AutoplaySight& s, int busy, int earliest, int spread, Span& span) {
     const int lane = m_lane;
-    const auto L = static_cast<std::size_t>(lane);
+    const auto laneIndex = static_cast<std::size_t>(lane);
     // How long the dog may simply stand in its lane once its last move is done.
-    int kLast = busy - 1;
-    for (int k = std::max(0, busy); k <= kHorizon && !m_standHit[L][static_cast<std::size_t>(k)]; ++k) kLast = k;
-    const bool mustMove = kLast < kHorizon;
+    int lastStandFrame = busy - 1;
+    for (int k = std::max(0, busy); k <= kHorizon && !m_standHit[laneIndex][static_cast<std::size_t>(k)]; ++k)
+        lastStandFrame = k;
+    const bool mustMove = lastStandFrame < kHorizon;
     const int hereCoins = coinsAhead(s, lane);
     // The stretch of frames in which standing on would meet something: a move is an answer if
     // the dog is through it, or out of its way, when that stretch has passed.
-    int threatEnd = kLast + 1;
-    while (threatEnd < kHorizon && m_standHit[L][static_cast<std::size_t>(threatEnd + 1)]) ++threatEnd;
+    int threatEnd = lastStandFrame + 1;
+    while (threatEnd < kHorizon && m_standHit[laneIndex][static_cast<std::size_t>(threatEnd + 1)])
+        ++threatEnd;
 
     Move best = Move::None;
     int bestScore = -1000000;
@@ -314,7 +316,7 @@ Move AutoplayPilot::plan(const AutoplaySight& s, int busy, int earliest, int spr
             // With nothing in the way only a step aside: to the coins, or back to the middle
             // lane, from where either side is one lane away.
             if (!mustMove && !(m == Move::Left || m == Move::Right)) continue;
-            const int last = mustMove ? std::min(kLast + 1, kHorizon) : kHorizon;
+            const int last = mustMove ? std::min(lastStandFrame + 1, kHorizon) : kHorizon;
             int runStart = -1;
             for (int k = earliest; k <= last + 1; ++k) {
                 const bool ok = k <= last && startClear(m, lane, k, future);

@@ -44,10 +44,10 @@ std::string shown(const std::string& v) {
     for (std::size_t i = 0; i < v.size() && i < 40; ++i) {
         const unsigned char c = static_cast<unsigned char>(v[i]);
         if (c < 0x20 || c == 0x7f) {
-            static const char hex[] = "0123456789abcdef";
+            static const char kHexDigits[] = "0123456789abcdef";
             out += "\\x";
-            out += hex[c >> 4];
-            out += hex[c & 15];
+            out += kHexDigits[c >> 4];
+            out += kHexDigits[c & 15];
         } else {
             out += static_cast<char>(c);
         }
