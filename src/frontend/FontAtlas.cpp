@@ -8,6 +8,7 @@
 #include <iterator>
 
 #include "frontend/Gl.h"
+#include "frontend/Mipmaps.h"
 
 namespace lh {
 
@@ -76,15 +77,11 @@ bool FontAtlas::load(const std::string& path, std::string& error) {
 void FontAtlas::upload() {
     if (!m_texture) glGenTextures(1, &m_texture);
     glBindTexture(GL_TEXTURE_2D, m_texture);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kAtlasSize, kAtlasSize, 0, GL_RED, GL_UNSIGNED_BYTE,
-                 m_pixels.data());
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    uploadMipmapped(GL_R8, GL_RED, kAtlasSize, kAtlasSize, 1, m_pixels.data());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glGenerateMipmap(GL_TEXTURE_2D);
 }
 
 const FontAtlas::Glyph& FontAtlas::glyph(std::uint32_t cp) const {

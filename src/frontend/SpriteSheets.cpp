@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "frontend/Gl.h"
+#include "frontend/Mipmaps.h"
 
 namespace lh {
 
@@ -469,8 +470,7 @@ const SpriteSheets::Sheet* SpriteSheets::sheet(std::string_view name) {
     s.cells = n;
     glGenTextures(1, &s.texture);
     glBindTexture(GL_TEXTURE_2D, s.texture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, kCell, 0, GL_RGBA, GL_UNSIGNED_BYTE, atlas.data());
-    glGenerateMipmap(GL_TEXTURE_2D);
+    uploadMipmapped(GL_RGBA8, GL_RGBA, w, kCell, 4, atlas.data());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);

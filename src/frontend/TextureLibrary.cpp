@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "frontend/Gl.h"
+#include "frontend/Mipmaps.h"
 
 namespace lh {
 
@@ -134,8 +135,7 @@ unsigned TextureLibrary::get(std::string_view name) {
     unsigned id = 0;
     glGenTextures(1, &id);
     glBindTexture(GL_TEXTURE_2D, id);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kSize, kSize, 0, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
-    glGenerateMipmap(GL_TEXTURE_2D);
+    uploadMipmapped(GL_RGBA8, GL_RGBA, kSize, kSize, 4, px.data());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     const GLint wrap =
