@@ -215,6 +215,7 @@ bool SceneRenderer::init(std::string& error) {
     m_opaque.reserve(4096);
     m_transparent.reserve(1024);
     m_instances.reserve(4096);
+    m_runs.reserve(4096);
     m_billboards.reserve(kMaxBillboards);
     m_particleVerts.reserve(kMaxBillboards * 6 * 9);
     return true;
@@ -319,14 +320,25 @@ void SceneRenderer::drawOpaque(const SceneView& view, const SceneLighting& light
         queue(opaque ? m_opaque : m_transparent, it, g, view, opaque);
     }
     // Opaque items by shader, texture and mesh, so that each run is one draw, and front to back
-    // within a run, which saves fill on the software rasteriser; transparent ones back to front.
+    // within a run; transparent ones back to front, ties in the order they were collected (the
+    // items' own order: a stable sort would take memory each frame).
     std::sort(m_opaque.begin(), m_opaque.end(), [](const Queued& a, const Queued& b) {
         if (a.key != b.key) return a.key < b.key;
         return a.depth < b.depth;
     });
-    std::stable_sort(m_transparent.begin(), m_transparent.end(), [](const Queued& a, const Queued& b) {
+    std::sort(m_transparent.begin(), m_transparent.end(), [](const Queued& a, const Queued& b) {
         if (a.depth != b.depth) return a.depth > b.depth;
-        return a.item->sortingOrder < b.item->sortingOrder;
+        if (a.item->sortingOrder != b.item->sortingOrder) return a.item->sortingOrder < b.item->sortingOrder;
+        return a.item < b.item;
+    });
+    // The runs themselves nearest first: what is drawn first hides what lies behind it, and the
+    // software rasteriser shades nothing that fails the depth test.
+    m_runs.clear();
+    for (std::size_t i = 0; i < m_opaque.size(); ++i)
+        if (i == 0 || m_opaque[i].key != m_opaque[i - 1].key) m_runs.push_back({m_opaque[i].depth, i});
+    std::sort(m_runs.begin(), m_runs.end(), [](const Run& a, const Run& b) {
+        if (a.depth != b.depth) return a.depth < b.depth;
+        return a.first < b.first;
     });
     upload();
 
@@ -341,7 +353,7 @@ void SceneRenderer::drawOpaque(const SceneView& view, const SceneLighting& light
 
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
-    for (std::size_t i = 0; i < m_opaque.size();) i = drawRun(m_opaque, i, 0);
+    for (const Run& r : m_runs) drawRun(m_opaque, r.first, 0);
     glDisable(GL_CULL_FACE);
     m_cull = kCullNone;
 }

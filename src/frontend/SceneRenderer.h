@@ -142,6 +142,11 @@ private:
     TextureLibrary m_textures;
     std::vector<DrawItem> m_items;
     std::vector<Queued> m_opaque, m_transparent;
+    struct Run {
+        float depth;  // of its nearest item
+        std::size_t first;
+    };
+    std::vector<Run> m_runs;  // the opaque runs in the order they are drawn
     std::vector<Instance> m_instances;
     std::vector<Billboard> m_billboards;
     std::vector<float> m_particleVerts;
