@@ -79,6 +79,19 @@ if [ -n "${DISPLAY:-}" ]; then
   export LIBGL_ALWAYS_SOFTWARE=1
   "$bin" --data-dir "$work/w" --frames 1 >/dev/null 2>&1 || true
   window_first=$(first_frame "$bin" --data-dir "$work/w" --frames 1)
+  # The floor: an empty SDL + OpenGL window made as the game makes its own, one frame shown
+  # (bench/window/EmptyWindow.cpp), timed in turn with the game so that both see the same load.
+  empty_bin=./build/release/bench/lanehound_empty_window
+  for i in 1 2 3 4 5 6 7; do
+    start=$(now_ns); "$bin" --data-dir "$work/w" --frames 1 >/dev/null 2>&1; seconds_since "$start" >>"$work/game_first"
+    start=$(now_ns); "$empty_bin" >/dev/null 2>&1; seconds_since "$start" >>"$work/empty_first"
+  done
+  game_first=$(median <"$work/game_first")
+  empty_first=$(median <"$work/empty_first")
+  /usr/bin/time -f '%M' -o "$work/game_first.time" "$bin" --data-dir "$work/w" --frames 1 >/dev/null 2>&1 || true
+  /usr/bin/time -f '%M' -o "$work/empty_first.time" "$empty_bin" >/dev/null 2>&1 || true
+  game_first_rss=$(tail -1 "$work/game_first.time")
+  empty_first_rss=$(tail -1 "$work/empty_first.time")
   # The frame benchmark of scripts/frame_bench.sh: a live run past the lessons, fixed frames.
   /usr/bin/time -f '%M' -o "$work/window.time" bash scripts/frame_bench.sh >"$work/window.txt" 2>/dev/null
   window_rss=$(tail -1 "$work/window.time")
@@ -120,6 +133,12 @@ if [ "$window" = ok ]; then
   row "time to the first frame, windowed" \
     "median of 5: the whole process of lanehound --frames 1 (start, save, scene, window, one frame, exit) under Xvfb; baseline: lanehound --version" \
     "$window_first s = $(ratio "$window_first" "$version_s") × starting the binary ($version_s s)"
+  row "time to the first frame, windowed, over an empty window" \
+    "median of 7 each, in turn: the whole process of lanehound --frames 1 under Xvfb, and of bench/window/EmptyWindow.cpp (an SDL window with the game's OpenGL 3.3 context and size, its events taken, one frame cleared and swapped, exit)" \
+    "$game_first s over $empty_first s = $(ratio "$game_first" "$empty_first") ×"
+  row "peak memory of one windowed frame over an empty window" \
+    "GNU time's maximum resident set of lanehound --frames 1 and of the empty window above" \
+    "$((game_first_rss / 1024)) MiB over $((empty_first_rss / 1024)) MiB = $(ratio "$game_first_rss" "$empty_first_rss") ×"
 fi
 row "time to the first frame, headless" \
   "median of 5: the whole process of lanehound --headless --frames 1 (start, save, scene, one frame, exit); baseline: lanehound --version" \
