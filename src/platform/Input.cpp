@@ -1,20 +1,22 @@
 #include "platform/Input.h"
 
 #include <algorithm>
-#include <cctype>
 
 namespace lh {
 
 namespace {
 
+// Key names are ASCII; std::tolower asks the locale for every letter, and the game asks for
+// its keys by name every frame.
+char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
 // Key names compare without case; anything longer than a slot holds is not a key we know.
 bool sameName(const std::array<char, Input::kMaxKeyName + 1>& stored, std::string_view name) {
-    if (name.size() > static_cast<std::size_t>(Input::kMaxKeyName)) return false;
-    for (std::size_t i = 0; i < name.size(); ++i) {
-        char c = static_cast<char>(std::tolower(static_cast<unsigned char>(name[i])));
-        if (stored[i] != c) return false;
-    }
-    return stored[name.size()] == '\0';
+    // A stored name of another length ends elsewhere: most slots fail here at once.
+    if (name.size() > static_cast<std::size_t>(Input::kMaxKeyName) || stored[name.size()] != '\0') return false;
+    for (std::size_t i = 0; i < name.size(); ++i)
+        if (stored[i] != lowerAscii(name[i])) return false;
+    return true;
 }
 
 constexpr std::string_view kPadPrefix = "pad.";
@@ -236,7 +238,7 @@ int Input::addKeySlot(std::string_view name) {
     if (name.empty() || name.size() > static_cast<std::size_t>(kMaxKeyName) || m_keyCount >= kMaxKeys) return -1;
     KeyState& k = m_keys[m_keyCount];
     for (std::size_t i = 0; i < name.size(); ++i)
-        k.name[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(name[i])));
+        k.name[i] = lowerAscii(name[i]);
     k.name[name.size()] = '\0';
     return m_keyCount++;
 }
