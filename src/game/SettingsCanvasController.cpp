@@ -41,12 +41,12 @@ void SettingsCanvasController::start() {
     if (resetButton) resetButton->setActive(ps && ps->testMode);
 }
 
-void SettingsCanvasController::setSoundImage(Image* img, bool on) const {
-    if (img) img->sprite = on ? soundIconOn : soundIconOff;
+void SettingsCanvasController::setSoundImage(Image* image, bool on) const {
+    if (image) image->sprite = on ? soundIconOn : soundIconOff;
 }
 
-void SettingsCanvasController::setMusicImage(Image* img, bool on) const {
-    if (img) img->sprite = on ? musicIconOn : musicIconOff;
+void SettingsCanvasController::setMusicImage(Image* image, bool on) const {
+    if (image) image->sprite = on ? musicIconOn : musicIconOff;
 }
 
 void SettingsCanvasController::refreshSwitches() {

@@ -32,8 +32,8 @@ public:
     // Both switch images from the saved flags (also used by the pause panel and the screen's
     // arrival).
     void refreshSwitches();
-    void setSoundImage(Image* img, bool on) const;
-    void setMusicImage(Image* img, bool on) const;
+    void setSoundImage(Image* image, bool on) const;
+    void setMusicImage(Image* image, bool on) const;
 
 protected:
     void start() override;

@@ -9,12 +9,12 @@
 
 namespace lh {
 
-void ObjectPooling::initialize(int count, const ObjectTemplate& sample, Transform* objects_parent) {
+void ObjectPooling::initialize(int count, const ObjectTemplate& sample, Transform* objectsParent) {
     m_objects.clear();
     m_objects.reserve(static_cast<std::size_t>(count > 0 ? count : 1) * 2);
-    m_objectsParent = objects_parent ? &objects_parent->gameObject() : nullptr;
+    m_objectsParent = objectsParent ? &objectsParent->gameObject() : nullptr;
     m_sample = &sample;
-    for (int i = 0; i < count; ++i) addObject(sample, objects_parent);
+    for (int i = 0; i < count; ++i) addObject(sample, objectsParent);
 }
 
 PoolObject* ObjectPooling::getObject() {
@@ -31,14 +31,14 @@ PoolObject* ObjectPooling::getObject() {
     return addObject(*growFrom, parent ? &parent->transform() : nullptr);
 }
 
-PoolObject* ObjectPooling::addObject(const ObjectTemplate& sample, Transform* objects_parent) {
+PoolObject* ObjectPooling::addObject(const ObjectTemplate& sample, Transform* objectsParent) {
     Scene& scene = Engine::current().scene();
     // The copy wakes once as it is made (its components set themselves up now, not in the
     // middle of a run) and is then switched off until it is handed out.
     GameObject* copy = scene.instantiate(sample);
     if (!copy) return nullptr;
     copy->setName(sample.name());
-    if (objects_parent) copy->transform().setParent(objects_parent, true);
+    if (objectsParent) copy->transform().setParent(objectsParent, true);
     if (auto* anim = copy->getComponent<Animator>()) anim->setPlaybackMode(true);
     PoolObject* po = copy->getComponent<PoolObject>();
     if (!po) po = copy->addComponent<PoolObject>();

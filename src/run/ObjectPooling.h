@@ -17,15 +17,15 @@ class Transform;
 class ObjectPooling {
 public:
     // Empties the list, remembers the parent and makes `count` copies of `sample`.
-    void initialize(int count, const ObjectTemplate& sample, Transform* objects_parent);
+    void initialize(int count, const ObjectTemplate& sample, Transform* objectsParent);
 
     // The first free copy; a new one when all are busy. Null only if no copy can be made
     // (the template builds nothing that carries a PoolObject).
     PoolObject* getObject();
 
-    // Makes one inactive copy of `sample` under `objects_parent`, named like the sample, with
+    // Makes one inactive copy of `sample` under `objectsParent`, named like the sample, with
     // its animation controller in playback mode.
-    PoolObject* addObject(const ObjectTemplate& sample, Transform* objects_parent);
+    PoolObject* addObject(const ObjectTemplate& sample, Transform* objectsParent);
 
     const std::vector<Weak<PoolObject>>& objects() const { return m_objects; }
 
