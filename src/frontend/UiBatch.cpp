@@ -1,5 +1,6 @@
 #include "frontend/UiBatch.h"
 
+#include <algorithm>
 #include <cstddef>
 
 #include "frontend/Gl.h"
@@ -73,8 +74,6 @@ bool UiBatch::init(std::string& error) {
     for (int i = 0; i < kRing; ++i) {
         glBindVertexArray(m_vao[i]);
         glBindBuffer(GL_ARRAY_BUFFER, m_vbo[i]);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(kMaxVertices * sizeof(Vertex)), nullptr,
-                     GL_STREAM_DRAW);
         glEnableVertexAttribArray(0);
         glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, x)));
         glEnableVertexAttribArray(1);
@@ -155,6 +154,14 @@ void UiBatch::flush() {
     m_ring = (m_ring + 1) % kRing;
     glBindVertexArray(m_vao[m_ring]);
     glBindBuffer(GL_ARRAY_BUFFER, m_vbo[m_ring]);
+    // Each buffer grows to the largest batch it has carried (a software rasteriser keeps every
+    // buffer in memory, so sixteen of the largest size from the start cost 28 MB), by at least
+    // half again, so that a steady frame soon asks for no new storage.
+    std::size_t& capacity = m_capacity[m_ring];
+    if (m_vertices.size() > capacity) {
+        capacity = std::min(std::max(m_vertices.size(), capacity + capacity / 2 + 256), kMaxVertices);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity * sizeof(Vertex)), nullptr, GL_STREAM_DRAW);
+    }
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(m_vertices.size() * sizeof(Vertex)),
                     m_vertices.data());
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(m_vertices.size()));

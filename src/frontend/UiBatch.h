@@ -5,6 +5,7 @@
 // lifecycle calls; the UI renderer owns it.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,7 @@ private:
     // whole frame so far at every batch).
     static constexpr int kRing = 16;
     unsigned m_vao[kRing] = {}, m_vbo[kRing] = {};
+    std::size_t m_capacity[kRing] = {};  // vertices each buffer holds
     int m_ring = 0;
     unsigned m_white = 0;
     int m_uMatrix = -1, m_uSolidMatrix = -1;
