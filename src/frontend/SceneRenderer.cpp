@@ -200,8 +200,6 @@ bool SceneRenderer::init(std::string& error) {
     for (int i = 0; i < kParticleRing; ++i) {
         glBindVertexArray(m_particleVao[i]);
         glBindBuffer(GL_ARRAY_BUFFER, m_particleVbo[i]);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(kMaxBillboards * 6 * 9 * sizeof(float)),
-                     nullptr, GL_STREAM_DRAW);
         glEnableVertexAttribArray(0);
         glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
         glEnableVertexAttribArray(1);
@@ -490,6 +488,14 @@ void SceneRenderer::drawBillboards(const SceneView& view) {
         m_particleRing = (m_particleRing + 1) % kParticleRing;
         glBindVertexArray(m_particleVao[m_particleRing]);
         glBindBuffer(GL_ARRAY_BUFFER, m_particleVbo[m_particleRing]);
+        // Grown to the most particles it has carried (by at least half again), not made for the
+        // most there may ever be: a software rasteriser keeps each buffer whole in memory.
+        std::size_t& capacity = m_particleCapacity[m_particleRing];
+        if (m_particleVerts.size() > capacity) {
+            capacity = std::min(std::max(m_particleVerts.size(), capacity + capacity / 2 + 6 * 9 * 64),
+                                kMaxBillboards * 6 * 9);
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity * sizeof(float)), nullptr, GL_STREAM_DRAW);
+        }
         glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(m_particleVerts.size() * sizeof(float)),
                         m_particleVerts.data());
         glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(m_particleVerts.size() / 9));

@@ -153,6 +153,7 @@ private:
     // Two uploads a frame (blended, then additive) into buffers the driver is done with.
     static constexpr int kParticleRing = 4;
     unsigned m_particleVao[kParticleRing] = {}, m_particleVbo[kParticleRing] = {};
+    std::size_t m_particleCapacity[kParticleRing] = {};  // floats each buffer holds
     int m_particleRing = 0;
     Stats m_stats;
 };
