@@ -309,7 +309,10 @@ public:
 
     // The game's own executable, or the one with the failing file system on a small disk that
     // could not be mounted.
-    std::string binary() const { return m_disk ? m_disk->binary() : LH_BINARY_DIR "/lanehound"; }
+    std::string binary() const {
+        if (m_disk) return m_disk->binary();
+        return m_program.empty() ? LH_BINARY_DIR "/lanehound" : m_program.string();
+    }
     std::unique_ptr<GameRun> start(const std::vector<std::string>& args, bool asPlayer) {
         std::vector<std::string> all{"--headless", "--data-dir", m_data.string()};
         all.insert(all.end(), args.begin(), args.end());
@@ -327,11 +330,31 @@ public:
                "UPDATE settings SET value = 777 WHERE key = 'Settings.Coins';"
                "UPDATE settings SET value = 100 WHERE key = 'Settings.Diamonds';");
         if (geteuid() == 0 && GetParam().asPlayer) {
+            // The build may sit in a folder only its owner enters (a clone in a private temporary
+            // folder): the player then runs a copy of the program and its content of its own.
+            if (!m_disk && !reachableByPlayer(LH_BINARY_DIR "/lanehound")) {
+                const fs::path dir = m_tmp / "program";
+                fs::create_directories(dir);
+                fs::copy_file(LH_BINARY_DIR "/lanehound", dir / "lanehound");
+                fs::copy(LH_BINARY_DIR "/data", dir / "data", fs::copy_options::recursive);
+                m_program = dir / "lanehound";
+            }
             for (const auto& e : fs::recursive_directory_iterator(m_tmp)) {
                 ASSERT_EQ(::lchown(e.path().c_str(), kPlayer, kPlayer), 0) << e.path();
             }
         }
     }
+    // Whether the unprivileged player may run `program` where it lies.
+    static bool reachableByPlayer(const char* program) {
+        const pid_t child = fork();
+        if (child == 0) {
+            if (setgroups(0, nullptr) != 0 || setgid(kPlayer) != 0 || setuid(kPlayer) != 0) _exit(2);
+            _exit(access(program, X_OK) == 0 ? 0 : 1);
+        }
+        int status = 0;
+        return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    }
+
     // A save made by another program, with a table of its own making, in place of the game's.
     void replaceSave(const std::string& sql) {
         for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(save().string() + suffix);
@@ -379,6 +402,7 @@ protected:
     fs::path m_tmp, m_data;
     std::unique_ptr<SmallDisk> m_disk;
     std::unique_ptr<GameRun> m_holder;
+    fs::path m_program;  // the player's copy of the program, when it cannot reach the build's
     pid_t m_holderPid = 0;
     int m_runs = 0;
     test::ForeignSaveLock m_lock;
