@@ -31,7 +31,7 @@
 #include <string>
 #include <vector>
 
-#include "ForeignSaveLock.h"
+#include "ForeignSave.h"
 
 namespace lh {
 namespace {
@@ -49,15 +49,7 @@ std::string readFile(const fs::path& p) {
     return s.str();
 }
 
-// SQL on a save file, as another program would run it.
-void runSql(const fs::path& path, const std::string& sql) {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-    char* err = nullptr;
-    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err), SQLITE_OK) << (err ? err : "");
-    sqlite3_free(err);
-    sqlite3_close(db);
-}
+using test::runSql;
 
 // What a save file holds, as another program reads it: its schema and the rows of "settings".
 std::string contents(const fs::path& path) {

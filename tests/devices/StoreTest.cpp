@@ -62,23 +62,6 @@ protected:
         stepSeconds(0.7f);  // the camera settles on the workshop
     }
 
-    // A finger pressing and lifting where the thing called `name` shows, as `click` of an input
-    // script does: a button of the interface, or an object of the set seen by the camera.
-    bool tap(const std::string& name) {
-        const auto at = ScriptPlayer::clickPoint(engine(), name);
-        if (!at) return false;
-        engine().input().pointerDown(*at);
-        step();
-        engine().input().pointerUp(*at);
-        step();
-        return true;
-    }
-    void tapAt(Vec2 at) {
-        engine().input().pointerDown(at);
-        step();
-        engine().input().pointerUp(at);
-        step();
-    }
 
     UpgradeStoreController& store() { return *cm().upgradeStoreController; }
     ToolBuyPanelController& toolPanel() { return *cm().toolBuyPanel; }
@@ -122,14 +105,14 @@ TEST_F(Store, EveryObjectOfTheSetIsWhereATapFindsIt) {
 TEST_F(Store, ClickBackBtnIsTheStoresSignInTheStoreAndTheCanvasButtonOnTheSettingsScreen) {
     wallet(0, 5);
     enterStore();
-    ASSERT_TRUE(tap("backBtn"));
+    ASSERT_TRUE(click("backBtn"));
     EXPECT_EQ(gm().state, State::MainMenu) << "the sign, through the store's ray";
     step();
     ASSERT_TRUE(press("settingsButton"));
     const auto at = ScriptPlayer::clickPoint(engine(), "backBtn");
     ASSERT_TRUE(at);
     EXPECT_EQ(engine().ui().hitTest(engine().ui().screenToCanvas(*at)), cm().backButton);
-    ASSERT_TRUE(tap("backBtn"));
+    ASSERT_TRUE(click("backBtn"));
     EXPECT_EQ(gm().state, State::MainMenu);
 }
 
@@ -146,8 +129,8 @@ TEST_F(Store, EnteringShowsTheHelmetSlotWithWhatTheDogWears) {
         if (c.worn) wearCapHelmet();
         enterStore();
         // Leave the store on the legs slot: the next entry starts on the helmet again.
-        ASSERT_TRUE(tap("SelectTvBtn2"));
-        ASSERT_TRUE(tap("backBtn"));
+        ASSERT_TRUE(click("SelectTvBtn2"));
+        ASSERT_TRUE(click("backBtn"));
         step();  // the menu's buttons come back
         ASSERT_TRUE(press("upgradeStoreButton"));
         stepSeconds(0.7f);
@@ -191,8 +174,8 @@ TEST_F(Store, TheKeyboardReachesTheWorkshopsObjectsAndTapsThemLikeAFinger) {
 TEST_F(Store, PagingToAnAffordableDeviceAndBuyingItTakesOnlyTheCoins) {
     wallet(1000, 5, /*pliers*/ 2, /*screwdriver*/ 1);
     enterStore();
-    ASSERT_TRUE(tap("arrowRight"));
-    ASSERT_TRUE(tap("arrowRight"));
+    ASSERT_TRUE(click("arrowRight"));
+    ASSERT_TRUE(click("arrowRight"));
     ASSERT_EQ(helmetShown(), 1) << "the visor helmet, on the dog as a preview";
     EXPECT_EQ(saved().device("Bulldog", Device::Helmet), -1) << "a preview changes nothing saved";
     EXPECT_TRUE(shown(store().buyButton));
@@ -201,7 +184,7 @@ TEST_F(Store, PagingToAnAffordableDeviceAndBuyingItTakesOnlyTheCoins) {
     EXPECT_EQ(store().priceFireValue->text(), "+1");
     EXPECT_FLOAT_EQ(store().fireSlider->value(), 1 / 6.0f);
 
-    ASSERT_TRUE(tap("buyBtn"));
+    ASSERT_TRUE(click("buyBtn"));
     EXPECT_EQ(saved().coins(), 1000 - kVisorPrice);
     EXPECT_EQ(saved().pliers(), 2) << "tool cards are a threshold, not a cost";
     EXPECT_EQ(saved().screwdriver(), 1);
@@ -212,14 +195,14 @@ TEST_F(Store, PagingToAnAffordableDeviceAndBuyingItTakesOnlyTheCoins) {
     EXPECT_TRUE(shown(store().checkmarkIcon)) << "the board says it is owned at once";
 
     // A second press, however it comes, charges nothing.
-    EXPECT_FALSE(tap("buyBtn")) << "the button has gone";
+    EXPECT_FALSE(click("buyBtn")) << "the button has gone";
     store().buyDevice();
     step();
     EXPECT_EQ(saved().coins(), 1000 - kVisorPrice);
     EXPECT_EQ(events("BuyDevice"), 1);
     // And the empty slot is not for sale: paging on to it and buying does nothing.
-    ASSERT_TRUE(tap("arrowRight"));
-    ASSERT_TRUE(tap("arrowRight"));
+    ASSERT_TRUE(click("arrowRight"));
+    ASSERT_TRUE(click("arrowRight"));
     ASSERT_EQ(helmetShown(), -1);
     store().buyDevice();
     EXPECT_EQ(saved().coins(), 1000 - kVisorPrice);
@@ -244,8 +227,8 @@ TEST_F(Store, TheLockPanelSaysWhatIsShort) {
         SetUp();
         wallet(c.coins, 5, c.pliers, c.screwdriver);
         enterStore();
-        tap("arrowRight");
-        tap("arrowRight");
+        click("arrowRight");
+        click("arrowRight");
         ASSERT_EQ(helmetShown(), 1);
         EXPECT_EQ(shown(store().lockPanel), c.locked);
         EXPECT_EQ(shown(store().buyButton), !c.locked);
@@ -274,8 +257,8 @@ TEST_F(Store, TheLockPanelSaysWhatIsShort) {
             EXPECT_EQ(saved().coins(), c.coins) << "a locked device cannot be bought";
         }
         // Back to the empty slot: no lock, no pulse.
-        tap("arrowLeft");
-        tap("arrowLeft");
+        click("arrowLeft");
+        click("arrowLeft");
         ASSERT_EQ(helmetShown(), -1);
         EXPECT_FALSE(shown(store().lockPanel));
         EXPECT_FALSE(store().lockButtonTween.isActive());
@@ -287,17 +270,17 @@ TEST_F(Store, SelectingASlotDropsThePreviewAndLightsItsScreen) {
     wallet(1000, 5);
     wearCapHelmet();
     enterStore();
-    tap("arrowRight");
+    click("arrowRight");
     ASSERT_EQ(helmetShown(), 1);
-    ASSERT_TRUE(tap("SelectTvBtn3"));
+    ASSERT_TRUE(click("SelectTvBtn3"));
     EXPECT_EQ(store().slot(), Device::RoboHands) << "the catalogue has hands, so the slot is offered";
     EXPECT_TRUE(selected(store().button3));
     EXPECT_FALSE(selected(store().button1));
     EXPECT_EQ(helmetShown(), 0) << "the worn helmet is back";
-    ASSERT_TRUE(tap("arrowRight"));
+    ASSERT_TRUE(click("arrowRight"));
     EXPECT_EQ(dog().currentDeviceIndex(Device::RoboHands), 0);
     EXPECT_TRUE(shown(store().buyButton));
-    ASSERT_TRUE(tap("SelectTvBtn2"));
+    ASSERT_TRUE(click("SelectTvBtn2"));
     EXPECT_EQ(dog().currentDeviceIndex(Device::RoboHands), -1) << "an unowned pair of hands does not stay on";
     EXPECT_FALSE(shown(store().buyButton));
     stepSeconds(0.3f);
@@ -310,13 +293,13 @@ TEST_F(Store, TheHandsScreenIsOfferedOnlyForADogWithHandsInItsCatalogue) {
     wallet(1000, 5);
     enterStore();
     EXPECT_TRUE(shown(store().button3)) << "data/dogs.json gives every dog hands";
-    ASSERT_TRUE(tap("backBtn"));
+    ASSERT_TRUE(click("backBtn"));
     step();
     dog().devicePrefabs[static_cast<int>(Device::RoboHands)].clear();
     ASSERT_TRUE(press("upgradeStoreButton"));
     stepSeconds(0.7f);
     EXPECT_FALSE(shown(store().button3));
-    EXPECT_FALSE(tap("SelectTvBtn3"));
+    EXPECT_FALSE(click("SelectTvBtn3"));
 }
 
 TEST_F(Store, LeavingByEitherBackSignWhilePreviewingPutsTheWornHelmetBack) {
@@ -326,10 +309,10 @@ TEST_F(Store, LeavingByEitherBackSignWhilePreviewingPutsTheWornHelmetBack) {
         wallet(1000, 5);
         wearCapHelmet();
         enterStore();
-        tap("arrowRight");
-        tap("arrowRight");
+        click("arrowRight");
+        click("arrowRight");
         ASSERT_EQ(helmetShown(), 2);
-        ASSERT_TRUE(tap(back));
+        ASSERT_TRUE(click(back));
         EXPECT_EQ(gm().state, State::MainMenu);
         EXPECT_EQ(helmetShown(), 0);
         EXPECT_EQ(saved().device("Bulldog", Device::Helmet), 0);
@@ -343,13 +326,13 @@ TEST_F(Store, TheSetIgnoresTapsOutsideTheStore) {
     // and the store must not act on it.
     for (State other : {State::MainMenu, State::PetShop, State::Settings, State::CyberBox, State::Play}) {
         gm().state = other;
-        ASSERT_TRUE(tap("arrowRight"));
+        ASSERT_TRUE(click("arrowRight"));
         EXPECT_EQ(helmetShown(), -1) << GameManager::stateName(other);
-        ASSERT_TRUE(tap("ToolHitbox"));
+        ASSERT_TRUE(click("ToolHitbox"));
         EXPECT_FALSE(shown(&toolPanel()));
     }
     gm().state = State::UpgradeStore;
-    ASSERT_TRUE(tap("arrowRight"));
+    ASSERT_TRUE(click("arrowRight"));
     EXPECT_EQ(helmetShown(), 0);
 }
 
@@ -365,13 +348,13 @@ TEST_F(Store, TheToolPanelSellsCardsOnlyAboveItsPriceInDiamonds) {
         SetUp();
         wallet(0, c.diamonds);
         enterStore();
-        ASSERT_TRUE(tap("ToolHitbox"));
+        ASSERT_TRUE(click("ToolHitbox"));
         stepSeconds(0.7f);
         ASSERT_TRUE(shown(&toolPanel()));
         EXPECT_EQ(toolPanel().pliersButton->interactable(), c.active);
         EXPECT_EQ(toolPanel().wrenchButton->interactable(), c.active);
         EXPECT_FLOAT_EQ(toolPanel().pliersButtonIcon->color().a, c.active ? 1.0f : 0.4f);
-        tap("pliersBuyBtn");
+        click("pliersBuyBtn");
         EXPECT_EQ(saved().diamonds(), c.diamondsAfter);
         EXPECT_EQ(saved().pliers(), c.pliersAfter);
         EXPECT_EQ(cm().pliersValueBuyPanel->text(), std::to_string(c.pliersAfter));
@@ -383,13 +366,13 @@ TEST_F(Store, TheToolPanelSellsCardsOnlyAboveItsPriceInDiamonds) {
 TEST_F(Store, ACardBoughtOnThePanelUnlocksThePreviewedDevice) {
     wallet(1000, 11, /*pliers*/ 2, /*screwdriver*/ 0);
     enterStore();
-    tap("arrowRight");
-    tap("arrowRight");
+    click("arrowRight");
+    click("arrowRight");
     ASSERT_TRUE(shown(store().lockPanel));
     const Vec2 arrowAt = *ScriptPlayer::clickPoint(engine(), "arrowRight");
-    ASSERT_TRUE(tap("ToolHitbox"));
+    ASSERT_TRUE(click("ToolHitbox"));
     stepSeconds(0.7f);
-    ASSERT_TRUE(tap("screwBuyBtn"));
+    ASSERT_TRUE(click("screwBuyBtn"));
     EXPECT_EQ(saved().screwdriver(), 1);
     EXPECT_FALSE(shown(store().lockPanel));
     EXPECT_TRUE(shown(store().buyButton));
@@ -408,7 +391,7 @@ TEST_F(Store, ACardBoughtOnThePanelUnlocksThePreviewedDevice) {
     EXPECT_EQ(gm().state, State::UpgradeStore);
     stepSeconds(0.7f);
     EXPECT_FALSE(shown(&toolPanel()));
-    ASSERT_TRUE(tap("buyBtn"));
+    ASSERT_TRUE(click("buyBtn"));
     EXPECT_EQ(saved().coins(), 1000 - kVisorPrice);
     EXPECT_EQ(saved().screwdriver(), 1);
     pressKey("escape");
@@ -419,7 +402,7 @@ TEST_F(Store, TheToolPanelSlidesTheCardsBackToWhereTheyFirstRested) {
     wallet(0, 5);
     enterStore();
     ToolBuyPanelController& p = toolPanel();
-    ASSERT_TRUE(tap("ToolHitbox"));
+    ASSERT_TRUE(click("ToolHitbox"));
     step();
     const Vec3 start = p.screwStartPos;
     EXPECT_NEAR(p.screw->transform().position().y, start.y + p.diffPos.y, 1)
@@ -431,13 +414,13 @@ TEST_F(Store, TheToolPanelSlidesTheCardsBackToWhereTheyFirstRested) {
     EXPECT_NEAR(p.backImage->color().a, ToolBuyPanelController::kBackdropAlpha, 1e-4f);
     EXPECT_NEAR(p.closeButton->transform().localScale().x, ToolBuyPanelController::kCloseScale, 1e-5f);
 
-    ASSERT_TRUE(tap("toolBuyPanelCloseBtn"));
+    ASSERT_TRUE(click("toolBuyPanelCloseBtn"));
     EXPECT_TRUE(shown(&p)) << "it slides out before it goes";
     stepSeconds(0.7f);
     EXPECT_FALSE(shown(&p));
     EXPECT_NEAR(glm::distance(p.wrench->transform().position(), p.wrenchStartPos + p.diffPos), 0, 0.01f);
 
-    ASSERT_TRUE(tap("ToolHitbox"));
+    ASSERT_TRUE(click("ToolHitbox"));
     stepSeconds(0.7f);
     EXPECT_EQ(p.screwStartPos, start) << "the resting places are the first opening's";
     EXPECT_NEAR(glm::distance(p.screw->transform().position(), start), 0, 0.01f);
@@ -459,15 +442,15 @@ TEST_F(Store, FashionistaComesOnceAfterTheBuyLessonAndPaysCoinsOnly) {
         presetInts.push_back({"Tutorial.CrossroadIsComplete", 0});
         presetInts.push_back({"Tutorial.MovementIsComplete", 1});
         enterStore();
-        tap("arrowRight");
-        ASSERT_TRUE(tap("buyBtn"));
-        tap("SelectTvBtn2");
-        tap("arrowRight");
-        ASSERT_TRUE(tap("buyBtn"));  // the spring legs: a second purchase queues nothing more
+        click("arrowRight");
+        ASSERT_TRUE(click("buyBtn"));
+        click("SelectTvBtn2");
+        click("arrowRight");
+        ASSERT_TRUE(click("buyBtn"));  // the spring legs: a second purchase queues nothing more
         EXPECT_TRUE(saved().achievementsFashionista());
         ASSERT_EQ(TutorialManager::instance()->achievements.size(), 1u);
         const int coins = saved().coins();
-        ASSERT_TRUE(tap("backBtn"));
+        ASSERT_TRUE(click("backBtn"));
         ASSERT_EQ(windows().size(), 1u);
         EXPECT_EQ(topWindow()->content.title, "GOOD BOY");
         EXPECT_EQ(topWindow()->content.text, "FASHIONISTA");
@@ -535,7 +518,7 @@ TEST_F(Store, BuyingADogReportsItThenOwnsChoosesAndPaysForIt) {
     startGame();
     ASSERT_TRUE(press("petShopButton"));
     ASSERT_TRUE(press("nextDogBtn"));
-    ASSERT_TRUE(tap("petShopBuyBtn"));
+    ASSERT_TRUE(click("petShopBuyBtn"));
     ASSERT_FALSE(engine().analytics().events().empty());
     EXPECT_EQ(engine().analytics().events().back().name, "BuyDog");
     EXPECT_TRUE(saved().hasDog(PlayerSettings::Dog::Dachshund));
@@ -553,7 +536,7 @@ TEST_F(Store, BuyingADogReportsItThenOwnsChoosesAndPaysForIt) {
     EXPECT_FALSE(saved().hasDog(PlayerSettings::Dog::Corgi));
     EXPECT_EQ(saved().coins(), 500);
     ASSERT_TRUE(press("nextDogBtn"));  // the Huski, 30 diamonds
-    ASSERT_TRUE(tap("petShopBuyBtn"));
+    ASSERT_TRUE(click("petShopBuyBtn"));
     EXPECT_TRUE(saved().hasDog(PlayerSettings::Dog::Huski));
     EXPECT_EQ(saved().diamonds(), 1);
     EXPECT_EQ(events("BuyDog"), 2);
@@ -581,8 +564,8 @@ TEST_F(Store, APurchaseKilledHalfwayLeavesTheOldSaveOrTheNewOne) {
         if (!engine().analytics().setOutputPath(fifo)) ::_exit(3);
         wallet(kCoins, kDiamonds);
         enterStore();
-        tap("arrowRight");  // the cap helmet
-        tap("ToolHitbox");
+        click("arrowRight");  // the cap helmet
+        click("ToolHitbox");
         stepSeconds(0.7f);
         if (helmetShown() != 0 || !shown(&toolPanel())) ::_exit(4);
         for (int i = 1;; ++i) {

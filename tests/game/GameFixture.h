@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/ScriptPlayer.h"
 #include "content/GameScene.h"
 #include "game/CanvasManager.h"
 #include "game/GameManager.h"
@@ -197,6 +198,15 @@ protected:
     // A tap on the centre of a shown element; false when nothing shown has that name.
     bool tap(const std::string& name) {
         const std::optional<Vec2> at = placeOf(name);
+        if (!at) return false;
+        tapAt(*at);
+        return true;
+    }
+    // A tap where the thing called `name` shows, as `click` of an input script finds it: a
+    // control of the interface, or an object of the scene seen by the camera. False when
+    // nothing carries the name.
+    bool click(const std::string& name) {
+        const std::optional<Vec2> at = ScriptPlayer::clickPoint(*m_engine, name);
         if (!at) return false;
         tapAt(*at);
         return true;

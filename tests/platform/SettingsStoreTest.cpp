@@ -15,7 +15,7 @@
 #include <functional>
 
 #include "FaultVfs.h"
-#include "ForeignSaveLock.h"
+#include "ForeignSave.h"
 #include "platform/SettingsStore.h"
 
 namespace lh {
@@ -370,15 +370,7 @@ TEST(SettingsStoreTest, AFirstStartKilledAtAnyMomentLeavesNoDamagedSave) {
     EXPECT_GT(killedMidway, 50) << "the kills should mostly land before the child is done";
 }
 
-// Runs SQL on a save file as another program would.
-void runSql(const std::string& path, const std::string& sql) {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-    char* err = nullptr;
-    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err), SQLITE_OK) << (err ? err : "");
-    sqlite3_free(err);
-    sqlite3_close(db);
-}
+using test::runSql;
 
 constexpr const char* kGameTable =
     "CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID;";

@@ -55,17 +55,6 @@ protected:
     // Listeners of the swipe event besides the dog's own.
     std::size_t lessonListeners() { return swipes().moveEvent.size() - 1; }
 
-    // Presses and releases where the control called `name` is on the screen; false when
-    // nothing active carries the name.
-    bool click(const std::string& name) {
-        const std::optional<Vec2> at = ScriptPlayer::clickPoint(engine(), name);
-        if (!at) return false;
-        engine().input().pointerDown(*at);
-        step();
-        engine().input().pointerUp(*at);
-        step();
-        return true;
-    }
     bool answerRed() { return answer("RedButton"); }
 
     // Steps until `done` holds, for at most `seconds` of real time; true when it came to hold.

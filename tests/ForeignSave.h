@@ -1,6 +1,7 @@
-// Another program holding the save: a child process takes a write lock (readers still read) or
-// an exclusive one that keeps readers out too, and holds it until release().
+// Another program at the save file: running SQL on it, or holding a lock on it.
 #pragma once
+
+#include <gtest/gtest.h>
 
 #include <signal.h>
 #include <sqlite3.h>
@@ -11,6 +12,18 @@
 
 namespace lh::test {
 
+// SQL on a save file, as another program would run it.
+inline void runSql(const std::string& path, const std::string& sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    char* err = nullptr;
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err), SQLITE_OK) << (err ? err : "");
+    sqlite3_free(err);
+    sqlite3_close(db);
+}
+
+// A child process takes a write lock on the save (readers still read) or an exclusive one that
+// keeps readers out too, and holds it until release().
 class ForeignSaveLock {
 public:
     ForeignSaveLock() = default;
