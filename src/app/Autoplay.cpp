@@ -1,10 +1,9 @@
 #include "app/Autoplay.h"
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <nlohmann/json.hpp>
 #include <ostream>
 
 #include "content/GameScene.h"
@@ -20,7 +19,7 @@
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
 #include "platform/SettingsStore.h"
-#include "platform/UI.h"
+#include "platform/Ui.h"
 #include "progress/PlayerSettings.h"
 #include "progress/ScoreCanvasController.h"
 #include "progress/ScoreManager.h"

@@ -11,7 +11,7 @@
 #include "platform/Focus.h"
 #include "platform/GameObject.h"
 #include "platform/SettingsStore.h"
-#include "platform/UI.h"
+#include "platform/Ui.h"
 
 namespace lh {
 

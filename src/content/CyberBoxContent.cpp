@@ -19,7 +19,7 @@
 #include "platform/Physics.h"
 #include "platform/Resources.h"
 #include "platform/Scene.h"
-#include "platform/UI.h"
+#include "platform/Ui.h"
 
 namespace lh {
 

@@ -17,7 +17,7 @@
 #include "platform/Physics.h"
 #include "platform/Render.h"
 #include "platform/Scene.h"
-#include "platform/UI.h"
+#include "platform/Ui.h"
 #include "widgets/RotateObjectByMouse.h"
 
 namespace lh {

@@ -13,7 +13,7 @@
 #include "platform/GameObject.h"
 #include "platform/Resources.h"
 #include "platform/Scene.h"
-#include "platform/UI.h"
+#include "platform/Ui.h"
 #include "progress/AnimCoin.h"
 #include "progress/AnimCoinCreator.h"
 #include "progress/MainCanvasController.h"

@@ -22,7 +22,7 @@
 #include "platform/Render.h"
 #include "platform/Resources.h"
 #include "platform/Scene.h"
-#include "platform/UI.h"
+#include "platform/Ui.h"
 #include "widgets/ProgressBarCircle.h"
 
 namespace lh {

@@ -16,7 +16,7 @@
 #include "platform/Physics.h"
 #include "platform/Resources.h"
 #include "platform/Scene.h"
-#include "platform/UI.h"
+#include "platform/Ui.h"
 #include "tutorial/TutorialManager.h"
 #include "tutorial/TutorialWindow.h"
 

@@ -7,7 +7,7 @@
 
 #include "platform/Function.h"
 #include "platform/Math.h"
-#include "platform/UI.h"
+#include "platform/Ui.h"
 
 namespace lh {
 

@@ -8,7 +8,7 @@
 #include "game/GameManager.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
-#include "platform/UI.h"
+#include "platform/Ui.h"
 #include "progress/PlayerSettings.h"
 
 namespace lh {

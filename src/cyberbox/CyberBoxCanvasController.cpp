@@ -3,7 +3,7 @@
 #include "platform/Ease.h"
 #include "platform/GameObject.h"
 #include "platform/Tween.h"
-#include "platform/UI.h"
+#include "platform/Ui.h"
 
 namespace lh {
 

@@ -16,7 +16,7 @@
 #include "platform/Scene.h"
 #include "platform/Template.h"
 #include "platform/Tween.h"
-#include "platform/UI.h"
+#include "platform/Ui.h"
 #include "progress/PlayerSettings.h"
 #include "progress/ScoreManager.h"
 #include "services/AdsManager.h"

@@ -8,7 +8,7 @@
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Saturate.h"
-#include "platform/UI.h"
+#include "platform/Ui.h"
 #include "progress/ScoreManager.h"
 #include "services/AnalyticsManager.h"
 

@@ -6,7 +6,7 @@
 #include "platform/GameObject.h"
 #include "platform/Saturate.h"
 #include "platform/Tween.h"
-#include "platform/UI.h"
+#include "platform/Ui.h"
 #include "progress/PlayerSettings.h"
 #include "progress/ScoreManager.h"
 

@@ -14,7 +14,7 @@
 #include "platform/Physics.h"
 #include "platform/Resources.h"
 #include "platform/Saturate.h"
-#include "platform/UI.h"
+#include "platform/Ui.h"
 #include "progress/ScoreManager.h"
 #include "tutorial/TutorialManager.h"
 

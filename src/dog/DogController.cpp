@@ -13,7 +13,7 @@
 #include "platform/Input.h"
 #include "platform/Scene.h"
 #include "platform/Template.h"
-#include "platform/UI.h"
+#include "platform/Ui.h"
 #include "progress/PlayerSettings.h"
 #include "services/AudioManager.h"
 #include "tutorial/TutorialManager.h"

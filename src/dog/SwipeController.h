@@ -12,7 +12,7 @@
 
 #include "dog/Multicast.h"
 #include "platform/Math.h"
-#include "platform/Singletone.h"
+#include "platform/Singleton.h"
 
 namespace lh {
 
@@ -24,7 +24,7 @@ struct Swipe {
 using MoveDelegate = Function<void(const Swipe::Flags&)>;
 using ClickDelegate = Function<void(const Vec2&)>;
 
-class SwipeController : public Singletone<SwipeController> {
+class SwipeController : public Singleton<SwipeController> {
 public:
     static constexpr float kSwipeThreshold = 50.0f;  // screen pixels, a straight-line distance
 

@@ -10,7 +10,7 @@
 #include "platform/Engine.h"
 #include "platform/Focus.h"
 #include "platform/GameObject.h"
-#include "platform/UI.h"
+#include "platform/Ui.h"
 
 namespace lh {
 

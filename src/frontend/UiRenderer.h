@@ -12,7 +12,7 @@
 #include "frontend/UiBatch.h"
 #include "frontend/UiPainter.h"
 #include "platform/Math.h"
-#include "platform/UI.h"
+#include "platform/Ui.h"
 
 namespace lh {
 

@@ -8,7 +8,7 @@
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Tween.h"
-#include "platform/UI.h"
+#include "platform/Ui.h"
 #include "progress/PlayerSettings.h"
 #include "widgets/ProgressBarCircle.h"
 

@@ -4,7 +4,7 @@
 // and its new-record presentation.
 #pragma once
 
-#include "platform/Singletone.h"
+#include "platform/Singleton.h"
 
 namespace lh {
 
@@ -22,7 +22,7 @@ class ToolBuyPanelController;
 class Transform;
 class UpgradeStoreController;
 
-class CanvasManager : public Singletone<CanvasManager> {
+class CanvasManager : public Singleton<CanvasManager> {
 public:
     GameObject* canvas = nullptr;  // parent of info windows and flying coin icons
     GameObject* graffitiCanvasObject = nullptr;

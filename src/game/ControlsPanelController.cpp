@@ -7,7 +7,7 @@
 #include "game/InputSettings.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
-#include "platform/UI.h"
+#include "platform/Ui.h"
 
 namespace lh {
 

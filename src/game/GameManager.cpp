@@ -26,7 +26,7 @@
 #include "platform/Saturate.h"
 #include "platform/Scene.h"
 #include "platform/Template.h"
-#include "platform/UI.h"
+#include "platform/Ui.h"
 #include "progress/PlayerSettings.h"
 #include "progress/ScoreCanvasController.h"
 #include "progress/ScoreManager.h"

@@ -13,7 +13,7 @@
 #include "platform/Handle.h"
 #include "platform/Math.h"
 #include "platform/Routine.h"
-#include "platform/Singletone.h"
+#include "platform/Singleton.h"
 
 namespace lh {
 
@@ -33,7 +33,7 @@ struct InfoWindowStruct;
 
 using MaterialCallback = Function<void(Material*)>;
 
-class GameManager : public Singletone<GameManager> {
+class GameManager : public Singleton<GameManager> {
 public:
     enum class State : std::int32_t { Play = 0, MainMenu = 1, UpgradeStore = 2, PetShop = 3, CyberBox = 4, Settings = 5, Undefined = 6 };
 

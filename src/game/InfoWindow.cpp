@@ -7,7 +7,7 @@
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
 #include "platform/Tween.h"
-#include "platform/UI.h"
+#include "platform/Ui.h"
 
 namespace lh {
 

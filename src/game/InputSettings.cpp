@@ -8,7 +8,7 @@
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
-#include "platform/UI.h"
+#include "platform/Ui.h"
 #include "progress/PlayerSettings.h"
 
 namespace lh {
@@ -63,7 +63,7 @@ std::string InputSettings::describe(const Input& in, A a) {
 }
 
 void InputSettings::awake() {
-    Singletone<InputSettings>::awake();
+    Singleton<InputSettings>::awake();
     applySaved();
 }
 

@@ -8,11 +8,11 @@
 #include <string_view>
 
 #include "platform/Input.h"
-#include "platform/Singletone.h"
+#include "platform/Singleton.h"
 
 namespace lh {
 
-class InputSettings : public Singletone<InputSettings> {
+class InputSettings : public Singleton<InputSettings> {
 public:
     static constexpr const char* kKeyPrefix = "Input.";
 

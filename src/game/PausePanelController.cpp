@@ -5,7 +5,7 @@
 #include "game/SettingsCanvasController.h"
 #include "game/TimeManager.h"
 #include "platform/GameObject.h"
-#include "platform/UI.h"
+#include "platform/Ui.h"
 #include "progress/PlayerSettings.h"
 #include "services/AudioManager.h"
 

@@ -9,7 +9,7 @@
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
-#include "platform/UI.h"
+#include "platform/Ui.h"
 #include "progress/PlayerSettings.h"
 #include "services/AudioManager.h"
 
@@ -76,7 +76,7 @@ void SettingsCanvasController::toggleMusic() {
 
 void SettingsCanvasController::openPrivacyPolicy() {
     App& app = engine().app();
-    app.openURL(app.privacyPolicyUrl());
+    app.openUrl(app.privacyPolicyUrl());
 }
 
 void SettingsCanvasController::showCredits() {

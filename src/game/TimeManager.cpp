@@ -6,7 +6,7 @@
 #include "game/CanvasManager.h"
 #include "game/GameManager.h"
 #include "platform/Engine.h"
-#include "platform/UI.h"
+#include "platform/Ui.h"
 
 namespace lh {
 

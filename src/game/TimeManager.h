@@ -4,11 +4,11 @@
 // registers the instance, update() eases the scale in real time.
 #pragma once
 
-#include "platform/Singletone.h"
+#include "platform/Singleton.h"
 
 namespace lh {
 
-class TimeManager : public Singletone<TimeManager> {
+class TimeManager : public Singleton<TimeManager> {
 public:
     static constexpr float kFixedStep = 0.02f;  // seconds of real time per physics step
     static constexpr float kSlowPauseFloor = 0.03f;

@@ -77,7 +77,7 @@ bool App::isWebAddress(std::string_view url) {
     return !host.empty() && host[0] != ':';
 }
 
-bool App::openURL(std::string_view url) {
+bool App::openUrl(std::string_view url) {
     if (!isWebAddress(url)) {
         m_engine.log().write("refused to open address: " + printable(url));
         return false;

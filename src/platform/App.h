@@ -27,7 +27,7 @@ public:
 
     // Opens an http or https address; anything else is refused, logged as
     // "refused to open address: ..." and false is returned.
-    bool openURL(std::string_view url);
+    bool openUrl(std::string_view url);
     const std::vector<std::string>& openedUrls() const { return m_openedUrls; }
     // Off by default: only a windowed run starts the opener.
     void setLaunchUrls(bool launch) { m_launchUrls = launch; }

@@ -15,7 +15,7 @@
 #include "platform/Scene.h"
 #include "platform/SettingsStore.h"
 #include "platform/Tween.h"
-#include "platform/UI.h"
+#include "platform/Ui.h"
 
 namespace lh {
 

@@ -19,7 +19,7 @@
 #include "platform/Function.h"
 #include "platform/Handle.h"
 #include "platform/Math.h"
-#include "platform/UI.h"
+#include "platform/Ui.h"
 
 namespace lh {
 

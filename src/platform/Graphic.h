@@ -1,4 +1,4 @@
-// Anything with a colour that fades: interface images and text labels (UI.h) and, through
+// Anything with a colour that fades: interface images and text labels (Ui.h) and, through
 // their material, renderers (Render.h). Colour and alpha tweens target a Graphic.
 #pragma once
 

@@ -20,7 +20,8 @@ using Mat4 = glm::mat4;
 struct Color {
     float r = 1, g = 1, b = 1, a = 1;
     constexpr Color() = default;
-    constexpr Color(float r_, float g_, float b_, float a_ = 1) : r(r_), g(g_), b(b_), a(a_) {}
+    constexpr Color(float red, float green, float blue, float alpha = 1)
+        : r(red), g(green), b(blue), a(alpha) {}
     bool operator==(const Color&) const = default;
 };
 

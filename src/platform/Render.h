@@ -91,7 +91,8 @@ public:
 class Material {
 public:
     Material() = default;
-    explicit Material(std::string name_, Color color_ = Color()) : name(std::move(name_)), color(color_) {}
+    explicit Material(std::string materialName, Color materialColor = Color())
+        : name(std::move(materialName)), color(materialColor) {}
 
     std::shared_ptr<Material> clone() const { return std::make_shared<Material>(*this); }
 

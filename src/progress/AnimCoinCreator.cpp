@@ -4,7 +4,7 @@
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
 #include "platform/Template.h"
-#include "platform/UI.h"
+#include "platform/Ui.h"
 #include "progress/AnimCoin.h"
 #include "progress/MainCanvasController.h"
 

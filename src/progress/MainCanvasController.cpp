@@ -6,7 +6,7 @@
 #include "platform/Scene.h"
 #include "platform/Template.h"
 #include "platform/Tween.h"
-#include "platform/UI.h"
+#include "platform/Ui.h"
 #include "progress/AnimCoin.h"
 
 namespace lh {

@@ -99,7 +99,7 @@ std::string PlayerSettings::deviceKey(std::string_view prefix, std::string_view 
 }
 
 void PlayerSettings::awake() {
-    Singletone<PlayerSettings>::awake();
+    Singleton<PlayerSettings>::awake();
     init();
 }
 

@@ -12,13 +12,13 @@
 #include <string>
 #include <string_view>
 
-#include "platform/Singletone.h"
+#include "platform/Singleton.h"
 
 namespace lh {
 
 class SettingsStore;
 
-class PlayerSettings : public Singletone<PlayerSettings> {
+class PlayerSettings : public Singleton<PlayerSettings> {
 public:
     // The member names are part of the saved keys ("Huski" is spelled so on purpose).
     enum class Dog { Bulldog = 0, Dachshund = 1, Corgi = 2, Huski = 3 };

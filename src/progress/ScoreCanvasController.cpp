@@ -9,7 +9,7 @@
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Saturate.h"
-#include "platform/UI.h"
+#include "platform/Ui.h"
 #include "progress/AnimCoinCreator.h"
 #include "progress/MainCanvasController.h"
 #include "progress/ScoreManager.h"

@@ -5,7 +5,7 @@
 
 #include "game/CanvasManager.h"
 #include "game/GameManager.h"
-#include "platform/UI.h"
+#include "platform/Ui.h"
 #include "progress/PlayerSettings.h"
 #include "widgets/ProgressBarCircle.h"
 

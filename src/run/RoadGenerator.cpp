@@ -42,7 +42,7 @@ bool moveAlong(GameObject* obj, float dz) {
 }  // namespace
 
 void RoadGenerator::awake() {
-    Singletone<RoadGenerator>::awake();
+    Singleton<RoadGenerator>::awake();
     startSpeed = speed;
     roads.reserve(16);
     gameObject().reserveChildren(128);

@@ -10,13 +10,13 @@
 #include "platform/GameObject.h"
 #include "platform/Handle.h"
 #include "platform/Math.h"
-#include "platform/Singletone.h"
+#include "platform/Singleton.h"
 
 namespace lh {
 
 class ObjectTemplate;
 
-class RoadGenerator : public Singletone<RoadGenerator> {
+class RoadGenerator : public Singleton<RoadGenerator> {
 public:
     struct Road {
         // A template (in roadPrefabs, startRoadPrefab and sights) or a placed segment (in roads).

@@ -15,7 +15,7 @@
 #include "platform/Render.h"
 #include "platform/Scene.h"
 #include "platform/Template.h"
-#include "platform/UI.h"
+#include "platform/Ui.h"
 #include "run/CatsManager.h"
 #include "run/RoadGenerator.h"
 #include "run/WallGenerator.h"

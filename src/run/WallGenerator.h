@@ -9,13 +9,13 @@
 #include "platform/GameObject.h"
 #include "platform/Handle.h"
 #include "platform/Math.h"
-#include "platform/Singletone.h"
+#include "platform/Singleton.h"
 
 namespace lh {
 
 class ObjectTemplate;
 
-class WallGenerator : public Singletone<WallGenerator> {
+class WallGenerator : public Singleton<WallGenerator> {
 public:
     static constexpr float kSpacingStart = 180;
     static constexpr float kSpacingMin = 100;

@@ -12,7 +12,7 @@
 namespace lh {
 
 void AdsManager::awake() {
-    Singletone<AdsManager>::awake();
+    Singleton<AdsManager>::awake();
     AdsService& ads = engine().ads();
     if (!ads.isSupported()) return;  // later requests find no video and show the error window
     PlayerSettings* ps = PlayerSettings::instance();

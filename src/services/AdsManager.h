@@ -6,13 +6,13 @@
 
 #include "platform/Ads.h"
 #include "platform/Function.h"
-#include "platform/Singletone.h"
+#include "platform/Singleton.h"
 
 namespace lh {
 
 struct InfoWindowStruct;
 
-class AdsManager : public Singletone<AdsManager>, public AdsService::Listener {
+class AdsManager : public Singleton<AdsManager>, public AdsService::Listener {
 public:
     using Callback = Function<void()>;
 

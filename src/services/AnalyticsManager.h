@@ -1,15 +1,15 @@
 // The nine custom analytics events, one operation each, named as the event it sends. Holds no
-// state. Lifecycle: awake() registers the instance (Singletone).
+// state. Lifecycle: awake() registers the instance (Singleton).
 #pragma once
 
 #include <string>
 #include <string_view>
 
-#include "platform/Singletone.h"
+#include "platform/Singleton.h"
 
 namespace lh {
 
-class AnalyticsManager : public Singletone<AnalyticsManager> {
+class AnalyticsManager : public Singleton<AnalyticsManager> {
 public:
     void payCoinsToOpenCyberBox();
     void showAdsToContinueRun();

@@ -1,18 +1,18 @@
 // Music and sound effects: one audio source per clip; each effect plays a fixed segment of its
 // clip while sound is on, and the two music tracks fade in and out in 0.02 volume steps every
-// 0.1 s of game time. Lifecycle: awake() registers the instance (Singletone); the sources are
+// 0.1 s of game time. Lifecycle: awake() registers the instance (Singleton); the sources are
 // set by the content.
 #pragma once
 
 #include "platform/Function.h"
 #include "platform/Routine.h"
-#include "platform/Singletone.h"
+#include "platform/Singleton.h"
 
 namespace lh {
 
 class AudioSource;
 
-class AudioManager : public Singletone<AudioManager> {
+class AudioManager : public Singleton<AudioManager> {
 public:
     using Callback = Function<void()>;
 

@@ -23,7 +23,9 @@ void ReviewManager::requestAsync() {
     openStorePage();
 }
 
-void ReviewManager::openStorePage() { engine().app().openURL(engine().app().storePageUrl()); }
+void ReviewManager::openStorePage() {
+    engine().app().openUrl(engine().app().storePageUrl());
+}
 
 namespace {
 // Completion of one step. Shared with the service's callback, so a completion that arrives

@@ -6,11 +6,11 @@
 
 #include "platform/Review.h"
 #include "platform/Routine.h"
-#include "platform/Singletone.h"
+#include "platform/Singleton.h"
 
 namespace lh {
 
-class ReviewManager : public Singletone<ReviewManager> {
+class ReviewManager : public Singleton<ReviewManager> {
 public:
     ReviewService* reviewService = nullptr;
     ReviewService::Ticket reviewInfo;

@@ -16,7 +16,7 @@
 #include "game/InfoWindow.h"
 #include "platform/Handle.h"
 #include "platform/Routine.h"
-#include "platform/Singletone.h"
+#include "platform/Singleton.h"
 
 namespace lh {
 
@@ -24,7 +24,7 @@ class GameObject;
 class ObjectTemplate;
 class TutorialWindow;
 
-class TutorialManager : public Singletone<TutorialManager> {
+class TutorialManager : public Singleton<TutorialManager> {
 public:
     // The achievement windows the game hands out. Their names are what the save keeps of the
     // windows not yet paid ("Achivments.Queue"), so they never change.

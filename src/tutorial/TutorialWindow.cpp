@@ -2,7 +2,7 @@
 
 #include "platform/Animator.h"
 #include "platform/GameObject.h"
-#include "platform/UI.h"
+#include "platform/Ui.h"
 
 namespace lh {
 

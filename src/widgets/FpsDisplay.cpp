@@ -5,7 +5,7 @@
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Input.h"
-#include "platform/UI.h"
+#include "platform/Ui.h"
 
 namespace lh {
 

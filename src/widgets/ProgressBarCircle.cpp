@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "platform/GameObject.h"
-#include "platform/UI.h"
+#include "platform/Ui.h"
 
 namespace lh {
 

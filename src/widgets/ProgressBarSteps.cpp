@@ -1,7 +1,7 @@
 #include "widgets/ProgressBarSteps.h"
 
 #include "platform/GameObject.h"
-#include "platform/UI.h"
+#include "platform/Ui.h"
 
 namespace lh {
 

@@ -18,7 +18,7 @@
 #include "platform/Input.h"
 #include "platform/Physics.h"
 #include "platform/Scene.h"
-#include "platform/UI.h"
+#include "platform/Ui.h"
 
 namespace lh {
 namespace {

@@ -11,7 +11,7 @@
 #include "platform/GameObject.h"
 #include "platform/Input.h"
 #include "platform/Scene.h"
-#include "platform/UI.h"
+#include "platform/Ui.h"
 
 namespace lh {
 namespace {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "frontend/CanvasScaler.h"
-#include "platform/UI.h"
+#include "platform/Ui.h"
 
 namespace lh {
 namespace {

@@ -13,7 +13,7 @@
 #include "platform/GameObject.h"
 #include "platform/Input.h"
 #include "platform/Scene.h"
-#include "platform/UI.h"
+#include "platform/Ui.h"
 #include "widgets/FpsDisplay.h"
 
 namespace lh {

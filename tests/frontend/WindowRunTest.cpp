@@ -22,7 +22,7 @@
 #include "platform/Render.h"
 #include "platform/Scene.h"
 #include "platform/SettingsStore.h"
-#include "platform/UI.h"
+#include "platform/Ui.h"
 
 // Last: Xlib's macros (None, Bool, Status) would clash with names in the headers above.
 #include <SDL2/SDL_syswm.h>

@@ -23,7 +23,7 @@
 #include "platform/Physics.h"
 #include "platform/Scene.h"
 #include "platform/SettingsStore.h"
-#include "platform/UI.h"
+#include "platform/Ui.h"
 #include "progress/PlayerSettings.h"
 #include "run/RoadGenerator.h"
 #include "run/WallController.h"

@@ -7,7 +7,7 @@
 
 #include "platform/Engine.h"
 #include "platform/Scene.h"
-#include "platform/Singletone.h"
+#include "platform/Singleton.h"
 #include "platform/Template.h"
 
 namespace lh {
@@ -268,9 +268,9 @@ TEST_F(SceneTest, PrewarmLeavesNoTraceAndWaitsForTheBuildToWake) {
     EXPECT_EQ(g_calls, (std::vector<std::string>{"copy.start", "child.start", "copy.update", "child.update"}));
 }
 
-struct Manager : Singletone<Manager> {};
+struct Manager : Singleton<Manager> {};
 
-TEST_F(SceneTest, SingletoneInstanceIsSetOnFirstActivation) {
+TEST_F(SceneTest, SingletonInstanceIsSetOnFirstActivation) {
     EXPECT_EQ(Manager::instance(), nullptr);
     GameObject* o = scene.createObject("m", nullptr, false);
     auto* m = o->addComponent<Manager>();

@@ -52,7 +52,7 @@ TEST(AppTest, OpensOnlyWebAddresses) {
     std::vector<std::string> expectOpened;
     int refused = 0;
     for (const Case& c : cases) {
-        EXPECT_EQ(app.openURL(c.url), c.opened) << c.url;
+        EXPECT_EQ(app.openUrl(c.url), c.opened) << c.url;
         EXPECT_EQ(App::isWebAddress(c.url), c.opened) << c.url;
         if (c.opened)
             expectOpened.push_back(c.url);
@@ -69,7 +69,7 @@ TEST(AppTest, OpensOnlyWebAddresses) {
     EXPECT_NE(std::find(eng.log().lines().begin(), eng.log().lines().end(),
                         "refused to open address: file:///etc/passwd"),
               eng.log().lines().end());
-    EXPECT_FALSE(app.openURL(std::string(3000, 'a').insert(0, "https://x.example/")));  // absurdly long
+    EXPECT_FALSE(app.openUrl(std::string(3000, 'a').insert(0, "https://x.example/")));  // absurdly long
 }
 
 TEST(AppTest, QuitAndSettings) {
@@ -83,7 +83,7 @@ TEST(AppTest, QuitAndSettings) {
     EXPECT_TRUE(App::isWebAddress(app.privacyPolicyUrl()));
     EXPECT_FALSE(app.adsGameId().empty());
     app.setStorePageUrl("https://store.example/lanehound");
-    EXPECT_TRUE(app.openURL(app.storePageUrl()));
+    EXPECT_TRUE(app.openUrl(app.storePageUrl()));
     EXPECT_EQ(app.openedUrls().back(), "https://store.example/lanehound");
 }
 

@@ -8,7 +8,7 @@
 #include "game/CanvasManager.h"
 #include "platform/Engine.h"
 #include "platform/Scene.h"
-#include "platform/UI.h"
+#include "platform/Ui.h"
 #include "progress/PlayerSettings.h"
 #include "progress/ScoreManager.h"
 #include "widgets/ProgressBarCircle.h"

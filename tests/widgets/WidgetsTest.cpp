@@ -12,7 +12,7 @@
 #include "platform/Physics.h"
 #include "platform/Render.h"
 #include "platform/Scene.h"
-#include "platform/UI.h"
+#include "platform/Ui.h"
 #include "widgets/ButtonMaterial.h"
 #include "widgets/FpsDisplay.h"
 #include "widgets/GyroTest.h"

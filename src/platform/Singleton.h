@@ -1,7 +1,7 @@
 // Base of the game's managers: on first activation the class-wide instance is set to the first
 // active component of type T in the scene (normally the one being activated). Nothing guards
 // against a second one; its activation repeats the lookup. Derived classes that extend awake()
-// call Singletone<T>::awake() first.
+// call Singleton<T>::awake() first.
 #pragma once
 
 #include "platform/Component.h"
@@ -11,7 +11,7 @@
 namespace lh {
 
 template <class T>
-class Singletone : public Component {
+class Singleton : public Component {
 public:
     static T* instance() { return s_instance.get(); }
 

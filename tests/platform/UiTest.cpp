@@ -9,7 +9,7 @@
 #include "platform/Engine.h"
 #include "platform/Input.h"
 #include "platform/Scene.h"
-#include "platform/UI.h"
+#include "platform/Ui.h"
 
 namespace lh {
 namespace {
@@ -23,7 +23,7 @@ void expectRect(const Rect& got, const Rect& want, const char* what) {
     EXPECT_NEAR(got.height, want.height, 1e-3f) << what;
 }
 
-struct UITest : ::testing::Test {
+struct UiTest : ::testing::Test {
     Engine eng;
     Scene& scene = eng.scene();
     Canvas* canvas = Canvas::create(scene, "Canvas");
@@ -51,7 +51,7 @@ struct UITest : ::testing::Test {
     }
 };
 
-TEST_F(UITest, ScreenCanvasCoversTheReferenceRectangle) {
+TEST_F(UiTest, ScreenCanvasCoversTheReferenceRectangle) {
     expectRect(canvas->rectTransform()->worldRect(), Rect{0, 0, 720, 1280}, "canvas");
     // Even when content code left it somewhere else before it woke.
     GameObject* holder = scene.createObject("holder");
@@ -60,7 +60,7 @@ TEST_F(UITest, ScreenCanvasCoversTheReferenceRectangle) {
     expectRect(second->rectTransform()->worldRect(), Rect{0, 0, 720, 1280}, "parented canvas");
 }
 
-TEST_F(UITest, AnchorsPivotAndSizePlaceTheRectangle) {
+TEST_F(UiTest, AnchorsPivotAndSizePlaceTheRectangle) {
     // A 400 x 200 panel whose bottom-left corner is at (100, 300).
     RectTransform* panel = createElement(scene, "panel", &canvas->gameObject(), Vec2(400, 200));
     panel->setAnchors(Vec2(0, 0), Vec2(0, 0));
@@ -98,7 +98,7 @@ TEST_F(UITest, AnchorsPivotAndSizePlaceTheRectangle) {
     expectRect(fill->worldRect(), Rect{100, 300, 600, 100}, "stretched after resize");
 }
 
-TEST_F(UITest, AnchoredPositionIsAViewOfTheLocalPosition) {
+TEST_F(UiTest, AnchoredPositionIsAViewOfTheLocalPosition) {
     RectTransform* rt = createElement(scene, "label", &canvas->gameObject(), Vec2(100, 40));
     rt->setAnchors(Vec2(1, 0), Vec2(1, 0));
     rt->setAnchoredPosition(Vec2(-60, 30));
@@ -134,7 +134,7 @@ TEST(CanvasScaling, FitsTheWindowUniformlyAndCentred) {
     EXPECT_EQ(EventSystem::screenToCanvas(Vec2(10, 10), Vec2(0, 0)), Vec2(10, 10));
 }
 
-TEST_F(UITest, PointerIsOverActiveElementsThatTakeInput) {
+TEST_F(UiTest, PointerIsOverActiveElementsThatTakeInput) {
     struct Case {
         const char* what;
         bool hasImage, raycastTarget, hasButton, active, parentActive, worldCanvas;
@@ -171,7 +171,7 @@ TEST_F(UITest, PointerIsOverActiveElementsThatTakeInput) {
     }
 }
 
-TEST_F(UITest, TopmostElementTakesThePointer) {
+TEST_F(UiTest, TopmostElementTakesThePointer) {
     Button* below = button("below", 360, 640);
     Button* above = button("above", 380, 640);  // a later sibling is drawn over
     Canvas* overlay = Canvas::create(scene, "overlay");
@@ -192,7 +192,7 @@ TEST_F(UITest, TopmostElementTakesThePointer) {
     EXPECT_EQ(scene.find("above"), &above->gameObject());
 }
 
-TEST_F(UITest, ClickNeedsPressAndReleaseOnTheSameInteractableButton) {
+TEST_F(UiTest, ClickNeedsPressAndReleaseOnTheSameInteractableButton) {
     Button* play = button("play", 360, 640);
     Button* shop = button("shop", 360, 400);
     int shopClicks = 0;
@@ -247,7 +247,7 @@ TEST_F(UITest, ClickNeedsPressAndReleaseOnTheSameInteractableButton) {
     EXPECT_EQ(clicks, 2);
 }
 
-TEST_F(UITest, ActionsMayChangeTheirButton) {
+TEST_F(UiTest, ActionsMayChangeTheirButton) {
     Button* b = button("once", 360, 640);
     // The first action clears the list and destroys its own object; the second still runs
     // this time and neither runs again.
@@ -264,7 +264,7 @@ TEST_F(UITest, ActionsMayChangeTheirButton) {
     EXPECT_EQ(scene.find("once"), nullptr);
 }
 
-TEST_F(UITest, PressTintsTheTargetImage) {
+TEST_F(UiTest, PressTintsTheTargetImage) {
     Button* b = button("b", 360, 640);
     Image* img = b->targetGraphic();
     ASSERT_NE(img, nullptr) << "a button targets the image on its object";
@@ -282,15 +282,15 @@ TEST_F(UITest, PressTintsTheTargetImage) {
     // A button made before its image still tints it; an explicit target takes over.
     RectTransform* rt = createElement(scene, "late", &canvas->gameObject(), Vec2(50, 50));
     Button* late = rt->gameObject().addComponent<Button>();
-    Image* lateImg = rt->gameObject().addComponent<Image>();
+    Image* lateImage = rt->gameObject().addComponent<Image>();
     late->setInteractable(false);
-    EXPECT_EQ(lateImg->drawColor(), late->disabledColor);
+    EXPECT_EQ(lateImage->drawColor(), late->disabledColor);
     late->setTargetGraphic(img);
-    EXPECT_EQ(lateImg->drawColor(), Color(1, 1, 1, 1)) << "the old target is released";
+    EXPECT_EQ(lateImage->drawColor(), Color(1, 1, 1, 1)) << "the old target is released";
     EXPECT_EQ(img->tint, late->disabledColor);
 }
 
-TEST_F(UITest, PressOverAnElementIsCapturedUntilReleased) {
+TEST_F(UiTest, PressOverAnElementIsCapturedUntilReleased) {
     button("pause", 360, 640);
     down(360, 640);
     frame();
@@ -309,7 +309,7 @@ TEST_F(UITest, PressOverAnElementIsCapturedUntilReleased) {
     EXPECT_FALSE(eng.ui().pointerCaptured()) << "a press on the road belongs to the game";
 }
 
-TEST_F(UITest, WindowScaledToNothingIsNotHit) {
+TEST_F(UiTest, WindowScaledToNothingIsNotHit) {
     Button* ok = button("ok", 360, 640);
     ok->addListener([this] { ++clicks; });
     ok->transform().setLocalScale(Vec3(0));  // a window at the start of its opening animation
@@ -320,7 +320,7 @@ TEST_F(UITest, WindowScaledToNothingIsNotHit) {
     EXPECT_EQ(clicks, 1);
 }
 
-TEST_F(UITest, SliderFollowsThePointerAndReportsChanges) {
+TEST_F(UiTest, SliderFollowsThePointerAndReportsChanges) {
     RectTransform* rt = createElement(scene, "volume", &canvas->gameObject(), Vec2(400, 40));
     rt->setAnchors(Vec2(0, 0), Vec2(0, 0));
     rt->setAnchoredPosition(Vec2(360, 200));  // spans x 160..560
@@ -390,7 +390,7 @@ TEST(ImageFill, AmountIsClamped) {
     }
 }
 
-TEST_F(UITest, FindsElementsByNameForScriptedClicks) {
+TEST_F(UiTest, FindsElementsByNameForScriptedClicks) {
     Button* play = button("playButton", 200, 300);
     GameObject* hidden = &button("hiddenButton", 500, 500)->gameObject();
     hidden->setActive(false);
@@ -417,7 +417,7 @@ TEST_F(UITest, FindsElementsByNameForScriptedClicks) {
     EXPECT_EQ(clicks, 1);
 }
 
-TEST_F(UITest, WorldCanvasPlacesElementsUnderItsTransform) {
+TEST_F(UiTest, WorldCanvasPlacesElementsUnderItsTransform) {
     Canvas* board = Canvas::create(scene, "board", Canvas::RenderMode::WorldSpace);
     board->transform().setPosition(Vec3(0, 5, 40));
     board->transform().setLocalScale(Vec3(0.01f));

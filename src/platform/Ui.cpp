@@ -1,4 +1,4 @@
-#include "platform/UI.h"
+#include "platform/Ui.h"
 
 #include <algorithm>
 #include <cmath>
@@ -265,9 +265,9 @@ void Selectable::setInteractable(bool on) {
     refreshTint();
 }
 
-void Selectable::setTargetGraphic(Image* img) {
+void Selectable::setTargetGraphic(Image* image) {
     if (Image* old = targetGraphic()) old->tint = Color(1, 1, 1, 1);
-    m_target = img;
+    m_target = image;
     m_targetSet = true;
     refreshTint();
 }
@@ -284,7 +284,7 @@ void Selectable::setPressed(bool p) {
 }
 
 void Selectable::refreshTint() {
-    if (Image* img = targetGraphic()) img->tint = currentTint();
+    if (Image* image = targetGraphic()) image->tint = currentTint();
 }
 
 const std::vector<Selectable*>& Selectable::live() { return liveSelectables(); }
@@ -333,16 +333,16 @@ void Slider::setValue(float v) {
     }
 }
 
-void Slider::setFillImage(Image* img) {
-    m_fill = img;
+void Slider::setFillImage(Image* image) {
+    m_fill = image;
     refreshFill();
 }
 
 void Slider::refreshFill() {
-    Image* img = m_fill.get();
-    if (!img) return;
-    if (img->fillMethod == Image::FillMethod::None) img->fillMethod = Image::FillMethod::Horizontal;
-    img->setFillAmount(normalizedValue());
+    Image* image = m_fill.get();
+    if (!image) return;
+    if (image->fillMethod == Image::FillMethod::None) image->fillMethod = Image::FillMethod::Horizontal;
+    image->setFillAmount(normalizedValue());
 }
 
 void Slider::valueFromPointer(const Vec3& world) {
@@ -428,7 +428,7 @@ GameObject* EventSystem::hitTree(GameObject& obj, const Vec3& world) {
     for (const auto& c : obj.components()) {
         if (!c->isActiveAndEnabled()) continue;
         if (dynamic_cast<Selectable*>(c.get())) takesInput = true;
-        if (auto* img = dynamic_cast<Image*>(c.get()); img && img->raycastTarget) takesInput = true;
+        if (auto* image = dynamic_cast<Image*>(c.get()); image && image->raycastTarget) takesInput = true;
     }
     if (!takesInput) return nullptr;
     RectTransform* rt = obj.getComponent<RectTransform>();

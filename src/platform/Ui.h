@@ -208,7 +208,7 @@ public:
 
     // The image it tints: the one given, else the image on its own object.
     Image* targetGraphic() const;
-    void setTargetGraphic(Image* img);
+    void setTargetGraphic(Image* image);
 
     // The tint its target shows now.
     Color currentTint() const;
@@ -273,7 +273,7 @@ public:
     void setNormalizedValue(float t) { setValue(minValue + (maxValue - minValue) * t); }
 
     Image* fillImage() const { return m_fill.get(); }
-    void setFillImage(Image* img);
+    void setFillImage(Image* image);
 
 protected:
     void pointerDown(const Vec3& worldPoint) override;
