@@ -11,14 +11,14 @@ BrowserInput::BrowserInput() {
 void BrowserInput::setCanvasSize(double cssWidth, double cssHeight, int bufferWidth, int bufferHeight) {
     m_cssW = cssWidth > 0 ? cssWidth : 1;
     m_cssH = cssHeight > 0 ? cssHeight : 1;
-    m_bufW = bufferWidth > 0 ? bufferWidth : 1;
-    m_bufH = bufferHeight > 0 ? bufferHeight : 1;
+    m_bufferW = bufferWidth > 0 ? bufferWidth : 1;
+    m_bufferH = bufferHeight > 0 ? bufferHeight : 1;
 }
 
 void BrowserInput::push(InputEvent::Kind kind, double x, double y) {
     // The page counts rows from the top; the game's screen has y upward.
-    const double px = x * m_bufW / m_cssW;
-    const double py = m_bufH - y * m_bufH / m_cssH;
+    const double px = x * m_bufferW / m_cssW;
+    const double py = m_bufferH - y * m_bufferH / m_cssH;
     InputEvent ev{kind, Vec2(static_cast<float>(px), static_cast<float>(py)), {}};
     m_queue.push_back(ev);
 }

@@ -67,7 +67,7 @@ private:
 
     std::vector<InputEvent> m_queue;  // reserved once; cleared each frame without freeing
     double m_cssW = 720, m_cssH = 1280;
-    int m_bufW = 720, m_bufH = 1280;
+    int m_bufferW = 720, m_bufferH = 1280;
     bool m_active = false;  // a pointer is down and steering
     int m_id = 0;           // which one
     bool m_activeIsMouse = false;

@@ -83,27 +83,27 @@ void UiRenderer::drawElement(GameObject& obj, const Mat4& worldToLocal) {
         const Vec2 local = rt->size();
         // Scale tweens (windows popping in) shrink the text with the box.
         const float scale = local.y > 0 ? glm::length(c[1] - c[0]) / local.y : 1.0f;
-        if (Image* img = obj.getComponent<Image>(); img && img->enabled()) drawImage(*img, c, bounds);
-        if (Text* txt = obj.getComponent<Text>(); txt && txt->enabled()) drawText(*txt, bounds, scale);
+        if (Image* image = obj.getComponent<Image>(); image && image->enabled()) drawImage(*image, c, bounds);
+        if (Text* text = obj.getComponent<Text>(); text && text->enabled()) drawText(*text, bounds, scale);
     }
     for (GameObject* child : obj.children())
         if (child) drawElement(*child, worldToLocal);
 }
 
-void UiRenderer::drawImage(const Image& img, const Vec2 c[4], const UiRect& bounds) {
-    const Color col = img.drawColor();
+void UiRenderer::drawImage(const Image& image, const Vec2 c[4], const UiRect& bounds) {
+    const Color col = image.drawColor();
     if (col.a <= 0.003f) return;
-    SpriteSheets::Region reg;
-    const std::string& name = img.gameObject().name();
-    if (img.sprite) {
-        reg = m_sprites.forSprite(img.sprite->sheet, img.sprite->index, img.sprite->name);
+    SpriteSheets::Region region;
+    const std::string& name = image.gameObject().name();
+    if (image.sprite) {
+        region = m_sprites.forSprite(image.sprite->sheet, image.sprite->index, image.sprite->name);
     } else if (name.find("Icon") != std::string::npos || name.find("icon") != std::string::npos) {
         // An icon placed without a picture ("diamondsIcon") gets the pictogram its name says.
         const SpriteSheets::Region guess = m_sprites.forSprite("", 0, name);
-        if (guess.texture && guess.uv0 != m_sprites.named("rounded").uv0) reg = guess;
+        if (guess.texture && guess.uv0 != m_sprites.named("rounded").uv0) region = guess;
     }
-    if (!reg.texture && img.fillMethod == Image::FillMethod::None &&
-        img.gameObject().getComponent<Selectable>()) {
+    if (!region.texture && image.fillMethod == Image::FillMethod::None &&
+        image.gameObject().getComponent<Selectable>()) {
         // Plain buttons get the city's look: rounded, with a bright neon rim.
         const float h = bounds.size().y;
         const float radius = std::min(h * 0.3f, 28.0f);
@@ -117,10 +117,11 @@ void UiRenderer::drawImage(const Image& img, const Vec2 c[4], const UiRect& boun
         m_painter.roundedRect(shine, h * 0.08f, Color(1, 1, 1, 0.12f * col.a));
         return;
     }
-    const unsigned tex = reg.texture ? reg.texture : m_batch.whiteTexture();
+    const unsigned tex = region.texture ? region.texture : m_batch.whiteTexture();
     UiRect r = bounds;
-    if (img.preserveAspect && img.sprite && img.sprite->height > 0 && bounds.size().y > 0) {
-        const float want = img.sprite->width / img.sprite->height, have = bounds.size().x / bounds.size().y;
+    if (image.preserveAspect && image.sprite && image.sprite->height > 0 && bounds.size().y > 0) {
+        const float want = image.sprite->width / image.sprite->height,
+                    have = bounds.size().x / bounds.size().y;
         const Vec2 centre = bounds.centre();
         Vec2 half = bounds.size() * 0.5f;
         if (have > want)
@@ -129,18 +130,19 @@ void UiRenderer::drawImage(const Image& img, const Vec2 c[4], const UiRect& boun
             half.y = half.x / want;
         r = {centre - half, centre + half};
     }
-    if (img.fillMethod == Image::FillMethod::None && !img.preserveAspect) {
+    if (image.fillMethod == Image::FillMethod::None && !image.preserveAspect) {
         // Corner by corner, so a turned element (a spinning coin icon) stays turned.
         const Vec2 p[4] = {c[0], c[3], c[2], c[1]};
-        const Vec2 uv[4] = {reg.uv0, Vec2(reg.uv1.x, reg.uv0.y), reg.uv1, Vec2(reg.uv0.x, reg.uv1.y)};
+        const Vec2 uv[4] = {region.uv0, Vec2(region.uv1.x, region.uv0.y), region.uv1,
+                            Vec2(region.uv0.x, region.uv1.y)};
         m_batch.quad4(tex, UiBatch::Kind::Rgba, p, uv, col);
         return;
     }
     UiPainter::FillMethod m = UiPainter::FillMethod::Horizontal;
-    if (img.fillMethod == Image::FillMethod::Vertical) m = UiPainter::FillMethod::Vertical;
-    if (img.fillMethod == Image::FillMethod::Radial360) m = UiPainter::FillMethod::Radial360;
-    const float amount = img.fillMethod == Image::FillMethod::None ? 1.0f : img.fillAmount();
-    m_painter.image(tex, r, reg.uv0, reg.uv1, col, m, amount, img.fillOrigin, img.fillClockwise);
+    if (image.fillMethod == Image::FillMethod::Vertical) m = UiPainter::FillMethod::Vertical;
+    if (image.fillMethod == Image::FillMethod::Radial360) m = UiPainter::FillMethod::Radial360;
+    const float amount = image.fillMethod == Image::FillMethod::None ? 1.0f : image.fillAmount();
+    m_painter.image(tex, r, region.uv0, region.uv1, col, m, amount, image.fillOrigin, image.fillClockwise);
 }
 
 void UiRenderer::drawText(const Text& t, const UiRect& bounds, float scale) {

@@ -47,7 +47,7 @@ public:
 private:
     // An element and its children; `worldToLocal` takes world points into the canvas plane.
     void drawElement(GameObject& obj, const Mat4& worldToLocal);
-    void drawImage(const Image& img, const Vec2 corners[4], const UiRect& bounds);
+    void drawImage(const Image& image, const Vec2 corners[4], const UiRect& bounds);
     void drawText(const Text& t, const UiRect& bounds, float scale);
     void drawFocus(Engine& engine);
 

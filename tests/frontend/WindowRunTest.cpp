@@ -111,11 +111,11 @@ void buildStreet(Scene& scene) {
     ps->material->emissionStrength = 1;
 
     Canvas* canvas = Canvas::create(scene, "TestCanvas");
-    RectTransform* btn = createElement(scene, "playButton", &canvas->gameObject(), Vec2(360, 140));
-    auto* img = btn->gameObject().addComponent<Image>();
-    img->setColor(Color(0.1f, 0.05f, 0.25f));
-    btn->gameObject().addComponent<Button>();
-    RectTransform* label = createElement(scene, "caption", &btn->gameObject(), Vec2(360, 140));
+    RectTransform* button = createElement(scene, "playButton", &canvas->gameObject(), Vec2(360, 140));
+    auto* image = button->gameObject().addComponent<Image>();
+    image->setColor(Color(0.1f, 0.05f, 0.25f));
+    button->gameObject().addComponent<Button>();
+    RectTransform* label = createElement(scene, "caption", &button->gameObject(), Vec2(360, 140));
     auto* text = label->gameObject().addComponent<Text>();
     text->setText("PLAY");
     text->fontSize = 90;
