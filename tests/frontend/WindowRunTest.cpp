@@ -65,11 +65,9 @@ Picture load(const std::string& path) {
     return p;
 }
 
-// A small street of our own: a camera behind and above, a textured road, two towers, a
-// glowing coin, a puff of particles, and a screen canvas with a dark button captioned in
-// yellow at the centre of the layout.
-void buildStreet(Scene& scene) {
-    // The street stands alone: the game's own places and menus are put away.
+// The game's own places and menus put away, and a camera behind and above the origin, so that
+// a test's own objects stand alone.
+void emptyStageWithCamera(Scene& scene) {
     for (GameObject* o : scene.objects())
         if (o && !o->parent()) o->setActive(false);
     GameObject* cam = scene.createObject("TestCamera");
@@ -77,6 +75,13 @@ void buildStreet(Scene& scene) {
     cam->addComponent<Camera>();
     cam->transform().setPosition(Vec3(0, 12, -30));
     cam->transform().setRotation(eulerDeg(14, 0, 0));
+}
+
+// A small street of our own: a camera behind and above, a textured road, two towers, a
+// glowing coin, a puff of particles, and a screen canvas with a dark button captioned in
+// yellow at the centre of the layout.
+void buildStreet(Scene& scene) {
+    emptyStageWithCamera(scene);
 
     auto add = [&scene](const char* name, MeshRef mesh, Vec3 at, Vec3 scale, Material m) {
         GameObject* o = scene.createObject(name);
@@ -225,13 +230,7 @@ TEST_F(WindowRun, SolidsShowTheirFrontsPlainMirroredAndTurned) {
     GameSession session(windowedConfig());
     ASSERT_FALSE(session.start().has_value());
     Scene& scene = session.engine().scene();
-    for (GameObject* o : scene.objects())
-        if (o && !o->parent()) o->setActive(false);
-    GameObject* cam = scene.createObject("TestCamera");
-    cam->setTag("MainCamera");
-    cam->addComponent<Camera>();
-    cam->transform().setPosition(Vec3(0, 12, -30));
-    cam->transform().setRotation(eulerDeg(14, 0, 0));
+    emptyStageWithCamera(scene);
     // `facing`: the face of the box, in its own space, that ends up towards the camera.
     auto box = [&scene](const char* name, Vec3 at, Vec3 scale, Quat turn, Vec3 facing, Color c) {
         MeshRef mesh = MeshFactory::box();
