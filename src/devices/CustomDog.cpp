@@ -10,6 +10,8 @@
 namespace lh {
 
 namespace {
+const Input::KeyName kSkinKey{"t"};  // debug: the plain dog mesh back
+
 constexpr float kNeonSeconds = 0.4f;  // game time
 
 // Puts a renderer's own material back after the neon flash, unless the renderer is gone.
@@ -30,7 +32,7 @@ void CustomDog::onEnable() {
 }
 
 void CustomDog::update() {
-    if (engine().input().keyUp("t") && dogSkin) dogSkin->setSharedMesh(dogMesh);
+    if (engine().input().keyUp(kSkinKey) && dogSkin) dogSkin->setSharedMesh(dogMesh);
 }
 
 void CustomDog::onDestroy() {

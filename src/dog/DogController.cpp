@@ -21,6 +21,7 @@
 namespace lh {
 
 namespace {
+const Input::KeyName kDustKey{"r"};  // debug: a dust puff
 
 enum Sliders { kFire, kArmor, kSlowMo };
 
@@ -106,7 +107,7 @@ void DogController::update() {
     if (ShieldController* s = shieldController.get()) s->lockMove = currentState != jumpState;
 
     // Debug key: a dust puff on release.
-    if (e.input().keyUp("r")) createDust();
+    if (e.input().keyUp(kDustKey)) createDust();
 }
 
 void DogController::setDesiredPos(const Vec3& pos) {

@@ -44,6 +44,7 @@
 namespace lh {
 
 namespace {
+const Input::KeyName kShieldKey{"p"};  // debug: a shield at once
 
 using Dog = PlayerSettings::Dog;
 
@@ -180,7 +181,7 @@ void GameManager::update() {
     // A lesson can end, or a return run's flag clear, while the player stays in the menu.
     presentRecordUnlessALessonLeads();
     Input& in = engine().input();
-    if (in.keyDown("p") && dog) dog->createShield();
+    if (in.keyDown(kShieldKey) && dog) dog->createShield();
     // Escape, the phone's back button; the gamepad's B.
     if (in.actionDown(Input::Action::Back)) {
         // The menu of a return run's present time is only the run's prelude.

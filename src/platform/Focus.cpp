@@ -14,6 +14,9 @@
 namespace lh {
 
 namespace {
+const Input::KeyName kTabKey{"tab"};
+const Input::KeyName kShiftKey{"shift"};
+const Input::KeyName kEnterKey{"enter"};
 
 std::vector<FocusTarget*>& liveTargets() {
     static std::vector<FocusTarget*> list;
@@ -332,8 +335,8 @@ void Focus::process() {
     using A = Input::Action;
     const bool free = !directionsClaimed();
     std::optional<Move> move;
-    if (in.keyDown("tab"))
-        move = in.key("shift") ? Move::Previous : Move::Next;
+    if (in.keyDown(kTabKey))
+        move = in.key(kShiftKey) ? Move::Previous : Move::Next;
     else if (free && in.actionDown(A::Left))
         move = Move::Left;
     else if (free && in.actionDown(A::Right))
@@ -342,7 +345,7 @@ void Focus::process() {
         move = Move::Up;
     else if (free && in.actionDown(A::Down))
         move = Move::Down;
-    const bool pressed = in.keyDown("enter") || (free && in.actionDown(A::Tap));
+    const bool pressed = in.keyDown(kEnterKey) || (free && in.actionDown(A::Tap));
     // A focus whose control went away (a screen changed, a window opened or closed) moves on
     // at once, so that the ring is always where the next key acts.
     bool moved = false;

@@ -234,6 +234,14 @@ int Input::keySlot(std::string_view name) const {
     return -1;
 }
 
+int Input::keySlot(const KeyName& key) const {
+    if (key.m_input == m_serial.value && (key.m_slot >= 0 || key.m_keysSeen == m_keyCount)) return key.m_slot;
+    key.m_input = m_serial.value;
+    key.m_slot = keySlot(key.name);
+    key.m_keysSeen = m_keyCount;
+    return key.m_slot;
+}
+
 int Input::addKeySlot(std::string_view name) {
     if (name.empty() || name.size() > static_cast<std::size_t>(kMaxKeyName) || m_keyCount >= kMaxKeys) return -1;
     KeyState& k = m_keys[m_keyCount];
@@ -255,6 +263,21 @@ bool Input::keyUp(std::string_view name) const {
 
 bool Input::key(std::string_view name) const {
     int s = keySlot(name);
+    return s >= 0 && m_keys[s].held;
+}
+
+bool Input::keyDown(const KeyName& key) const {
+    int s = keySlot(key);
+    return s >= 0 && m_keys[s].down;
+}
+
+bool Input::keyUp(const KeyName& key) const {
+    int s = keySlot(key);
+    return s >= 0 && m_keys[s].up;
+}
+
+bool Input::key(const KeyName& key) const {
+    int s = keySlot(key);
     return s >= 0 && m_keys[s].held;
 }
 

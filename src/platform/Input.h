@@ -20,6 +20,20 @@ class Input {
 public:
     Input();
 
+    // A key name asked for every frame. Its slot is found once and kept (slots are never
+    // reused); a name no key has had yet is compared again only after a new key arrives.
+    class KeyName {
+    public:
+        constexpr explicit KeyName(std::string_view n) : name(n) {}
+        const std::string_view name;
+
+    private:
+        friend class Input;
+        mutable std::uint64_t m_input = 0;  // the Input the slot below belongs to
+        mutable int m_slot = -1;
+        mutable int m_keysSeen = 0;
+    };
+
     // --- event queue (frontend, input scripts); positions in screen pixels, y upward ---
     void pointerDown(const Vec2& screenPixels);
     void pointerMove(const Vec2& screenPixels);
@@ -54,6 +68,9 @@ public:
     bool keyDown(std::string_view name) const;  // went down this frame
     bool keyUp(std::string_view name) const;    // went up this frame
     bool key(std::string_view name) const;      // held
+    bool keyDown(const KeyName& key) const;
+    bool keyUp(const KeyName& key) const;
+    bool key(const KeyName& key) const;
 
     // --- gamepads ---
     int padsConnected() const { return m_pads; }
@@ -119,6 +136,7 @@ private:
     };
 
     int keySlot(std::string_view name) const;  // -1 when unknown
+    int keySlot(const KeyName& key) const;
     int addKeySlot(std::string_view name);
     int slotFor(std::string_view name);  // finds or adds; -1 when full
     bool slotDown(int slot) const { return slot >= 0 && m_keys[slot].down; }
@@ -138,6 +156,18 @@ private:
     std::vector<Event> m_queue;  // reserved; cleared each frame without freeing
     std::array<KeyState, kMaxKeys> m_keys{};
     int m_keyCount = 0;
+    // Tells this Input's key slots from another's; a copy counts as another.
+    struct Serial {
+        std::uint64_t value = next();
+        Serial() = default;
+        Serial(const Serial&) {}
+        Serial& operator=(const Serial&) { return *this; }
+        static std::uint64_t next() {
+            static std::uint64_t last = 0;
+            return ++last;
+        }
+    };
+    Serial m_serial;
     bool m_pressed = false;
     bool m_released = false;
     bool m_held = false;

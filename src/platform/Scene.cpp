@@ -202,7 +202,10 @@ void Scene::destroyTree(GameObject* obj) {
             for (auto& c : o->m_components) {
                 setBit(m_updateBits, c->m_updateIndex, false);
                 setBit(m_lateUpdateBits, c->m_lateUpdateIndex, false);
-                if (c->m_index >= 0) m_components[static_cast<std::size_t>(c->m_index)] = nullptr;
+                if (c->m_index >= 0) {
+                    m_components[static_cast<std::size_t>(c->m_index)] = nullptr;
+                    m_firstComponentGap = std::min(m_firstComponentGap, static_cast<std::size_t>(c->m_index));
+                }
                 if (c->m_updateIndex >= 0) {
                     m_updaters[static_cast<std::size_t>(c->m_updateIndex)] = nullptr;
                     ++m_listGaps;
@@ -213,7 +216,10 @@ void Scene::destroyTree(GameObject* obj) {
                 }
                 c->m_index = c->m_updateIndex = c->m_lateUpdateIndex = -1;
             }
-            if (o->m_index >= 0) m_objects[static_cast<std::size_t>(o->m_index)] = nullptr;
+            if (o->m_index >= 0) {
+                m_objects[static_cast<std::size_t>(o->m_index)] = nullptr;
+                m_firstObjectGap = std::min(m_firstObjectGap, static_cast<std::size_t>(o->m_index));
+            }
             o->m_index = -1;
         }
         m_needsCompaction = true;
@@ -294,9 +300,9 @@ void Scene::dropLateUpdate(Component& c) {
 namespace {
 // Closes the gaps of a list in place, keeping the order, and tells each entry its new place.
 template <class T, class Index>
-void closeGaps(std::vector<T*>& list, Index index) {
-    std::size_t w = 0;
-    for (std::size_t r = 0; r < list.size(); ++r) {
+void closeGaps(std::vector<T*>& list, Index index, std::size_t from = 0) {
+    std::size_t w = std::min(from, list.size());
+    for (std::size_t r = w; r < list.size(); ++r) {
         T* e = list[r];
         if (!e) continue;
         index(*e) = static_cast<std::int32_t>(w);
@@ -307,8 +313,11 @@ void closeGaps(std::vector<T*>& list, Index index) {
 }  // namespace
 
 void Scene::compact() {
-    closeGaps(m_objects, [](GameObject& o) -> std::int32_t& { return o.m_index; });
-    closeGaps(m_components, [](Component& c) -> std::int32_t& { return c.m_index; });
+    // Most of what a run destroys was made late (pickups, puffs, icons), so the lists are
+    // closed from their first gap on, not from the start.
+    closeGaps(m_objects, [](GameObject& o) -> std::int32_t& { return o.m_index; }, m_firstObjectGap);
+    closeGaps(m_components, [](Component& c) -> std::int32_t& { return c.m_index; }, m_firstComponentGap);
+    m_firstObjectGap = m_firstComponentGap = kNoGap;
     m_needsCompaction = false;
     // The frame lists skip their gaps cheaply; closing them costs a pass over every
     // component, so it waits until gaps are a good part of the list.

@@ -128,6 +128,9 @@ private:
     std::size_t m_liveObjects = 0;
     std::uint64_t m_made = 0;
     std::uint64_t m_freed = 0;
+    static constexpr std::size_t kNoGap = static_cast<std::size_t>(-1);
+    std::size_t m_firstObjectGap = kNoGap;     // the lowest index nulled since the last compact
+    std::size_t m_firstComponentGap = kNoGap;
     bool m_needsCompaction = false;
     bool m_tearingDown = false;
 };

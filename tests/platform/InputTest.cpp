@@ -96,6 +96,35 @@ TEST(Input, KeysByNameIgnoreCaseAndRepeat) {
     EXPECT_FALSE(in.keyDown("t"));
 }
 
+// A kept key name finds its key once it arrives, and the slot it keeps is its own Input's:
+// two Inputs number the same keys differently, and a copy may add keys of its own.
+TEST(Input, KeptKeyNamesReadEachInputsOwnKeys) {
+    const Input::KeyName shield{"P"};
+    Input a, b;
+    EXPECT_FALSE(a.keyDown(shield)) << "not seen yet";
+    a.keyEvent("p", true);
+    b.keyEvent("q", true);  // takes in b the slot p has in a
+    a.beginFrame();
+    b.beginFrame();
+    EXPECT_TRUE(a.keyDown(shield)) << "the key came after the name was first asked for";
+    EXPECT_TRUE(a.key(shield));
+    EXPECT_FALSE(b.keyDown(shield)) << "b's q is down in the slot of a's p";
+    EXPECT_FALSE(a.keyDown(Input::KeyName{"q"}));
+    b.keyEvent("p", true);
+    b.beginFrame();
+    EXPECT_TRUE(b.keyDown(shield));
+    EXPECT_TRUE(a.key(shield)) << "still held in a, read through a's own slot";
+
+    Input copy = a;
+    const Input::KeyName extra{"x"};
+    EXPECT_FALSE(a.key(extra));
+    copy.keyEvent("x", true);
+    copy.beginFrame();
+    EXPECT_TRUE(copy.key(extra)) << "the copy's new key, asked for after a had none";
+    EXPECT_TRUE(copy.key(shield));
+    EXPECT_FALSE(a.key(extra));
+}
+
 TEST(Input, OverlongAndEmptyKeyNamesAreIgnored) {
     Input in;
     in.keyEvent("", true);
