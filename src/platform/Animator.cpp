@@ -549,7 +549,15 @@ void Animator::apply(std::size_t l) {
             case AnimationClip::Property::EulerRotation: {
                 const Vec3 e = AnimationClip::sampleVec(track, t);
                 auto& memo = run.eulerMemo[k];
-                if (!memo.set || !sameBits(e, memo.euler)) memo = {e, eulerDeg(e), true};
+                if (!memo.set || !sameBits(e, memo.euler)) {
+                    // Composed as eulerDeg composes them, so the rotation is the same to the bit.
+                    if (!memo.set || !sameBits(e.x, memo.euler.x)) memo.turnX = angleAxisDeg(e.x, Vec3(1, 0, 0));
+                    if (!memo.set || !sameBits(e.y, memo.euler.y)) memo.turnY = angleAxisDeg(e.y, Vec3(0, 1, 0));
+                    if (!memo.set || !sameBits(e.z, memo.euler.z)) memo.turnZ = angleAxisDeg(e.z, Vec3(0, 0, 1));
+                    memo.euler = e;
+                    memo.rotation = memo.turnY * memo.turnX * memo.turnZ;
+                    memo.set = true;
+                }
                 tr.setLocalRotation(memo.rotation);
                 break;
             }

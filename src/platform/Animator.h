@@ -216,11 +216,15 @@ private:
         int loops = 0;                          // passes completed of a looping clip
         bool entered = false;                   // the first advance after entering includes events at time 0
         std::vector<Weak<GameObject>> targets;  // per track of the state's clip
-        // Per track: the Euler angles last turned into a rotation, and that rotation; a
-        // track holding still costs no trigonometry.
+        // Per track: the Euler angles last turned into a rotation, that rotation and its
+        // three turns about Y, X and Z; a track holding still costs no trigonometry, and one
+        // that moves on a single axis (a wheel, a swing) costs that axis' alone.
         struct EulerMemo {
             Vec3 euler{0};
             Quat rotation{1, 0, 0, 0};
+            Quat turnX{1, 0, 0, 0};
+            Quat turnY{1, 0, 0, 0};
+            Quat turnZ{1, 0, 0, 0};
             bool set = false;
         };
         std::vector<EulerMemo> eulerMemo;
