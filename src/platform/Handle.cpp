@@ -7,11 +7,6 @@ constexpr std::uint32_t kNoFree = 0xffffffffu;
 std::uint32_t g_firstFree = kNoFree;
 }  // namespace
 
-std::vector<HandleTable::Slot>& HandleTable::slots() {
-    static std::vector<Slot> s_slots;
-    return s_slots;
-}
-
 void HandleTable::acquire(Object* obj, std::uint32_t& index, std::uint32_t& generation) {
     auto& s = slots();
     if (g_firstFree != kNoFree) {

@@ -44,7 +44,12 @@ public:
         const Slot& slot = s[index];
         return slot.generation == generation ? slot.ptr : nullptr;
     }
-    static std::vector<Slot>& slots();
+    // Read by every handle look-up, so defined here where the look-up can read it in place;
+    // made on first use, so it is there before the first object whatever the start-up order.
+    static std::vector<Slot>& slots() {
+        static std::vector<Slot> s_slots;
+        return s_slots;
+    }
     static void acquire(Object* obj, std::uint32_t& index, std::uint32_t& generation);
     static void release(std::uint32_t index);
 };
