@@ -91,7 +91,7 @@ Quat AnimationClip::sampleQuat(const Track& t, float time) {
 // Controllers
 
 AnimatorController::AnimatorController(std::string name) : m_name(std::move(name)) {
-    m_layers.push_back(AnimatorLayer{"Base Layer", {}, 0, {}});
+    m_layers.push_back(AnimatorLayer{"Base Layer", {}, 0, {}, {}, {}});
 }
 
 int AnimatorController::addParameter(AnimatorParameter p) {
@@ -121,7 +121,7 @@ int AnimatorController::findParameter(std::string_view name) const {
 }
 
 int AnimatorController::addLayer(std::string name) {
-    m_layers.push_back(AnimatorLayer{std::move(name), {}, 0, {}});
+    m_layers.push_back(AnimatorLayer{std::move(name), {}, 0, {}, {}, {}});
     return static_cast<int>(m_layers.size()) - 1;
 }
 
@@ -160,6 +160,15 @@ AnimatorTransition& AnimatorController::addTransition(int from, int to, int laye
     t.from = from;
     t.to = to;
     ts.push_back(std::move(t));
+    AnimatorLayer& l = m_layers[static_cast<std::size_t>(layer)];
+    const int index = static_cast<int>(ts.size() - 1);
+    if (from == AnimatorTransition::kAnyState) {
+        l.anyStateTransitions.push_back(index);
+    } else if (from >= 0) {
+        if (l.transitionsFrom.size() <= static_cast<std::size_t>(from))
+            l.transitionsFrom.resize(static_cast<std::size_t>(from) + 1);
+        l.transitionsFrom[static_cast<std::size_t>(from)].push_back(index);
+    }
     return ts.back();
 }
 
@@ -504,9 +513,12 @@ void Animator::step(float dt) {
 
         const float normalized = currentStateNormalizedTime(static_cast<int>(l));
         const AnimatorTransition* chosen = nullptr;
+        const std::size_t from = static_cast<std::size_t>(run.state);
         for (int pass = 0; pass < 2 && !chosen; ++pass) {
-            for (const AnimatorTransition& t : layer.transitions) {
-                if (pass == 0 ? t.from != AnimatorTransition::kAnyState : t.from != run.state) continue;
+            if (pass == 1 && from >= layer.transitionsFrom.size()) break;
+            const std::vector<int>& candidates = pass == 0 ? layer.anyStateTransitions : layer.transitionsFrom[from];
+            for (const int index : candidates) {
+                const AnimatorTransition& t = layer.transitions[static_cast<std::size_t>(index)];
                 if (t.to < 0 || static_cast<std::size_t>(t.to) >= layer.states.size()) continue;
                 if (pass == 0 && t.to == run.state && !t.canTransitionToSelf) continue;
                 if (t.hasExitTime && normalized < t.exitTime) continue;

@@ -114,6 +114,11 @@ struct AnimatorLayer {
     std::vector<AnimatorState> states;
     int defaultState = 0;
     std::vector<AnimatorTransition> transitions;  // evaluated in order, any-state ones first
+    // Indices into transitions, in their order: the any-state ones, and those from each state
+    // by its index (states after the last one with a transition have no list), so a frame
+    // looks only at the transitions that could fire.
+    std::vector<int> anyStateTransitions;
+    std::vector<std::vector<int>> transitionsFrom;
 };
 
 class AnimatorController {

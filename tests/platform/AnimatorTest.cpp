@@ -186,6 +186,38 @@ TEST_F(AnimatorTest, ConditionTable) {
     }
 }
 
+// Transitions added in any order: the any-state ones are tried first, then the current
+// state's own in the order they were added, and a state's transitions never fire from another.
+TEST_F(AnimatorTest, AnyStateTransitionsComeFirstThenTheStatesOwnInOrder) {
+    auto ctrl = std::make_shared<AnimatorController>();
+    ctrl->addTrigger("go");
+    ctrl->addBool("away");
+    const int start = ctrl->addState("start", nullptr);
+    const int first = ctrl->addState("first", nullptr);
+    const int second = ctrl->addState("second", nullptr);
+    const int caught = ctrl->addState("caught", nullptr);
+    const int gone = ctrl->addState("gone", nullptr);
+    ctrl->addTransition(second, gone).when(ctrl->condition("go"));  // from a later state, first
+    ctrl->addTransition(start, first).when(ctrl->condition("go"));
+    ctrl->addTransition(AnimatorTransition::kAnyState, caught).when(ctrl->condition("away"));
+    ctrl->addTransition(start, second).when(ctrl->condition("go"));
+    ctrl->addTransition(first, second).when(ctrl->condition("go"));
+    Animator* a = scene.createObject("a")->addComponent<Animator>(ctrl);
+
+    a->setTrigger("go");
+    frames(1);
+    EXPECT_TRUE(a->isInState("first")) << "the first of start's own, not second's added before it";
+    a->setTrigger("go");
+    frames(1);
+    EXPECT_TRUE(a->isInState("second"));
+    a->setBool("away", true);
+    a->setTrigger("go");
+    frames(1);
+    EXPECT_TRUE(a->isInState("caught")) << "the any-state transition, added after second's own";
+    frames(1);
+    EXPECT_TRUE(a->isInState("caught")) << "no transition from caught, and none back to itself";
+}
+
 TEST_F(AnimatorTest, StableHashAndReactivationStartsOver) {
     EXPECT_EQ(Animator::stringToHash("a"), static_cast<int>(0xE40C292Cu));  // FNV-1a
     EXPECT_NE(Animator::stringToHash("Base Layer.dog_rig|run"),
