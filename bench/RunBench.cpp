@@ -62,19 +62,26 @@ struct FrameCounts {
     }
 };
 
-void runFrames(benchmark::State& state, bool bombing) {
-    PoolManager::clear();
-    Engine eng;
+// The game scene in a run past its warm-up, the walls off (nobody steers; the dog runs
+// through). False, with the benchmark marked skipped, when the scene cannot be built.
+bool startWarmRun(Engine& eng, benchmark::State& state) {
     skipLessons(eng);
     std::string error;
     if (!buildGameScene(eng, "", error)) {
         state.SkipWithError(error.c_str());
-        return;
+        return false;
     }
     eng.tick(kFrame);
-    WallGenerator::instance()->wallIsEnabled = false;  // nobody steers; the dog runs through
+    WallGenerator::instance()->wallIsEnabled = false;
     GameManager::instance()->startGame();
     for (int i = 0; i < kWarmupFrames; ++i) eng.tick(kFrame);
+    return true;
+}
+
+void runFrames(benchmark::State& state, bool bombing) {
+    PoolManager::clear();
+    Engine eng;
+    if (!startWarmRun(eng, state)) return;
 
     CatsManager* cats = CatsManager::instance.get();
     RoadGenerator* road = RoadGenerator::instance();
@@ -138,16 +145,7 @@ void BM_RunWorldOnlyCatsBombing(benchmark::State& state) {
 void BM_LongRunTenMinutes(benchmark::State& state) {
     PoolManager::clear();
     Engine eng;
-    skipLessons(eng);
-    std::string error;
-    if (!buildGameScene(eng, "", error)) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
-    eng.tick(kFrame);
-    WallGenerator::instance()->wallIsEnabled = false;
-    GameManager::instance()->startGame();
-    for (int i = 0; i < kWarmupFrames; ++i) eng.tick(kFrame);
+    if (!startWarmRun(eng, state)) return;
     FrameCounts counts;
     long long liveFrames = 0;
     for (auto _ : state) {
