@@ -15,33 +15,87 @@ Transform* Transform::parent() const {
 }
 
 void Transform::forgetSubtree() {
-    m_valid = 0;
+    m_valid &= kLinear;  // that one depends on this transform's own values only
     m_cachedBelow = false;
+    m_placedBelow = false;
     for (GameObject* c : m_owner.m_children)
         if (c->m_transform.m_cachedBelow) c->m_transform.forgetSubtree();
+}
+
+void Transform::forgetPlacement() {
+    m_valid &= static_cast<unsigned char>(~kPlacement);
+    m_placedBelow = false;
+    for (GameObject* c : m_owner.m_children)
+        if (c->m_transform.m_placedBelow) c->m_transform.forgetPlacement();
 }
 
 void Transform::markCached() const {
     for (const Transform* t = this; t && !t->m_cachedBelow; t = t->parent()) t->m_cachedBelow = true;
 }
 
-Mat4 Transform::localMatrix() const {
-    if (!(m_valid & kLocal)) {
-        Mat4 m = glm::translate(Mat4(1.0f), m_localPosition);
-        m *= glm::mat4_cast(m_localRotation);
-        m_local = glm::scale(m, m_localScale);
-        m_valid |= kLocal;
-        markCached();
+void Transform::markPlaced() const {
+    for (const Transform* t = this; t && !t->m_placedBelow; t = t->parent()) {
+        t->m_placedBelow = true;
+        t->m_cachedBelow = true;
     }
-    return m_local;
 }
 
-Mat4 Transform::localToWorldMatrix() const {
-    if (!(m_valid & kWorld)) {
-        const Transform* p = parent();
-        m_world = p ? p->localToWorldMatrix() * localMatrix() : localMatrix();
-        m_valid |= kWorld;
+namespace {
+
+// The matrices of transforms are affine (last row 0, 0, 0, 1), so their products leave out the
+// terms of that row, which could only add zeros. The terms left are summed in the order of the
+// full 4x4 products, so every result is the same to the bit, the sign of a zero aside.
+
+// A point through a matrix, summed as a matrix times a vector sums: in pairs.
+Vec3 affinePoint(const Mat4& m, const Vec3& p) {
+    return (Vec3(m[0]) * p.x + Vec3(m[1]) * p.y) + (Vec3(m[2]) * p.z + Vec3(m[3]));
+}
+
+}  // namespace
+
+const Vec3* Transform::localLinear() const {
+    if (!(m_valid & kLinear)) {
+        const glm::mat3 r = glm::mat3_cast(m_localRotation);
+        for (int c = 0; c < 3; ++c) m_linear[c] = r[c] * m_localScale[c];
+        m_valid |= kLinear;
+    }
+    return m_linear;
+}
+
+Mat4 Transform::localMatrix() const {
+    const Vec3* l = localLinear();
+    return Mat4(Vec4(l[0], 0), Vec4(l[1], 0), Vec4(l[2], 0), Vec4(m_localPosition, 1));
+}
+
+const Mat4& Transform::worldLinear() const {
+    if (!(m_valid & kWorldLinear)) {
+        const Vec3* l = localLinear();
+        if (const Transform* p = parent()) {
+            // Summed left to right, as a matrix product sums each column.
+            const Mat4& pw = p->worldLinear();
+            const Vec3 a0(pw[0]), a1(pw[1]), a2(pw[2]);
+            for (int c = 0; c < 3; ++c) m_world[c] = Vec4(a0 * l[c].x + a1 * l[c].y + a2 * l[c].z, 0);
+        } else {
+            for (int c = 0; c < 3; ++c) m_world[c] = Vec4(l[c], 0);
+        }
+        m_valid |= kWorldLinear;
         markCached();
+    }
+    return m_world;
+}
+
+const Mat4& Transform::localToWorldMatrix() const {
+    if (!(m_valid & kWorld)) {
+        worldLinear();
+        if (const Transform* p = parent()) {
+            const Mat4& pw = p->localToWorldMatrix();
+            const Vec3& t = m_localPosition;
+            m_world[3] = Vec4(Vec3(pw[0]) * t.x + Vec3(pw[1]) * t.y + Vec3(pw[2]) * t.z + Vec3(pw[3]), 1);
+        } else {
+            m_world[3] = Vec4(m_localPosition, 1);
+        }
+        m_valid |= kWorld;
+        markPlaced();
     }
     return m_world;
 }
@@ -50,7 +104,7 @@ Mat4 Transform::worldToLocalMatrix() const {
     if (!(m_valid & kInverse)) {
         m_inverse = glm::inverse(localToWorldMatrix());
         m_valid |= kInverse;
-        markCached();
+        markPlaced();
     }
     return m_inverse;
 }
@@ -71,10 +125,10 @@ Vec3 Transform::position() const {
             if (uniform(ps))
                 m_worldPosition = p->position() + p->rotation() * (ps * m_localPosition);
             else
-                m_worldPosition = Vec3(p->localToWorldMatrix() * Vec4(m_localPosition, 1.0f));
+                m_worldPosition = affinePoint(p->localToWorldMatrix(), m_localPosition);
         }
         m_valid |= kPosition;
-        markCached();
+        markPlaced();
     }
     return m_worldPosition;
 }
@@ -83,7 +137,7 @@ void Transform::setPosition(const Vec3& world) {
     const Transform* p = parent();
     if (!p) {
         m_localPosition = world;
-        changed();
+        moved();
         return;
     }
     const Vec3 ps = p->lossyScale();
@@ -92,7 +146,7 @@ void Transform::setPosition(const Vec3& world) {
     } else {
         m_localPosition = Vec3(p->worldToLocalMatrix() * Vec4(world, 1.0f));
     }
-    changed();
+    moved();
 }
 
 Quat Transform::rotation() const {
@@ -122,7 +176,7 @@ Vec3 Transform::lossyScale() const {
 }
 
 Vec3 Transform::transformPoint(const Vec3& local) const {
-    return Vec3(localToWorldMatrix() * Vec4(local, 1.0f));
+    return affinePoint(localToWorldMatrix(), local);
 }
 
 Vec3 Transform::inverseTransformPoint(const Vec3& world) const {

@@ -34,7 +34,7 @@ public:
     void setLocalPosition(const Vec3& p) {
         if (sameBits(m_localPosition, p)) return;  // keeps the caches
         m_localPosition = p;
-        changed();
+        moved();
     }
     const Quat& localRotation() const { return m_localRotation; }
     void setLocalRotation(const Quat& q) {
@@ -63,7 +63,7 @@ public:
     Vec3 lossyScale() const;
 
     Mat4 localMatrix() const;
-    Mat4 localToWorldMatrix() const;
+    const Mat4& localToWorldMatrix() const;
     Mat4 worldToLocalMatrix() const;
     Vec3 transformPoint(const Vec3& local) const;
     Vec3 inverseTransformPoint(const Vec3& world) const;
@@ -85,21 +85,36 @@ private:
     friend class GameObject;
     friend class Scene;
     enum : unsigned char {
-        kLocal = 1,
-        kPosition = 2,
-        kRotation = 4,
-        kScale = 8,
-        kWorld = 16,
-        kInverse = 32,
+        kLinear = 1,       // m_linear: the local rotation and scale (this transform's own values only)
+        kPosition = 2,     // m_worldPosition
+        kRotation = 4,     // m_worldRotation
+        kScale = 8,        // m_lossyScale
+        kWorldLinear = 16, // m_world's first three columns
+        kWorld = 32,       // all of m_world (implies kWorldLinear)
+        kInverse = 64,     // m_inverse
     };
-    // This transform's local values or its parent changed: its caches and those of its
-    // subtree go.
+    // Caches that a move (a new position here or above, nothing turned or scaled) leaves valid:
+    // an object carried along by a moving parent keeps its world rotation, scale and the turning
+    // part of its matrix, and only the translation is worked out again.
+    static constexpr unsigned char kPlacement = kPosition | kWorld | kInverse;
+    // This transform's rotation, scale or parent changed: its caches and those of its subtree
+    // go.
     void changed() {
+        m_valid &= static_cast<unsigned char>(~kLinear);
         if (m_cachedBelow) forgetSubtree();
     }
+    // Only this transform's position changed: the placement caches of its subtree go.
+    void moved() {
+        if (m_placedBelow) forgetPlacement();
+    }
     void forgetSubtree();
-    // Some cache in this subtree is valid now: later changes above must reach it.
+    void forgetPlacement();
+    // Some cache in this subtree that depends on the values above is valid now: later changes
+    // above must reach it (markPlaced: one that a move above also changes).
     void markCached() const;
+    void markPlaced() const;
+    const Mat4& worldLinear() const;  // m_world with at least its first three columns valid
+    const Vec3* localLinear() const;  // the three columns of rotation times scale
 
     GameObject& m_owner;
     Vec3 m_localPosition{0, 0, 0};
@@ -107,10 +122,11 @@ private:
     Vec3 m_localScale{1, 1, 1};
     mutable unsigned char m_valid = 0;      // which of the caches below hold
     mutable bool m_cachedBelow = false;     // this or some descendant holds a cache
+    mutable bool m_placedBelow = false;     // ... a placement cache (implies m_cachedBelow)
     mutable Vec3 m_worldPosition{0.0f};
     mutable Quat m_worldRotation{1, 0, 0, 0};
     mutable Vec3 m_lossyScale{1.0f};
-    mutable Mat4 m_local{1.0f};
+    mutable Vec3 m_linear[3] = {Vec3(1, 0, 0), Vec3(0, 1, 0), Vec3(0, 0, 1)};
     mutable Mat4 m_world{1.0f};
     mutable Mat4 m_inverse{1.0f};
 };

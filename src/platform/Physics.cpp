@@ -69,8 +69,9 @@ void Collider::onDisable() {
 }
 
 Bounds BoxCollider::worldBounds() const {
-    const Mat4 m = transform().localToWorldMatrix();
-    const Vec3 c = Vec3(m * Vec4(center, 1));
+    const Transform& t = transform();
+    const Mat4& m = t.localToWorldMatrix();
+    const Vec3 c = t.transformPoint(center);
     const Vec3 half = size * 0.5f;
     Vec3 ext(0);
     for (int row = 0; row < 3; ++row)

@@ -5,7 +5,10 @@
 #include <string>
 #include <vector>
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include "platform/Engine.h"
+#include "platform/Random.h"
 #include "platform/Scene.h"
 #include "platform/Singleton.h"
 #include "platform/Template.h"
@@ -187,6 +190,81 @@ TEST_F(SceneTest, CachedWorldValuesFollowEveryChangeUpTheChain) {
     mid->transform().setParent(&other->transform(), false);
     expectAt(Vec3(100, 0, -1), "middle re-parented");
     EXPECT_NEAR(t.inverseTransformPoint(Vec3(100, 0, -1)).x, 0.0f, 1e-5f);
+}
+
+// A move keeps the turning part of the caches below it and a turn or scale drops them all: in
+// any order of moves, turns, scales and re-parenting, with caches left half asked for between
+// them, every world value equals that of a fresh copy of the chain, and the matrices equal the
+// full 4x4 products of translation, rotation and scale (the sign of a zero aside).
+TEST_F(SceneTest, CachedWorldValuesMatchFreshOnesThroughRandomChanges) {
+    Random rng(7);
+    GameObject* root = scene.createObject("root");
+    GameObject* mid = scene.createObject("mid", root);
+    GameObject* leaf = scene.createObject("leaf", mid);
+    GameObject* other = scene.createObject("other");
+    const std::vector<GameObject*> objs{root, mid, leaf, other};
+    auto vec = [&](float lo, float hi) { return Vec3(rng.range(lo, hi), rng.range(lo, hi), rng.range(lo, hi)); };
+    auto turn = [&] { return glm::normalize(Quat(rng.range(-1.f, 1.f), rng.range(-1.f, 1.f), rng.range(-1.f, 1.f), rng.range(-1.f, 1.f))); };
+    auto fullMatrix = [](const GameObject* o) {
+        Mat4 m(1.0f);
+        std::vector<const GameObject*> chain;
+        for (; o; o = o->parent()) chain.insert(chain.begin(), o);
+        for (const GameObject* c : chain) {
+            const Transform& t = c->transform();
+            m = m * glm::scale(glm::translate(Mat4(1.0f), t.localPosition()) * glm::mat4_cast(t.localRotation()),
+                               t.localScale());
+        }
+        return m;
+    };
+    for (int step = 0; step < 400; ++step) {
+        SCOPED_TRACE(step);
+        Transform& t = objs[static_cast<std::size_t>(rng.range(0, 4))]->transform();
+        switch (rng.range(0, 7)) {
+            case 0: t.setLocalPosition(vec(-5, 5)); break;
+            case 1: t.setPosition(vec(-5, 5)); break;
+            case 2: t.translate(Vec3(0, 0, -0.7f)); break;
+            case 3: t.setLocalRotation(turn()); break;
+            case 4: t.setRotation(turn()); break;
+            case 5: t.setLocalScale(rng.range(0, 2) ? Vec3(rng.range(0.5f, 2.f)) : vec(0.5f, 2)); break;
+            case 6: leaf->transform().setParent(&(leaf->parent() == mid ? other : mid)->transform(), rng.range(0, 2) == 1); break;
+        }
+        // Leave some caches filled and others not, so the next change meets both.
+        for (GameObject* o : objs) {
+            switch (rng.range(0, 4)) {
+                case 0: (void)o->transform().localToWorldMatrix(); break;
+                case 1: (void)o->transform().position(); break;
+                case 2: (void)o->transform().rotation(); break;
+                default: break;
+            }
+        }
+        // A fresh copy of the leaf's chain, nothing cached, asked the same questions.
+        GameObject* copy = nullptr;
+        for (const GameObject* o : {leaf->parent()->parent(), leaf->parent(), leaf}) {
+            if (!o) continue;
+            copy = scene.createObject("copy", copy);
+            copy->transform().setLocalPosition(o->transform().localPosition());
+            copy->transform().setLocalRotation(o->transform().localRotation());
+            copy->transform().setLocalScale(o->transform().localScale());
+        }
+        const Transform& a = leaf->transform();
+        const Transform& b = copy->transform();
+        const Vec3 probe(0.3f, -1.2f, 2.5f);
+        EXPECT_TRUE(a.position() == b.position());
+        EXPECT_TRUE(a.rotation() == b.rotation());
+        EXPECT_TRUE(a.lossyScale() == b.lossyScale());
+        EXPECT_TRUE(a.transformPoint(probe) == b.transformPoint(probe));
+        EXPECT_TRUE(a.inverseTransformPoint(probe) == b.inverseTransformPoint(probe));
+        EXPECT_TRUE(a.localToWorldMatrix() == b.localToWorldMatrix());
+        for (const GameObject* o : objs) {
+            const Mat4 full = fullMatrix(o);
+            EXPECT_TRUE(o->transform().localToWorldMatrix() == full) << o->name();
+            EXPECT_TRUE(o->transform().transformPoint(probe) == Vec3(full * Vec4(probe, 1.0f))) << o->name();
+        }
+        GameObject* top = copy;
+        while (top->parent()) top = top->parent();
+        scene.destroy(top);
+        frame();
+    }
 }
 
 // The frame lists skip components whose update is the default and switched-off ones, yet a
