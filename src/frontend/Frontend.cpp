@@ -260,10 +260,10 @@ int runWindowed(GameSession& session, const WindowOptions& opts, lh::Function<bo
     }
 
     AudioOutput audio;
-    audio.open(engine.log());
     // The window hears its sounds: they are made on the clip worker while the first frames
-    // draw, those already playing (the menu music) first.
-    {
+    // draw, those already playing (the menu music) first. Without a device nothing is mixed
+    // (the mixer only moves the clock on), so nothing is made: the clips would take 10 MB.
+    if (audio.open(engine.log())) {
         std::vector<std::shared_ptr<const AudioClip>> clips;
         for (int pass = 0; pass < 2; ++pass)
             for (const AudioSource* s : engine.audio().sources())
