@@ -32,52 +32,58 @@ bool FontAtlas::load(const std::string& path, std::string& error) {
     m_lineGap = static_cast<float>(gap) * scale;
 
     // Latin text, the arrows and shapes the interface uses for captions.
-    const std::uint32_t ranges[][2] = {{32, 95},    {160, 224},  {0x2190, 4}, {0x2013, 2}, {0x2022, 1},
-                                       {0x2026, 1}, {0x2605, 2}, {0x25B6, 1}, {0x2665, 1}, {0x2713, 1}};
-    m_pixels.assign(static_cast<std::size_t>(kAtlasSize) * kAtlasSize, 0);
-    stbtt_pack_context pc;
-    if (!stbtt_PackBegin(&pc, m_pixels.data(), kAtlasSize, kAtlasSize, 0, 1, nullptr)) {
-        error = "cannot start packing the font atlas";
-        return false;
-    }
-    stbtt_PackSetOversampling(&pc, 1, 1);
-    m_glyphs.clear();
-    m_ranges.clear();
-    bool ok = true;
-    for (const auto& r : ranges) {
-        std::vector<stbtt_packedchar> packed(r[1]);
-        if (!stbtt_PackFontRange(&pc, ttf.data(), 0, kBakeSize, static_cast<int>(r[0]),
-                                 static_cast<int>(r[1]), packed.data()))
-            ok = false;
-        m_ranges.push_back({r[0], r[1], m_glyphs.size()});
-        for (std::uint32_t i = 0; i < r[1]; ++i) {
-            const stbtt_packedchar& p = packed[i];
-            Glyph g;
-            g.x0 = p.xoff;
-            g.y0 = p.yoff;
-            g.x1 = p.xoff2;
-            g.y1 = p.yoff2;
-            g.s0 = static_cast<float>(p.x0) / kAtlasSize;
-            g.t0 = static_cast<float>(p.y0) / kAtlasSize;
-            g.s1 = static_cast<float>(p.x1) / kAtlasSize;
-            g.t1 = static_cast<float>(p.y1) / kAtlasSize;
-            g.advance = p.xadvance;
-            g.present = stbtt_FindGlyphIndex(&info, static_cast<int>(r[0] + i)) != 0 || r[0] + i == 32;
-            m_glyphs.push_back(g);
+    static constexpr std::uint32_t ranges[][2] = {{32, 95},    {160, 224},  {0x2190, 4}, {0x2013, 2},
+                                                  {0x2022, 1}, {0x2026, 1}, {0x2605, 2}, {0x25B6, 1},
+                                                  {0x2665, 1}, {0x2713, 1}};
+    // The glyphs fill the top 420 rows or so: half the square holds them, a texture half the
+    // size. A font that needs more gets the whole square.
+    for (const int height : {kAtlasSize / 2, kAtlasSize}) {
+        m_height = height;
+        m_pixels.assign(static_cast<std::size_t>(kAtlasSize) * height, 0);
+        stbtt_pack_context pc;
+        if (!stbtt_PackBegin(&pc, m_pixels.data(), kAtlasSize, height, 0, 1, nullptr)) {
+            error = "cannot start packing the font atlas";
+            return false;
         }
+        stbtt_PackSetOversampling(&pc, 1, 1);
+        m_glyphs.clear();
+        m_ranges.clear();
+        bool ok = true;
+        for (const auto& r : ranges) {
+            std::vector<stbtt_packedchar> packed(r[1]);
+            if (!stbtt_PackFontRange(&pc, ttf.data(), 0, kBakeSize, static_cast<int>(r[0]),
+                                     static_cast<int>(r[1]), packed.data()))
+                ok = false;
+            m_ranges.push_back({r[0], r[1], m_glyphs.size()});
+            for (std::uint32_t i = 0; i < r[1]; ++i) {
+                const stbtt_packedchar& p = packed[i];
+                Glyph g;
+                g.x0 = p.xoff;
+                g.y0 = p.yoff;
+                g.x1 = p.xoff2;
+                g.y1 = p.yoff2;
+                g.s0 = static_cast<float>(p.x0) / kAtlasSize;
+                g.t0 = static_cast<float>(p.y0) / static_cast<float>(height);
+                g.s1 = static_cast<float>(p.x1) / kAtlasSize;
+                g.t1 = static_cast<float>(p.y1) / static_cast<float>(height);
+                g.advance = p.xadvance;
+                g.present = stbtt_FindGlyphIndex(&info, static_cast<int>(r[0] + i)) != 0 || r[0] + i == 32;
+                m_glyphs.push_back(g);
+            }
+        }
+        stbtt_PackEnd(&pc);
+        if (ok) return true;
     }
-    stbtt_PackEnd(&pc);
-    if (!ok) {
-        error = "the font atlas is too small for the glyphs";
-        return false;
-    }
-    return true;
+    error = "the font atlas is too small for the glyphs";
+    return false;
 }
 
 void FontAtlas::upload() {
     if (!m_texture) glGenTextures(1, &m_texture);
     glBindTexture(GL_TEXTURE_2D, m_texture);
-    uploadMipmapped(GL_R8, GL_RED, kAtlasSize, kAtlasSize, 1, m_pixels.data());
+    uploadMipmapped(GL_R8, GL_RED, kAtlasSize, m_height, 1, m_pixels.data());
+    // The texture has them now: a fresh renderer (a lost context) loads the font anew.
+    std::vector<std::uint8_t>().swap(m_pixels);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);

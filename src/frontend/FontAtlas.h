@@ -14,7 +14,7 @@ class FontAtlas {
 public:
     // Glyphs are baked at this pixel height; drawing scales the quads.
     static constexpr float kBakeSize = 56;
-    static constexpr int kAtlasSize = 1024;
+    static constexpr int kAtlasSize = 1024;  // width; the height is half of it when the glyphs fit
 
     struct Glyph {
         float x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // quad relative to the pen, y down, bake pixels
@@ -25,7 +25,7 @@ public:
 
     // Reads and bakes the font; false with a reason when the file is missing or unusable.
     bool load(const std::string& path, std::string& error);
-    // Uploads the atlas as a texture (needs a current GL context).
+    // Uploads the atlas as a texture (needs a current GL context) and lets go of its pixels.
     void upload();
     unsigned texture() const { return m_texture; }
 
@@ -41,7 +41,9 @@ public:
     // Next code point of a UTF-8 string; malformed bytes read as U+FFFD and move one byte.
     static std::uint32_t nextCodepoint(std::string_view s, std::size_t& i);
 
+    // The baked coverage, kAtlasSize × height() bytes, rows top-down; empty after upload().
     const std::vector<std::uint8_t>& pixels() const { return m_pixels; }
+    int height() const { return m_height; }
 
 private:
     struct Range {
@@ -53,6 +55,7 @@ private:
     std::vector<Range> m_ranges;
     std::vector<std::uint8_t> m_pixels;
     float m_ascent = 0, m_descent = 0, m_lineGap = 0;
+    int m_height = kAtlasSize;
     unsigned m_texture = 0;
 };
 

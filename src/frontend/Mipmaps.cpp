@@ -27,6 +27,12 @@ std::vector<std::uint8_t> halveLevel(const std::uint8_t* pixels, int w, int h, i
 void uploadMipmapped(int internalFormat, unsigned format, int w, int h, int channels, const std::uint8_t* pixels) {
     // Small levels have rows of any length.
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    // Told the whole chain is coming, the driver makes room for it at once; otherwise it makes
+    // room for the first level alone and moves it into a new home when the second arrives,
+    // both held at the same moment (a 1.9 MB picture sheet then takes 4.4 MB).
+    int levels = 1;
+    for (int cw = w, ch = h; cw > 1 || ch > 1; cw = std::max(cw / 2, 1), ch = std::max(ch / 2, 1)) ++levels;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, levels - 1);
     glTexImage2D(GL_TEXTURE_2D, 0, internalFormat, w, h, 0, format, GL_UNSIGNED_BYTE, pixels);
     std::vector<std::uint8_t> level;
     const std::uint8_t* src = pixels;
