@@ -24,6 +24,7 @@
 #include "frontend/FrameRenderer.h"
 #include "frontend/FrameStats.h"
 #include "frontend/Gl.h"
+#include "frontend/GlProgram.h"
 #include "frontend/InputBridge.h"
 #include "frontend/WindowMode.h"
 #include "platform/Audio.h"
@@ -252,6 +253,14 @@ int runWindowed(GameSession& session, const WindowOptions& opts, lh::Function<bo
     const bool vsync = opts.vsync && benchN == 0;
     SDL_GL_SetSwapInterval(vsync ? 1 : 0);
 
+    // The linked shaders are kept beside the save, so that a later start builds them without
+    // the driver's compiler; for this window only (a test's next one has another folder).
+    struct KeptPrograms {
+        explicit KeptPrograms(const std::string& dataDir) {
+            GlProgram::keepBinariesIn(dataDir.empty() ? "" : dataDir + "/shaders");
+        }
+        ~KeptPrograms() { GlProgram::keepBinariesIn(""); }
+    } keptPrograms(session.dataDir());
     FrameRenderer renderer;
     std::string error;
     if (!renderer.init(engine, error, session.contentDir())) {

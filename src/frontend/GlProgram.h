@@ -23,6 +23,13 @@ public:
     // "#version 330 core" on the desktop, "#version 300 es" with precision in the browser.
     static const char* versionPrefix();
 
+    // Keeps each linked program in `folder` as the driver hands it back, and builds the same
+    // sources on the same driver from that file later: the driver's shader compiler then
+    // never starts, which spares a software renderer 8 MB and the compiling at start-up. A
+    // file the driver refuses (another driver, damaged) is compiled anew and replaced. Empty:
+    // compile every time, as in the browser, whose WebGL hands back no programs.
+    static void keepBinariesIn(std::string folder);
+
 private:
     unsigned m_id = 0;
 };

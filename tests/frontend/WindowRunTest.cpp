@@ -3,9 +3,13 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 #include <stb/stb_image.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -263,6 +267,61 @@ TEST_F(WindowRun, SolidsShowTheirFrontsPlainMirroredAndTurned) {
     EXPECT_GT(pic.count(0, 0, 120, 640, green), 1500);
     EXPECT_GT(pic.count(120, 0, 240, 640, magenta), 1500);
     EXPECT_GT(pic.count(240, 0, 360, 640, blue), 1500);
+}
+
+// The linked shaders are kept beside the save: the next start builds them from those files
+// and draws the same picture, and files the driver cannot take (not a program, cut short, a
+// byte changed) are compiled anew and replaced.
+TEST_F(WindowRun, KeptShadersDrawTheSamePictureAndDamagedOnesAreCompiledAgain) {
+    auto draw = [this](const char* shot) {
+        GameSession session(windowedConfig());
+        EXPECT_FALSE(session.start().has_value());
+        buildStreet(session.engine().scene());
+        // The sparks move with the wall clock; the rest stands still.
+        session.engine().scene().find("Sparks")->setActive(false);
+        const WindowOptions opts = smallWindow(240, 400, dir / shot);
+        int frames = 0;
+        EXPECT_EQ(runWindowed(session, opts, [&frames](Engine&) { return ++frames <= 3; }), 0);
+        return load(opts.screenshotPath).rgb;
+    };
+    auto keptFiles = [this] {
+        std::map<std::string, ino_t> files;  // name: the file's inode, new when it is replaced
+        std::error_code ec;
+        for (const auto& e : fs::directory_iterator(dir / "data" / "shaders", ec)) {
+            struct stat st {};
+            if (::stat(e.path().c_str(), &st) == 0) files[e.path().filename().string()] = st.st_ino;
+        }
+        return files;
+    };
+    auto read = [](const fs::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+
+    const std::vector<unsigned char> compiled = draw("compiled.png");
+    ASSERT_FALSE(compiled.empty());
+    const std::map<std::string, ino_t> kept = keptFiles();
+    // The surfaces lit and textured, the sky and interface, the particles at least.
+    ASSERT_GE(kept.size(), 3u);
+
+    EXPECT_EQ(draw("loaded.png"), compiled);
+    EXPECT_EQ(keptFiles(), kept) << "a kept program was compiled again";
+
+    std::map<std::string, std::string> damaged;
+    int which = 0;
+    for (const auto& [name, inode] : kept) {
+        const fs::path p = dir / "data" / "shaders" / name;
+        std::string bytes = read(p);
+        if (which % 3 == 0) bytes = "not a program";
+        if (which % 3 == 1) bytes.resize(bytes.size() / 2);
+        if (which % 3 == 2) bytes[bytes.size() * 3 / 4] ^= 0x5a;
+        ++which;
+        std::ofstream(p, std::ios::binary | std::ios::trunc) << bytes;
+        damaged[name] = bytes;
+    }
+    EXPECT_EQ(draw("rebuilt.png"), compiled);
+    for (const auto& [name, bytes] : damaged) EXPECT_NE(read(dir / "data" / "shaders" / name), bytes) << name;
+    EXPECT_EQ(keptFiles().size(), kept.size());
 }
 
 TEST_F(WindowRun, AnUnwritableScreenshotIsAFailure) {
