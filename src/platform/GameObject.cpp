@@ -18,6 +18,11 @@ void Transform::forgetSubtree() {
     m_valid &= kLinear;  // that one depends on this transform's own values only
     m_cachedBelow = false;
     m_placedBelow = false;
+    forgetChildren();
+}
+
+// This transform's flags stay up: it may keep caches that changes above must still reach.
+void Transform::forgetChildren() {
     for (GameObject* c : m_owner.m_children)
         if (c->m_transform.m_cachedBelow) c->m_transform.forgetSubtree();
 }
@@ -84,18 +89,26 @@ const Mat4& Transform::worldLinear() const {
     return m_world;
 }
 
-const Mat4& Transform::localToWorldMatrix() const {
-    if (!(m_valid & kWorld)) {
-        worldLinear();
+Vec3 Transform::worldOrigin() const {
+    if (!(m_valid & kWorldOrigin)) {
         if (const Transform* p = parent()) {
+            // Summed left to right, as a matrix product sums its last column.
             const Mat4& pw = p->localToWorldMatrix();
             const Vec3& t = m_localPosition;
             m_world[3] = Vec4(Vec3(pw[0]) * t.x + Vec3(pw[1]) * t.y + Vec3(pw[2]) * t.z + Vec3(pw[3]), 1);
         } else {
             m_world[3] = Vec4(m_localPosition, 1);
         }
-        m_valid |= kWorld;
+        m_valid |= kWorldOrigin;
         markPlaced();
+    }
+    return Vec3(m_world[3]);
+}
+
+const Mat4& Transform::localToWorldMatrix() const {
+    if ((m_valid & kWorld) != kWorld) {
+        worldLinear();
+        worldOrigin();
     }
     return m_world;
 }
@@ -162,7 +175,7 @@ Quat Transform::rotation() const {
 void Transform::setRotation(const Quat& world) {
     const Transform* p = parent();
     m_localRotation = p ? glm::normalize(glm::inverse(p->rotation()) * world) : world;
-    changed();
+    turned();
 }
 
 Vec3 Transform::lossyScale() const {
@@ -185,7 +198,7 @@ Vec3 Transform::inverseTransformPoint(const Vec3& world) const {
 
 void Transform::rotateLocal(const Vec3& axis, float deg) {
     m_localRotation = glm::normalize(m_localRotation * glm::angleAxis(deg * kDeg2Rad, glm::normalize(axis)));
-    changed();
+    turned();
 }
 
 void Transform::setParent(Transform* newParent, bool worldPositionStays) {

@@ -40,18 +40,18 @@ public:
     void setLocalRotation(const Quat& q) {
         if (sameBits(m_localRotation, q)) return;  // keeps the caches
         m_localRotation = q;
-        changed();
+        turned();
     }
     const Vec3& localScale() const { return m_localScale; }
     void setLocalScale(const Vec3& s) {
         if (sameBits(m_localScale, s)) return;  // keeps the caches
         m_localScale = s;
-        changed();
+        reshaped(kPosition | kWorldOrigin | kRotation);
     }
     Vec3 localEulerAngles() const { return toEulerDeg(m_localRotation); }
     void setLocalEulerAngles(const Vec3& e) {
         m_localRotation = eulerDeg(e);
-        changed();
+        turned();
     }
 
     Vec3 position() const;
@@ -66,6 +66,9 @@ public:
     const Mat4& localToWorldMatrix() const;
     Mat4 worldToLocalMatrix() const;
     Vec3 transformPoint(const Vec3& local) const;
+    // Where the local origin lies in the world: localToWorldMatrix's translation (which a
+    // turn of this transform alone leaves as it is), not position(), composed another way.
+    Vec3 worldOrigin() const;
     Vec3 inverseTransformPoint(const Vec3& world) const;
 
     Vec3 forward() const { return rotation() * Vec3(0, 0, 1); }
@@ -85,29 +88,37 @@ private:
     friend class GameObject;
     friend class Scene;
     enum : unsigned char {
-        kLinear = 1,       // m_linear: the local rotation and scale (this transform's own values only)
-        kPosition = 2,     // m_worldPosition
-        kRotation = 4,     // m_worldRotation
-        kScale = 8,        // m_lossyScale
-        kWorldLinear = 16, // m_world's first three columns
-        kWorld = 32,       // all of m_world (implies kWorldLinear)
-        kInverse = 64,     // m_inverse
+        kLinear = 1,        // m_linear: the local rotation and scale (this transform's own values only)
+        kPosition = 2,      // m_worldPosition
+        kRotation = 4,      // m_worldRotation
+        kScale = 8,         // m_lossyScale
+        kWorldLinear = 16,  // m_world's first three columns
+        kWorldOrigin = 32,  // m_world's last column
+        kInverse = 64,      // m_inverse
+        kWorld = kWorldLinear | kWorldOrigin,
     };
     // Caches that a move (a new position here or above, nothing turned or scaled) leaves valid:
     // an object carried along by a moving parent keeps its world rotation, scale and the turning
     // part of its matrix, and only the translation is worked out again.
-    static constexpr unsigned char kPlacement = kPosition | kWorld | kInverse;
-    // This transform's rotation, scale or parent changed: its caches and those of its subtree
-    // go.
+    static constexpr unsigned char kPlacement = kPosition | kWorldOrigin | kInverse;
+    // This transform's parent changed: its caches and those of its subtree go.
     void changed() {
-        m_valid &= static_cast<unsigned char>(~kLinear);
+        m_valid = 0;
         if (m_cachedBelow) forgetSubtree();
     }
+    // This transform's own rotation or scale changed: the caches of its subtree go, and of its
+    // own all but `keep` (where it stands does not depend on how it is turned).
+    void reshaped(unsigned char keep) {
+        m_valid &= keep;
+        if (m_cachedBelow) forgetChildren();
+    }
+    void turned() { reshaped(kPosition | kWorldOrigin | kScale); }
     // Only this transform's position changed: the placement caches of its subtree go.
     void moved() {
         if (m_placedBelow) forgetPlacement();
     }
     void forgetSubtree();
+    void forgetChildren();
     void forgetPlacement();
     // Some cache in this subtree that depends on the values above is valid now: later changes
     // above must reach it (markPlaced: one that a move above also changes).

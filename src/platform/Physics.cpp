@@ -68,14 +68,23 @@ void Collider::onDisable() {
     if (m_physics) m_physics->unregisterCollider(*this);
 }
 
+namespace {
+
+// The origin's image is the matrix's translation: no need for the turning part.
+Vec3 worldPoint(const Transform& t, const Vec3& local) {
+    if (local.x == 0 && local.y == 0 && local.z == 0) return t.worldOrigin();
+    return t.transformPoint(local);
+}
+
+}  // namespace
+
 Bounds BoxCollider::worldBounds() const {
     const Transform& t = transform();
     const Mat4& m = t.localToWorldMatrix();
-    const Vec3 c = t.transformPoint(center);
-    const Vec3 half = size * 0.5f;
-    Vec3 ext(0);
-    for (int row = 0; row < 3; ++row)
-        for (int col = 0; col < 3; ++col) ext[row] += std::fabs(m[col][row]) * std::fabs(half[col]);
+    const Vec3 c = worldPoint(t, center);
+    // Each row's extent sums the columns in order.
+    const Vec3 half = glm::abs(size * 0.5f);
+    const Vec3 ext = glm::abs(Vec3(m[0])) * half.x + glm::abs(Vec3(m[1])) * half.y + glm::abs(Vec3(m[2])) * half.z;
     return {c - ext, c + ext};
 }
 
@@ -95,7 +104,7 @@ std::optional<float> BoxCollider::intersectRay(const Ray& ray, float maxDistance
 }
 
 Vec3 SphereCollider::worldCenter() const {
-    return transform().transformPoint(center);
+    return worldPoint(transform(), center);
 }
 
 float SphereCollider::worldRadius() const {

@@ -230,10 +230,11 @@ TEST_F(SceneTest, CachedWorldValuesMatchFreshOnesThroughRandomChanges) {
         }
         // Leave some caches filled and others not, so the next change meets both.
         for (GameObject* o : objs) {
-            switch (rng.range(0, 4)) {
+            switch (rng.range(0, 5)) {
                 case 0: (void)o->transform().localToWorldMatrix(); break;
                 case 1: (void)o->transform().position(); break;
                 case 2: (void)o->transform().rotation(); break;
+                case 3: (void)o->transform().worldOrigin(); break;
                 default: break;
             }
         }
@@ -259,6 +260,7 @@ TEST_F(SceneTest, CachedWorldValuesMatchFreshOnesThroughRandomChanges) {
             const Mat4 full = fullMatrix(o);
             EXPECT_TRUE(o->transform().localToWorldMatrix() == full) << o->name();
             EXPECT_TRUE(o->transform().transformPoint(probe) == Vec3(full * Vec4(probe, 1.0f))) << o->name();
+            EXPECT_TRUE(o->transform().worldOrigin() == Vec3(full[3])) << o->name();
         }
         GameObject* top = copy;
         while (top->parent()) top = top->parent();
