@@ -18,10 +18,23 @@ std::vector<AnimationClip::Key> toKeys(std::vector<std::pair<float, Vec3>> in) {
 }
 
 // Index of the last key at or before `time` (0 when before the first).
+bool isIdentity(const Quat& q) {
+    return q.w == 1 && q.x == 0 && q.y == 0 && q.z == 0;
+}
+
 std::size_t keyBefore(const std::vector<AnimationClip::Key>& keys, float time) {
     auto it = std::upper_bound(keys.begin(), keys.end(), time,
                                [](float t, const AnimationClip::Key& k) { return t < k.time; });
     return it == keys.begin() ? 0 : static_cast<std::size_t>(it - keys.begin()) - 1;
+}
+
+// The same, trying `hint` first: it is the answer when its key is at or before `time` and the
+// next one after it (a NaN time fails the test and takes the search).
+std::size_t keyBefore(const std::vector<AnimationClip::Key>& keys, float time, std::size_t& hint) {
+    const std::size_t h = hint;
+    if (h < keys.size() && keys[h].time <= time && (h + 1 == keys.size() || time < keys[h + 1].time)) return h;
+    hint = keyBefore(keys, time);
+    return hint;
 }
 
 }  // namespace
@@ -66,8 +79,18 @@ AnimationClip& AnimationClip::addEvent(float time, std::string n) {
 }
 
 Vec3 AnimationClip::sampleVec(const Track& t, float time) {
+    std::size_t hint = 0;
+    return sampleVec(t, time, hint);
+}
+
+Quat AnimationClip::sampleQuat(const Track& t, float time) {
+    std::size_t hint = 0;
+    return sampleQuat(t, time, hint);
+}
+
+Vec3 AnimationClip::sampleVec(const Track& t, float time, std::size_t& hint) {
     if (t.keys.empty()) return Vec3(0);
-    const std::size_t i = keyBefore(t.keys, time);
+    const std::size_t i = keyBefore(t.keys, time, hint);
     const Key& a = t.keys[i];
     if (i + 1 >= t.keys.size() || time <= a.time) return a.value;
     const Key& b = t.keys[i + 1];
@@ -76,9 +99,9 @@ Vec3 AnimationClip::sampleVec(const Track& t, float time) {
     return a.value + (b.value - a.value) * u;
 }
 
-Quat AnimationClip::sampleQuat(const Track& t, float time) {
+Quat AnimationClip::sampleQuat(const Track& t, float time, std::size_t& hint) {
     if (t.keys.empty()) return identityQuat();
-    const std::size_t i = keyBefore(t.keys, time);
+    const std::size_t i = keyBefore(t.keys, time, hint);
     const Key& a = t.keys[i];
     if (i + 1 >= t.keys.size() || time <= a.time) return a.rotation;
     const Key& b = t.keys[i + 1];
@@ -245,6 +268,7 @@ void Animator::setController(std::shared_ptr<const AnimatorController> controlle
         l.time = 0;
         l.loops = 0;
         l.entered = false;
+        l.quietState = -1;
         l.targets.clear();
         l.eulerMemo.clear();
         l.targets.reserve(16);
@@ -255,6 +279,7 @@ void Animator::setController(std::shared_ptr<const AnimatorController> controlle
 }
 
 void Animator::resetValues() {
+    ++m_valuesStamp;
     m_values.clear();
     if (!m_controller) return;
     for (const auto& p : m_controller->parameters())
@@ -295,23 +320,36 @@ int paramIndex(const AnimatorController* c, std::string_view name, AnimatorParam
 
 void Animator::setTrigger(std::string_view name) {
     int i = paramIndex(m_controller.get(), name, AnimatorParameter::Type::Trigger);
-    if (i >= 0) m_values[static_cast<std::size_t>(i)].b = true;
+    if (i >= 0) setValueBool(static_cast<std::size_t>(i), true);
 }
 void Animator::resetTrigger(std::string_view name) {
     int i = paramIndex(m_controller.get(), name, AnimatorParameter::Type::Trigger);
-    if (i >= 0) m_values[static_cast<std::size_t>(i)].b = false;
+    if (i >= 0) setValueBool(static_cast<std::size_t>(i), false);
 }
 void Animator::setBool(std::string_view name, bool v) {
     int i = paramIndex(m_controller.get(), name, AnimatorParameter::Type::Bool);
-    if (i >= 0) m_values[static_cast<std::size_t>(i)].b = v;
+    if (i >= 0) setValueBool(static_cast<std::size_t>(i), v);
 }
 void Animator::setInteger(std::string_view name, int v) {
     int i = paramIndex(m_controller.get(), name, AnimatorParameter::Type::Int);
-    if (i >= 0) m_values[static_cast<std::size_t>(i)].i = v;
+    if (i < 0) return;
+    Value& value = m_values[static_cast<std::size_t>(i)];
+    if (value.i == v) return;
+    value.i = v;
+    ++m_valuesStamp;
 }
 void Animator::setFloat(std::string_view name, float v) {
     int i = paramIndex(m_controller.get(), name, AnimatorParameter::Type::Float);
-    if (i >= 0) m_values[static_cast<std::size_t>(i)].f = v;
+    if (i < 0) return;
+    Value& value = m_values[static_cast<std::size_t>(i)];
+    if (sameBits(value.f, v)) return;
+    value.f = v;
+    ++m_valuesStamp;
+}
+void Animator::setValueBool(std::size_t i, bool v) {
+    if (m_values[i].b == v) return;
+    m_values[i].b = v;
+    ++m_valuesStamp;
 }
 bool Animator::getBool(std::string_view name) const {
     int i = paramIndex(m_controller.get(), name, AnimatorParameter::Type::Bool);
@@ -376,6 +414,7 @@ void Animator::enter(std::size_t layer, int state) {
     run.time = 0;
     run.loops = 0;
     run.entered = true;
+    run.quietState = -1;
     run.targets.clear();
     run.eulerMemo.clear();
     const AnimatorState& s = m_controller->layers()[layer].states[static_cast<std::size_t>(state)];
@@ -439,7 +478,7 @@ void Animator::consumeTriggers(const AnimatorTransition& t) {
     for (const AnimatorCondition& c : t.conditions)
         if (c.parameter >= 0 &&
             params[static_cast<std::size_t>(c.parameter)].type == AnimatorParameter::Type::Trigger)
-            m_values[static_cast<std::size_t>(c.parameter)].b = false;
+            setValueBool(static_cast<std::size_t>(c.parameter), false);
 }
 
 bool Animator::dispatchEvent(const std::string& name) {
@@ -455,10 +494,12 @@ bool Animator::dispatchEvent(const std::string& name) {
     return self && isActiveAndEnabled();
 }
 
-bool Animator::fireEvents(const AnimationClip& clip, float from, float to, bool includeFrom) {
+bool Animator::fireEvents(const AnimationClip& clip, float from, float to, bool includeFrom,
+                          std::shared_ptr<const AnimatorController>& hold) {
     for (const AnimationEvent& e : clip.events) {
         if (e.time > to) break;
         if (e.time < from || (!includeFrom && e.time == from)) continue;
+        if (!hold) hold = m_controller;
         if (!dispatchEvent(e.name)) return false;
     }
     return true;
@@ -466,15 +507,17 @@ bool Animator::fireEvents(const AnimationClip& clip, float from, float to, bool 
 
 void Animator::step(float dt) {
     if (!m_controller || m_playback) return;
-    // Held for the whole step: an event may destroy this animator, and the clip being read
-    // must outlive it until we notice.
-    std::shared_ptr<const AnimatorController> keep = m_controller;
+    // An event may destroy this animator or give it another controller, and the clip being
+    // read must outlive it until we notice: the controller is held from the first event on
+    // (most steps fire none, and a hold costs two atomic operations).
+    const AnimatorController* const ctrl = m_controller.get();
+    std::shared_ptr<const AnimatorController> hold;
     Weak<Animator> self(this);
-    for (std::size_t l = 0; l < keep->layers().size(); ++l) {
-        if (l >= m_layers.size() || m_controller != keep) return;
+    for (std::size_t l = 0; l < ctrl->layers().size(); ++l) {
+        if (l >= m_layers.size() || m_controller.get() != ctrl) return;
         LayerRun& run = m_layers[l];
         if (run.state < 0) continue;
-        const AnimatorLayer& layer = keep->layers()[l];
+        const AnimatorLayer& layer = ctrl->layers()[l];
         const int stateBefore = run.state;
         const AnimatorState& st = layer.states[static_cast<std::size_t>(run.state)];
         const AnimationClip* clip = st.clip.get();
@@ -490,7 +533,7 @@ void Animator::step(float dt) {
             float t = from + advance;
             if (!clip->loop || t < len) {
                 run.time = t;
-                if (!fireEvents(*clip, from, clip->loop ? t : std::min(t, len), first)) return;
+                if (!fireEvents(*clip, from, clip->loop ? t : std::min(t, len), first, hold)) return;
             } else {
                 int passes = 0;
                 while (t >= len) {
@@ -500,31 +543,42 @@ void Animator::step(float dt) {
                 run.time = t;
                 run.loops += passes;
                 // Each pass fires its events once, up to a few passes in one long frame.
-                if (!fireEvents(*clip, from, len, first)) return;
+                if (!fireEvents(*clip, from, len, first, hold)) return;
                 for (int p = 1; p < std::min(passes, 4); ++p)
-                    if (!fireEvents(*clip, 0, len, true)) return;
-                if (!fireEvents(*clip, 0, t, true)) return;
+                    if (!fireEvents(*clip, 0, len, true, hold)) return;
+                if (!fireEvents(*clip, 0, t, true, hold)) return;
             }
             if (!self) return;
         } else {
             run.time += advance;
         }
-        if (run.state != stateBefore || m_controller != keep) continue;  // an event moved us on
+        if (run.state != stateBefore || m_controller.get() != ctrl) continue;  // an event moved us on
 
-        const float normalized = currentStateNormalizedTime(static_cast<int>(l));
         const AnimatorTransition* chosen = nullptr;
-        const std::size_t from = static_cast<std::size_t>(run.state);
-        for (int pass = 0; pass < 2 && !chosen; ++pass) {
-            if (pass == 1 && from >= layer.transitionsFrom.size()) break;
-            const std::vector<int>& candidates = pass == 0 ? layer.anyStateTransitions : layer.transitionsFrom[from];
-            for (const int index : candidates) {
-                const AnimatorTransition& t = layer.transitions[static_cast<std::size_t>(index)];
-                if (t.to < 0 || static_cast<std::size_t>(t.to) >= layer.states.size()) continue;
-                if (pass == 0 && t.to == run.state && !t.canTransitionToSelf) continue;
-                if (t.hasExitTime && normalized < t.exitTime) continue;
-                if (!conditionsHold(t)) continue;
-                chosen = &t;
-                break;
+        if (run.quietState != run.state || run.quietStamp != m_valuesStamp) {
+            float normalized = 0;
+            bool waitsOnTime = false;  // normalized asked for (and so worked out)
+            const std::size_t from = static_cast<std::size_t>(run.state);
+            for (int pass = 0; pass < 2 && !chosen; ++pass) {
+                if (pass == 1 && from >= layer.transitionsFrom.size()) break;
+                const std::vector<int>& candidates = pass == 0 ? layer.anyStateTransitions : layer.transitionsFrom[from];
+                for (const int index : candidates) {
+                    const AnimatorTransition& t = layer.transitions[static_cast<std::size_t>(index)];
+                    if (t.to < 0 || static_cast<std::size_t>(t.to) >= layer.states.size()) continue;
+                    if (pass == 0 && t.to == run.state && !t.canTransitionToSelf) continue;
+                    if (t.hasExitTime) {
+                        if (!waitsOnTime) normalized = currentStateNormalizedTime(static_cast<int>(l));
+                        waitsOnTime = true;
+                        if (normalized < t.exitTime) continue;
+                    }
+                    if (!conditionsHold(t)) continue;
+                    chosen = &t;
+                    break;
+                }
+            }
+            if (!chosen && !waitsOnTime) {
+                run.quietState = run.state;
+                run.quietStamp = m_valuesStamp;
             }
         }
         // The state being left is posed at its last time first, so a jump that ends on the
@@ -553,28 +607,34 @@ void Animator::apply(std::size_t l) {
         Transform& tr = o->transform();
         switch (track.property) {
             case AnimationClip::Property::Position:
-                tr.setLocalPosition(AnimationClip::sampleVec(track, t));
+                tr.setLocalPosition(AnimationClip::sampleVec(track, t, run.eulerMemo[k].keyHint));
                 break;
             case AnimationClip::Property::Scale:
-                tr.setLocalScale(AnimationClip::sampleVec(track, t));
+                tr.setLocalScale(AnimationClip::sampleVec(track, t, run.eulerMemo[k].keyHint));
                 break;
             case AnimationClip::Property::EulerRotation: {
-                const Vec3 e = AnimationClip::sampleVec(track, t);
                 auto& memo = run.eulerMemo[k];
+                const Vec3 e = AnimationClip::sampleVec(track, t, memo.keyHint);
                 if (!memo.set || !sameBits(e, memo.euler)) {
                     // Composed as eulerDeg composes them, so the rotation is the same to the bit.
                     if (!memo.set || !sameBits(e.x, memo.euler.x)) memo.turnX = angleAxisDeg(e.x, Vec3(1, 0, 0));
                     if (!memo.set || !sameBits(e.y, memo.euler.y)) memo.turnY = angleAxisDeg(e.y, Vec3(0, 1, 0));
                     if (!memo.set || !sameBits(e.z, memo.euler.z)) memo.turnZ = angleAxisDeg(e.z, Vec3(0, 0, 1));
                     memo.euler = e;
-                    memo.rotation = memo.turnY * memo.turnX * memo.turnZ;
+                    // A turn by an exact zero is the identity, and a product with it gives the
+                    // other factor back (the sign of a zero aside): a spin about one axis
+                    // costs no product.
+                    Quat q = memo.turnY;
+                    if (!isIdentity(memo.turnX)) q = isIdentity(q) ? memo.turnX : q * memo.turnX;
+                    if (!isIdentity(memo.turnZ)) q = isIdentity(q) ? memo.turnZ : q * memo.turnZ;
+                    memo.rotation = q;
                     memo.set = true;
                 }
                 tr.setLocalRotation(memo.rotation);
                 break;
             }
             case AnimationClip::Property::Rotation:
-                tr.setLocalRotation(AnimationClip::sampleQuat(track, t));
+                tr.setLocalRotation(AnimationClip::sampleQuat(track, t, run.eulerMemo[k].keyHint));
                 break;
         }
     }

@@ -60,6 +60,10 @@ struct AnimationClip {
 
     static Vec3 sampleVec(const Track& t, float time);
     static Quat sampleQuat(const Track& t, float time);
+    // The same, starting the key search at `hint` (a key index, updated): a clip played
+    // forwards finds its key there nearly every frame.
+    static Vec3 sampleVec(const Track& t, float time, std::size_t& hint);
+    static Quat sampleQuat(const Track& t, float time, std::size_t& hint);
 };
 
 struct AnimatorParameter {
@@ -220,6 +224,10 @@ private:
         float time = 0;                         // seconds into the state; within one pass for a looping clip
         int loops = 0;                          // passes completed of a looping clip
         bool entered = false;                   // the first advance after entering includes events at time 0
+        // The state and parameter stamp at which the last look found no transition that could
+        // fire and none waiting on an exit time: until either moves on, none can fire.
+        int quietState = -1;
+        std::uint64_t quietStamp = 0;
         std::vector<Weak<GameObject>> targets;  // per track of the state's clip
         // Per track: the Euler angles last turned into a rotation, that rotation and its
         // three turns about Y, X and Z; a track holding still costs no trigonometry, and one
@@ -231,6 +239,7 @@ private:
             Quat turnY{1, 0, 0, 0};
             Quat turnZ{1, 0, 0, 0};
             bool set = false;
+            std::size_t keyHint = 0;  // the track's key found last (any track kind)
         };
         std::vector<EulerMemo> eulerMemo;
     };
@@ -240,14 +249,18 @@ private:
     void enter(std::size_t layer, int state);
     bool conditionsHold(const AnimatorTransition& t) const;
     void consumeTriggers(const AnimatorTransition& t);
-    // Returns false when the animator went away during an event.
-    bool fireEvents(const AnimationClip& clip, float from, float to, bool includeFrom);
+    void setValueBool(std::size_t parameter, bool v);  // moves the stamp on if it changes
+    // Returns false when the animator went away during an event. `hold` takes the controller
+    // before the first event runs.
+    bool fireEvents(const AnimationClip& clip, float from, float to, bool includeFrom,
+                    std::shared_ptr<const AnimatorController>& hold);
     bool dispatchEvent(const std::string& name);
     void apply(std::size_t layer);
     float stateSpeed(const AnimatorState& s) const;
 
     std::shared_ptr<const AnimatorController> m_controller;
     std::vector<Value> m_values;
+    std::uint64_t m_valuesStamp = 0;  // moves on whenever a parameter's value changes
     std::vector<LayerRun> m_layers;
     bool m_playback = false;
     AnimatorSystem* m_system = nullptr;  // set while registered

@@ -170,20 +170,28 @@ TEST_F(AnimatorTest, ConditionTable) {
         {"speed", M::Less, 0.5f, [](Animator& a) { a.setFloat("speed", 0.6f); }, false},
         {"missing", M::If, 0, [](Animator&) {}, false},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.param << " mode " << static_cast<int>(c.mode));
-        auto ctrl = std::make_shared<AnimatorController>();
-        ctrl->addBool("flag");
-        ctrl->addInt("lane", 1);
-        ctrl->addFloat("speed");
-        const int idle = ctrl->addState("idle", nullptr);
-        const int moved = ctrl->addState("moved", nullptr);
-        ctrl->addTransition(idle, moved).when(ctrl->condition(c.param, c.mode, c.threshold));
-        Animator* a = scene.createObject("a")->addComponent<Animator>(ctrl);
-        c.set(*a);
-        frames(1);
-        EXPECT_EQ(a->isInState("moved"), c.transitions);
-    }
+    // The value is set before the first frame, or after frames in which nothing could fire
+    // (which must not keep the animator from looking again).
+    for (const bool late : {false, true})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.param << " mode " << static_cast<int>(c.mode)
+                                            << (late ? ", set late" : ""));
+            auto ctrl = std::make_shared<AnimatorController>();
+            ctrl->addBool("flag");
+            ctrl->addInt("lane", 1);
+            ctrl->addFloat("speed");
+            const int idle = ctrl->addState("idle", nullptr);
+            const int moved = ctrl->addState("moved", nullptr);
+            ctrl->addTransition(idle, moved).when(ctrl->condition(c.param, c.mode, c.threshold));
+            Animator* a = scene.createObject("a")->addComponent<Animator>(ctrl);
+            if (late) {
+                frames(3);
+                if (a->isInState("moved")) continue;  // held by the defaults: nothing to set late
+            }
+            c.set(*a);
+            frames(1);
+            EXPECT_EQ(a->isInState("moved"), c.transitions);
+        }
 }
 
 // Transitions added in any order: the any-state ones are tried first, then the current
