@@ -496,6 +496,7 @@ bool Animator::dispatchEvent(const std::string& name) {
 
 bool Animator::fireEvents(const AnimationClip& clip, float from, float to, bool includeFrom,
                           std::shared_ptr<const AnimatorController>& hold) {
+    if (clip.events.empty()) return true;
     for (const AnimationEvent& e : clip.events) {
         if (e.time > to) break;
         if (e.time < from || (!includeFrom && e.time == from)) continue;

@@ -124,6 +124,11 @@ Mat4 Transform::worldToLocalMatrix() const {
 
 namespace {
 bool uniform(const Vec3& s) { return s.x == s.y && s.y == s.z; }
+// A parent turned by nothing and scaled by one (most holders of moving things): turning and
+// scaling an offset by it gives the offset back (the sign of a zero aside), so it is skipped.
+bool plain(const Vec3& s, const Quat& r) {
+    return s.x == 1 && s.y == 1 && s.z == 1 && r.w == 1 && r.x == 0 && r.y == 0 && r.z == 0;
+}
 }  // namespace
 
 // With uniform scales all the way up, positions are composed from rotation, scale and offset
@@ -135,7 +140,9 @@ Vec3 Transform::position() const {
             m_worldPosition = m_localPosition;
         } else {
             const Vec3 ps = p->lossyScale();
-            if (uniform(ps))
+            if (plain(ps, p->rotation()))
+                m_worldPosition = p->position() + m_localPosition;
+            else if (uniform(ps))
                 m_worldPosition = p->position() + p->rotation() * (ps * m_localPosition);
             else
                 m_worldPosition = affinePoint(p->localToWorldMatrix(), m_localPosition);
@@ -154,7 +161,9 @@ void Transform::setPosition(const Vec3& world) {
         return;
     }
     const Vec3 ps = p->lossyScale();
-    if (uniform(ps) && ps.x != 0.0f) {
+    if (plain(ps, p->rotation())) {
+        m_localPosition = world - p->position();
+    } else if (uniform(ps) && ps.x != 0.0f) {
         m_localPosition = glm::inverse(p->rotation()) * (world - p->position()) / ps.x;
     } else {
         m_localPosition = Vec3(p->worldToLocalMatrix() * Vec4(world, 1.0f));

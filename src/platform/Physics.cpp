@@ -83,8 +83,10 @@ Bounds BoxCollider::worldBounds() const {
     const Mat4& m = t.localToWorldMatrix();
     const Vec3 c = worldPoint(t, center);
     // Each row's extent sums the columns in order.
-    const Vec3 half = glm::abs(size * 0.5f);
-    const Vec3 ext = glm::abs(Vec3(m[0])) * half.x + glm::abs(Vec3(m[1])) * half.y + glm::abs(Vec3(m[2])) * half.z;
+    const float hx = std::fabs(size.x * 0.5f), hy = std::fabs(size.y * 0.5f), hz = std::fabs(size.z * 0.5f);
+    Vec3 ext;
+    for (int row = 0; row < 3; ++row)
+        ext[row] = std::fabs(m[0][row]) * hx + std::fabs(m[1][row]) * hy + std::fabs(m[2][row]) * hz;
     return {c - ext, c + ext};
 }
 
