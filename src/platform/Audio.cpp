@@ -10,21 +10,28 @@ namespace lh {
 
 // ---- AudioClip ----
 
-AudioClip::AudioClip(std::string name, std::vector<float> samples)
-    : m_name(std::move(name)), m_frames(static_cast<std::int64_t>(samples.size())), m_samples(std::move(samples)) {
+AudioClip::AudioClip(std::string name, const std::vector<float>& samples)
+    : m_name(std::move(name)), m_frames(static_cast<std::int64_t>(samples.size())), m_samples(toPcm16(samples)) {
     m_ready.store(true, std::memory_order_release);
+}
+
+std::vector<std::int16_t> AudioClip::toPcm16(const std::vector<float>& samples) {
+    std::vector<std::int16_t> out(samples.size());
+    for (std::size_t i = 0; i < samples.size(); ++i)
+        out[i] = static_cast<std::int16_t>(std::clamp(std::lround(samples[i] * 32768.0f), -32768l, 32767l));
+    return out;
 }
 
 AudioClip::AudioClip(std::string name, std::int64_t frames, Maker make)
     : m_name(std::move(name)), m_frames(frames < 0 ? 0 : frames), m_make(std::move(make)) {}
 
-const std::vector<float>& AudioClip::samples() const {
+const std::vector<std::int16_t>& AudioClip::samples() const {
     if (m_ready.load(std::memory_order_acquire)) return m_samples;
     std::call_once(m_once, [this] {
         std::vector<float> s = m_make ? m_make() : std::vector<float>{};
         // The length was promised up front: sources and schedules already count on it.
         s.resize(static_cast<std::size_t>(m_frames), 0.0f);
-        m_samples = std::move(s);
+        m_samples = toPcm16(s);
         m_make = nullptr;
         m_ready.store(true, std::memory_order_release);
     });
@@ -187,9 +194,9 @@ int AudioMixer::playingCount() const {
 
 void AudioMixer::mixSource(AudioSource& s, float* out, int frames) {
     // Moving on without mixing reads no sample, so a deferred clip is not made for it.
-    const float* pcm = out ? s.m_clip->samples().data() : nullptr;
+    const std::int16_t* pcm = out ? s.m_clip->samples().data() : nullptr;
     const std::int64_t length = s.m_clip->frames();
-    const float gain = s.m_volume * m_masterVolume * (m_muted ? 0.0f : 1.0f);
+    const float gain = s.m_volume * m_masterVolume * (m_muted ? 0.0f : 1.0f) * AudioClip::kSampleScale;
     int i = 0;
     // Samples of this block before the scheduled end; the end lands on an exact sample.
     int limit = frames;
@@ -211,8 +218,13 @@ void AudioMixer::mixSource(AudioSource& s, float* out, int frames) {
         }
         int run = static_cast<int>(std::min<std::int64_t>(limit - i, length - s.m_position));
         if (out) {
-            const float* src = pcm + s.m_position;
-            for (int k = 0; k < run; ++k) out[i + k] += src[k] * gain;
+            const std::int16_t* src = pcm + s.m_position;
+            float* dst = out + i;
+            int k = 0;
+            // Eight at a time, which the compiler turns into a few vector steps.
+            for (; k + 8 <= run; k += 8)
+                for (int j = 0; j < 8; ++j) dst[k + j] += static_cast<float>(src[k + j]) * gain;
+            for (; k < run; ++k) dst[k] += static_cast<float>(src[k]) * gain;
         }
         i += run;
         s.m_position += run;

@@ -22,10 +22,13 @@ class Engine;
 class AudioClip {
 public:
     static constexpr int kSampleRate = 48000;
+    // A clip keeps 16-bit samples, a sample s standing for s / 32768: half the room of floats
+    // (the game's sounds take 5 MB so), and the rounding lies 90 dB under full scale.
+    static constexpr float kSampleScale = 1.0f / 32768.0f;
 
     using Maker = std::function<std::vector<float>()>;
 
-    AudioClip(std::string name, std::vector<float> samples);
+    AudioClip(std::string name, const std::vector<float>& samples);
     // A clip of a known length whose samples are made the first time they are asked for (or
     // ahead of that by prepareInBackground): a run that never plays it, or never mixes audio
     // (the headless game), never pays for it. The maker gives exactly `frames` samples.
@@ -33,7 +36,9 @@ public:
 
     const std::string& name() const { return m_name; }
     // Waits for (or makes) the samples of a deferred clip; safe from any thread.
-    const std::vector<float>& samples() const;
+    const std::vector<std::int16_t>& samples() const;
+    // Samples of -1..1 as a clip keeps them (rounded; beyond full scale clipped).
+    static std::vector<std::int16_t> toPcm16(const std::vector<float>& samples);
     bool ready() const { return m_ready.load(std::memory_order_acquire); }
     std::int64_t frames() const { return m_frames; }
     float length() const { return static_cast<float>(m_frames) / kSampleRate; }  // seconds
@@ -46,7 +51,7 @@ private:
     std::string m_name;
     std::int64_t m_frames = 0;
     mutable Maker m_make;
-    mutable std::vector<float> m_samples;
+    mutable std::vector<std::int16_t> m_samples;
     mutable std::once_flag m_once;
     mutable std::atomic<bool> m_ready{false};
 };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "platform/Audio.h"
@@ -13,15 +14,17 @@
 namespace lh {
 namespace {
 
-// A clip whose sample i holds (i + 1) / 1e6, so a rendered value tells which sample played.
+// A clip whose sample i holds (i + 1) / 32768 (a clip's own steps, up to sample 32766, then
+// again from the start), so a rendered value tells which sample played.
 std::shared_ptr<const AudioClip> rampClip(int frames) {
     std::vector<float> pcm(static_cast<std::size_t>(frames));
-    for (int i = 0; i < frames; ++i) pcm[static_cast<std::size_t>(i)] = static_cast<float>(i + 1) / 1e6f;
+    for (int i = 0; i < frames; ++i)
+        pcm[static_cast<std::size_t>(i)] = static_cast<float>(i % 32767 + 1) * AudioClip::kSampleScale;
     return std::make_shared<const AudioClip>("ramp", std::move(pcm));
 }
 
 int sampleIndex(float v) {
-    return static_cast<int>(std::lround(v * 1e6f)) - 1;
+    return static_cast<int>(std::lround(v / AudioClip::kSampleScale)) - 1;
 }
 
 struct AudioTest : ::testing::Test {
@@ -260,6 +263,22 @@ TEST_F(AudioTest, PlayWithoutClipAndOutOfRangePositions) {
     EXPECT_FALSE(s->isPlaying());
 }
 
+// A clip keeps 16-bit samples: rounded to the nearest step, full scale and beyond clipped,
+// and mixed back within half a step of what was made.
+TEST_F(AudioTest, ClipsKeepSixteenBitSamplesRoundedAndClipped) {
+    const std::vector<float> made = {0, 0.5f, -0.25f, 1, -1, 1.5f, -7, 0.4f / 32768, 0.6f / 32768, -0.6f / 32768};
+    const std::vector<std::int16_t> kept = {0, 16384, -8192, 32767, -32768, 32767, -32768, 0, 1, -1};
+    EXPECT_EQ(AudioClip::toPcm16(made), kept);
+
+    std::vector<float> sine(480);
+    for (std::size_t i = 0; i < sine.size(); ++i) sine[i] = 0.7f * std::sin(static_cast<float>(i) * 0.05f);
+    AudioSource* s = source(std::make_shared<const AudioClip>("sine", sine));
+    s->play();
+    const std::vector<float> out = render(480);
+    for (std::size_t i = 0; i < sine.size(); ++i)
+        ASSERT_NEAR(out[i], sine[i], 0.5f * AudioClip::kSampleScale + 1e-7f) << i;
+}
+
 // ---- Synth ----
 
 int zeroCrossings(const std::vector<float>& s, std::size_t from, std::size_t to) {
@@ -329,9 +348,9 @@ TEST(SynthTest, LayersSumAndStayInTheClip) {
     auto worked = d.build("worked");
     EXPECT_FALSE(later->ready());
     EXPECT_EQ(later->frames(), static_cast<std::int64_t>(d.samples().size()));
-    EXPECT_EQ(later->samples(), d.samples());
+    EXPECT_EQ(later->samples(), AudioClip::toPcm16(d.samples()));
     AudioClip::prepareInBackground({worked});
-    EXPECT_EQ(worked->samples(), d.samples());
+    EXPECT_EQ(worked->samples(), AudioClip::toPcm16(d.samples()));
     Synth silent(0.1f);
     silent.normalize();
     EXPECT_EQ(silent.samples()[10], 0.0f);
