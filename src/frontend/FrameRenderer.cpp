@@ -132,6 +132,7 @@ void FrameRenderer::draw(Engine& engine, const CanvasScaler& canvas, int windowW
     view.projection = SceneRenderer::projectionMatrix(fov, aspect, nearPlane, farPlane);
     view.cameraPosition = camPos;
     view.cameraForward = camRot * Vec3(0, 0, 1);
+    view.viewportHeight = window.y;
 
     // Where the far road meets the sky on screen: a point far ahead at ground level.
     const Vec3 ahead =
@@ -175,7 +176,7 @@ void FrameRenderer::draw(Engine& engine, const CanvasScaler& canvas, int windowW
         }
     }
     const SceneRenderer::Stats& scene = m_scene->stats();
-    m_stats = {scene.items, scene.culled, scene.draws, scene.programs, m_ui->batch().drawCalls()};
+    m_stats = {scene.items, scene.culled, scene.draws, scene.programs, m_ui->batch().drawCalls(), scene.indices};
     if (realFrameSeconds > 0) m_smoothedFrame += (realFrameSeconds - m_smoothedFrame) * 0.1f;
     if (m_showFrameTimes) m_ui->drawFrameTimes(canvas, m_smoothedFrame);
 }

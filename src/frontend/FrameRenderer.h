@@ -27,6 +27,7 @@ public:
     // What the last frame drew, for the frame benchmark.
     struct Stats {
         int items = 0, culled = 0, sceneDraws = 0, programs = 0, uiDraws = 0;
+        long sceneIndices = 0;  // vertex indices of the scene's draws, all copies counted
     };
     const Stats& stats() const { return m_stats; }
 

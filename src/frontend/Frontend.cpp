@@ -192,7 +192,7 @@ struct BenchTotals {
     int frames = 0;
     double tick = 0, draw = 0, swap = 0;  // processor seconds of the main thread
     double swapWall = 0;                  // seconds in the swap: the rasteriser finishing the frame
-    long items = 0, culled = 0, sceneDraws = 0, programs = 0, uiDraws = 0;
+    long items = 0, culled = 0, sceneDraws = 0, programs = 0, uiDraws = 0, sceneIndices = 0;
     void add(double t0, double t1, double t2, double t3, double swapStart, double swapEnd,
              const FrameRenderer::Stats& s) {
         ++frames;
@@ -205,6 +205,7 @@ struct BenchTotals {
         sceneDraws += s.sceneDraws;
         programs += s.programs;
         uiDraws += s.uiDraws;
+        sceneIndices += s.sceneIndices;
     }
 };
 
@@ -221,8 +222,9 @@ void printBench(const FrameStats& run, const FrameStats& all, const FrameStats& 
         const double n = t.frames;
         std::printf("  a run frame: main thread %.3f ms tick, %.3f ms draw, %.3f ms swap (%.3f ms waiting in it)\n",
                     t.tick / n * 1000, t.draw / n * 1000, t.swap / n * 1000, t.swapWall / n * 1000);
-        std::printf("  a run frame: %.1f scene items, %.1f culled, %.1f scene draws, %.1f programs, %.1f interface draws\n",
-                    t.items / n, t.culled / n, t.sceneDraws / n, t.programs / n, t.uiDraws / n);
+        std::printf("  a run frame: %.1f scene items, %.1f culled, %.1f scene draws (%.0f indices), %.1f programs, "
+                    "%.1f interface draws\n",
+                    t.items / n, t.culled / n, t.sceneDraws / n, t.sceneIndices / n, t.programs / n, t.uiDraws / n);
     }
     std::fflush(stdout);
 }

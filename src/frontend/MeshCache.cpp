@@ -63,7 +63,10 @@ bool MeshCache::isClosed(const Mesh& m) {
 }
 
 MeshCache::~MeshCache() {
-    for (auto& [key, e] : m_entries) release(e.gpu);
+    for (auto& [key, e] : m_entries) {
+        release(e.gpu);
+        for (Gpu& c : e.coarse) release(c);
+    }
 }
 
 void MeshCache::release(Gpu& g) {
@@ -73,7 +76,7 @@ void MeshCache::release(Gpu& g) {
     g = Gpu{};
 }
 
-void MeshCache::upload(const Mesh& m, Entry& e) {
+void MeshCache::upload(const Mesh& m, Gpu& g) {
     const std::size_t n = m.vertexCount();
     Vec3 lo(0), hi(0);
     if (n > 0) lo = hi = m.positions()[0];
@@ -81,8 +84,8 @@ void MeshCache::upload(const Mesh& m, Entry& e) {
         lo = glm::min(lo, p);
         hi = glm::max(hi, p);
     }
-    e.gpu.centre = (lo + hi) * 0.5f;
-    e.gpu.radius = glm::length(hi - lo) * 0.5f;
+    g.centre = (lo + hi) * 0.5f;
+    g.radius = glm::length(hi - lo) * 0.5f;
     m_scratch.assign(n * kFloatsPerVertex, 0.0f);
     for (std::size_t i = 0; i < n; ++i) {
         float* v = &m_scratch[i * kFloatsPerVertex];
@@ -94,16 +97,16 @@ void MeshCache::upload(const Mesh& m, Entry& e) {
                                               uv.x, uv.y, c.r, c.g,  c.b,  c.a};
         std::copy(vals, vals + kFloatsPerVertex, v);
     }
-    if (!e.gpu.vao) {
-        glGenVertexArrays(1, &e.gpu.vao);
-        glGenBuffers(1, &e.gpu.vbo);
-        glGenBuffers(1, &e.gpu.ibo);
+    if (!g.vao) {
+        glGenVertexArrays(1, &g.vao);
+        glGenBuffers(1, &g.vbo);
+        glGenBuffers(1, &g.ibo);
     }
-    glBindVertexArray(e.gpu.vao);
-    glBindBuffer(GL_ARRAY_BUFFER, e.gpu.vbo);
+    glBindVertexArray(g.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_scratch.size() * sizeof(float)), m_scratch.data(),
                  GL_STATIC_DRAW);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, e.gpu.ibo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.indices().size() * sizeof(std::uint32_t)),
                  m.indices().data(), GL_STATIC_DRAW);
     const GLsizei stride = kFloatsPerVertex * sizeof(float);
@@ -116,9 +119,8 @@ void MeshCache::upload(const Mesh& m, Entry& e) {
     glEnableVertexAttribArray(3);
     glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(8 * sizeof(float)));
     glBindVertexArray(0);
-    e.gpu.count = static_cast<int>(m.indices().size());
-    e.gpu.closed = isClosed(m);
-    e.version = m.version();
+    g.count = static_cast<int>(m.indices().size());
+    g.closed = isClosed(m);
 }
 
 MeshCache::Gpu& MeshCache::get(const std::shared_ptr<Mesh>& mesh) {
@@ -128,15 +130,80 @@ MeshCache::Gpu& MeshCache::get(const std::shared_ptr<Mesh>& mesh) {
     const bool same = !e.mesh.owner_before(mesh) && !mesh.owner_before(e.mesh) && !e.mesh.expired();
     if (!same || e.version != mesh->version()) {
         e.mesh = mesh;
-        upload(*mesh, e);
+        upload(*mesh, e.gpu);
+        e.version = mesh->version();
+        for (Gpu& c : e.coarse) release(c);
     }
     return e.gpu;
+}
+
+Mesh::Recipe MeshCache::coarser(const Mesh::Recipe& r, int level) {
+    Mesh::Recipe c = r;
+    c.segments = std::max(r.segments >> level, std::min(r.segments, 6));
+    if (r.kind == Mesh::Recipe::Kind::Sphere) c.rings = std::max(r.rings >> level, std::min(r.rings, 3));
+    return c;
+}
+
+float MeshCache::outlineGap(const Mesh::Recipe& r) {
+    constexpr float kPi = 3.14159265358979f;
+    if (r.kind == Mesh::Recipe::Kind::None || r.segments < 3) return 0;
+    // A chord across an arc of angle a lies 1 - cos(a / 2) of the radius inside it. Round a
+    // cylinder or a cone the chords span one segment; on a sphere the longest is the diagonal
+    // of a cell across the equator, a segment round and a ring up.
+    const float around = 2 * kPi / static_cast<float>(r.segments);
+    if (r.kind != Mesh::Recipe::Kind::Sphere || r.rings < 2) return 1 - std::cos(around * 0.5f);
+    const float half = kPi / (2 * static_cast<float>(r.rings));  // half a ring's angle
+    const float cosChord = std::cos(half) * std::cos(half) * std::cos(around) - std::sin(half) * std::sin(half);
+    return 1 - std::cos(std::acos(std::clamp(cosChord, -1.0f, 1.0f)) * 0.5f);
+}
+
+int MeshCache::levelFor(const Mesh::Recipe& r, float radiusPixels, float pixels) {
+    if (r.kind == Mesh::Recipe::Kind::None) return 0;
+    int level = 0;
+    for (int l = 1; l <= kCoarseLevels; ++l) {
+        const Mesh::Recipe c = coarser(r, l), before = coarser(r, l - 1);
+        if (c.segments == before.segments && c.rings == before.rings) break;
+        if (outlineGap(c) * radiusPixels > pixels) break;
+        level = l;
+    }
+    return level;
+}
+
+MeshCache::Gpu* MeshCache::coarse(const std::shared_ptr<Mesh>& mesh, int level) {
+    if (level < 1 || level > kCoarseLevels) return nullptr;
+    const Mesh::Recipe& r = mesh->recipe();
+    if (r.kind == Mesh::Recipe::Kind::None) return nullptr;
+    auto it = m_entries.find(mesh.get());
+    if (it == m_entries.end()) return nullptr;
+    Gpu& g = it->second.coarse[level - 1];
+    if (g.count > 0) return &g;
+    const Mesh::Recipe c = coarser(r, level), before = coarser(r, level - 1);
+    if (c.segments == before.segments && c.rings == before.rings) return nullptr;
+    const MeshRef made = make(c);
+    if (!made) return nullptr;
+    upload(*made, g);
+    return &g;
+}
+
+MeshRef MeshCache::make(const Mesh::Recipe& r) {
+    switch (r.kind) {
+        case Mesh::Recipe::Kind::Cylinder:
+            return MeshFactory::cylinder(r.radius, r.height, r.segments);
+        case Mesh::Recipe::Kind::Cone:
+            return MeshFactory::cone(r.radius, r.height, r.segments);
+        case Mesh::Recipe::Kind::Sphere:
+            return MeshFactory::sphere(r.radius, r.segments, r.rings);
+        case Mesh::Recipe::Kind::None:
+            break;
+    }
+    return nullptr;
 }
 
 void MeshCache::sweep() {
     for (auto it = m_entries.begin(); it != m_entries.end();) {
         if (it->second.mesh.expired()) {
             release(it->second.gpu);
+            for (Gpu& c : it->second.coarse) release(c);
             it = m_entries.erase(it);
         } else {
             ++it;

@@ -295,6 +295,29 @@ void SceneRenderer::queue(std::vector<Queued>& out, DrawItem& it, MeshCache::Gpu
     out.push_back({key, depth, &it, &mesh, texture});
 }
 
+MeshCache::Gpu& SceneRenderer::detailFor(const DrawItem& it, MeshCache::Gpu& full, const Vec3& centre,
+                                         const SceneView& view) {
+    const Mesh::Recipe& r = it.mesh->recipe();
+    if (r.kind == Mesh::Recipe::Kind::None || view.viewportHeight <= 0) return full;
+    // What is near keeps all its segments whatever its size: the dog, the lamps going by.
+    constexpr float kNearDepth = 40;
+    // The outline moves inwards by at most this much, in pixels: a few edge pixels change.
+    constexpr float kOutlinePixels = 0.3f;
+    const float sx = glm::length(Vec3(it.model[0])), sy = glm::length(Vec3(it.model[1])),
+                sz = glm::length(Vec3(it.model[2]));
+    // Cylinders and cones are round across x and z only (a pole keeps its thin outline
+    // however tall); a sphere is round every way.
+    const float roundScale = r.kind == Mesh::Recipe::Kind::Sphere ? std::max({sx, sy, sz}) : std::max(sx, sz);
+    const float reach = full.radius * std::max({sx, sy, sz});
+    const float depth = glm::dot(centre - view.cameraPosition, view.cameraForward) - reach;
+    if (depth < kNearDepth) return full;
+    const float pixelsPerUnit = view.projection[1][1] * view.viewportHeight * 0.5f / depth;
+    const int level = MeshCache::levelFor(r, r.radius * roundScale * pixelsPerUnit, kOutlinePixels);
+    if (level == 0) return full;
+    MeshCache::Gpu* coarse = m_meshes.coarse(it.mesh, level);
+    return coarse ? *coarse : full;
+}
+
 void SceneRenderer::drawOpaque(const SceneView& view, const SceneLighting& light) {
     const Mat4 viewProj = view.projection * view.view;
     const Frustum frustum(viewProj);
@@ -315,7 +338,7 @@ void SceneRenderer::drawOpaque(const SceneView& view, const SceneLighting& light
             continue;
         }
         const bool opaque = !it.transparent && it.color.a >= 0.999f;
-        queue(opaque ? m_opaque : m_transparent, it, g, view, opaque);
+        queue(opaque ? m_opaque : m_transparent, it, detailFor(it, g, centre, view), view, opaque);
     }
     // Opaque items by shader, texture and mesh, so that each run is one draw, and front to back
     // within a run; transparent ones back to front, ties in the order they were collected (the
@@ -459,6 +482,7 @@ std::size_t SceneRenderer::drawRun(const std::vector<Queued>& list, std::size_t 
     glDrawElementsInstanced(GL_TRIANGLES, mesh.count, GL_UNSIGNED_INT, nullptr,
                             static_cast<GLsizei>(last - first));
     ++m_stats.draws;
+    m_stats.indices += static_cast<long>(mesh.count) * static_cast<long>(last - first);
     return last;
 }
 void SceneRenderer::drawBillboards(const SceneView& view) {

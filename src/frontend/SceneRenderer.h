@@ -46,6 +46,7 @@ struct SceneView {
     Mat4 projection{1.0f};
     Vec3 cameraPosition{0};
     Vec3 cameraForward{0, 0, 1};
+    float viewportHeight = 0;  // pixels; 0 draws every round shape with all its segments
 };
 
 struct SceneLighting {
@@ -86,9 +87,11 @@ public:
     void drawTransparent(const SceneView& view);
 
     // What the last frame drew: items handed in, items culled as out of view, draw calls (one
-    // for each run of items sharing a mesh, a texture and a shader), programs switched to.
+    // for each run of items sharing a mesh, a texture and a shader), programs switched to, and
+    // the vertex indices of all those draws (each copy's counted).
     struct Stats {
         int items = 0, culled = 0, draws = 0, programs = 0;
+        long indices = 0;
     };
     const Stats& stats() const { return m_stats; }
 
@@ -119,6 +122,9 @@ private:
         unsigned texture;
     };
     bool program(int variant);
+    // The copy of an item's mesh to draw: a coarser one for a round shape far and small enough
+    // that its outline stays within a fraction of a pixel of the full one's.
+    MeshCache::Gpu& detailFor(const DrawItem& it, MeshCache::Gpu& full, const Vec3& centre, const SceneView& view);
     void setFrameUniforms(const Mat4& viewProj, const SceneView& view, const SceneLighting& light);
     void queue(std::vector<Queued>& out, DrawItem& item, MeshCache::Gpu& mesh, const SceneView& view, bool opaque);
     void upload();

@@ -192,7 +192,9 @@ MeshRef MeshFactory::cylinder(float radius, float height, int segments) {
     });
     b.disc(radius, hh, segments, true);
     b.disc(radius, -hh, segments, false);
-    return b.finish("cylinder");
+    MeshRef m = b.finish("cylinder");
+    m->m_recipe = {Mesh::Recipe::Kind::Cylinder, radius, height, segments, 0};
+    return m;
 }
 
 MeshRef MeshFactory::cone(float radius, float height, int segments) {
@@ -207,7 +209,9 @@ MeshRef MeshFactory::cone(float radius, float height, int segments) {
         return std::pair<Vec3, Vec3>(p, d + Vec3(0, slope, 0));
     });
     b.disc(radius, -hh, segments, false);
-    return b.finish("cone");
+    MeshRef m = b.finish("cone");
+    m->m_recipe = {Mesh::Recipe::Kind::Cone, radius, height, segments, 0};
+    return m;
 }
 
 MeshRef MeshFactory::sphere(float radius, int segments, int rings) {
@@ -221,7 +225,9 @@ MeshRef MeshFactory::sphere(float radius, int segments, int rings) {
         if (v <= 0 || v >= 1) n = Vec3(0, v <= 0 ? -1.0f : 1.0f, 0);
         return std::pair<Vec3, Vec3>(n * radius, n);
     });
-    return b.finish("sphere");
+    MeshRef m = b.finish("sphere");
+    m->m_recipe = {Mesh::Recipe::Kind::Sphere, radius, 0, segments, rings};
+    return m;
 }
 
 MeshRef MeshFactory::capsule(float radius, float height, int segments, int rings) {

@@ -50,11 +50,22 @@ public:
     Bounds bounds() const;
     std::uint64_t version() const { return m_version; }
 
+    // How the factory made a round shape, so that a renderer can make the same shape with
+    // fewer segments where it is seen small. Any edit of the mesh forgets it.
+    struct Recipe {
+        enum class Kind : std::uint8_t { None, Cylinder, Cone, Sphere };
+        Kind kind = Kind::None;
+        float radius = 0, height = 0;
+        int segments = 0, rings = 0;  // rings: spheres only
+    };
+    const Recipe& recipe() const { return m_recipe; }
+
 private:
     friend class MeshFactory;
     void touch() {
         ++m_version;
         m_boundsDirty = true;
+        m_recipe = Recipe{};
     }
     std::string m_name;
     std::vector<Vec3> m_positions;
@@ -65,6 +76,7 @@ private:
     std::uint64_t m_version = 1;
     mutable Bounds m_bounds;
     mutable bool m_boundsDirty = true;
+    Recipe m_recipe;
 };
 
 using MeshRef = std::shared_ptr<Mesh>;
