@@ -160,9 +160,9 @@ void FrameRenderer::draw(Engine& engine, const CanvasScaler& canvas, int windowW
         m_ui->batch().end();
         setDepthRange(0, 1);
     }
-    // No flush here to start the rasteriser early: on a software rasteriser each flush wakes
-    // all its threads from this one (0.15 ms), more than the rest of the frame keeps it busy;
-    // the swap hands the whole frame over at once.
+    // No second flush here: on a software rasteriser each flush wakes all its threads from this
+    // one (0.15 ms). The opaque pass has handed over the street and the buildings already, and
+    // the swap hands over the rest.
     m_scene->drawTransparent(view);
     m_ui->drawWorldCanvases(engine, view);
     m_ui->drawScreenCanvases(engine, canvas);

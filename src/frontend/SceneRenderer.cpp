@@ -15,6 +15,8 @@ namespace lh {
 namespace {
 
 constexpr std::size_t kMaxBillboards = 4096;
+// A box's indices: meshes with no more are flat surfaces (boxes, planes, quads).
+constexpr int kFlatIndices = 36;
 
 // The values every surface shares in a frame, in one buffer (std140: each vec3 takes a vec4).
 const char* kFrameBlock = R"(
@@ -374,7 +376,19 @@ void SceneRenderer::drawOpaque(const SceneView& view, const SceneLighting& light
 
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
-    for (const Run& r : m_runs) drawRun(m_opaque, r.first, 0);
+    // The street and the buildings (boxes and planes: few corners, most of the pixels) come
+    // first, being nearest. Handing them to a software rasteriser before the first mesh with
+    // more corners lets its threads fill them while this thread sets up the round shapes and
+    // the dog (many corners, few pixels). Once: each flush costs this thread the wake-up of
+    // all the rasteriser's threads.
+    bool handedOver = false;
+    for (const Run& r : m_runs) {
+        if (!handedOver && r.first > 0 && m_opaque[r.first].mesh->count > kFlatIndices) {
+            glFlush();
+            handedOver = true;
+        }
+        drawRun(m_opaque, r.first, 0);
+    }
     glDisable(GL_CULL_FACE);
     m_cull = kCullNone;
 }
