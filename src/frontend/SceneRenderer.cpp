@@ -297,24 +297,27 @@ void SceneRenderer::queue(std::vector<Queued>& out, DrawItem& it, MeshCache::Gpu
     out.push_back({key, depth, &it, &mesh, texture});
 }
 
-MeshCache::Gpu& SceneRenderer::detailFor(const DrawItem& it, MeshCache::Gpu& full, const Vec3& centre,
-                                         const SceneView& view) {
-    const Mesh::Recipe& r = it.mesh->recipe();
-    if (r.kind == Mesh::Recipe::Kind::None || view.viewportHeight <= 0) return full;
+int SceneRenderer::detailLevel(const Mesh::Recipe& r, const Mat4& model, float meshRadius, const Vec3& centre,
+                               const SceneView& view) {
+    if (r.kind == Mesh::Recipe::Kind::None || view.viewportHeight <= 0) return 0;
     // What is near keeps all its segments whatever its size: the dog, the lamps going by.
     constexpr float kNearDepth = 40;
     // The outline moves inwards by at most this much, in pixels: a few edge pixels change.
     constexpr float kOutlinePixels = 0.3f;
-    const float sx = glm::length(Vec3(it.model[0])), sy = glm::length(Vec3(it.model[1])),
-                sz = glm::length(Vec3(it.model[2]));
+    const float sx = glm::length(Vec3(model[0])), sy = glm::length(Vec3(model[1])), sz = glm::length(Vec3(model[2]));
     // Cylinders and cones are round across x and z only (a pole keeps its thin outline
     // however tall); a sphere is round every way.
     const float roundScale = r.kind == Mesh::Recipe::Kind::Sphere ? std::max({sx, sy, sz}) : std::max(sx, sz);
-    const float reach = full.radius * std::max({sx, sy, sz});
+    const float reach = meshRadius * std::max({sx, sy, sz});
     const float depth = glm::dot(centre - view.cameraPosition, view.cameraForward) - reach;
-    if (depth < kNearDepth) return full;
+    if (depth < kNearDepth) return 0;
     const float pixelsPerUnit = view.projection[1][1] * view.viewportHeight * 0.5f / depth;
-    const int level = MeshCache::levelFor(r, r.radius * roundScale * pixelsPerUnit, kOutlinePixels);
+    return MeshCache::levelFor(r, r.radius * roundScale * pixelsPerUnit, kOutlinePixels);
+}
+
+MeshCache::Gpu& SceneRenderer::detailFor(const DrawItem& it, MeshCache::Gpu& full, const Vec3& centre,
+                                         const SceneView& view) {
+    const int level = detailLevel(it.mesh->recipe(), it.model, full.radius, centre, view);
     if (level == 0) return full;
     MeshCache::Gpu* coarse = m_meshes.coarse(it.mesh, level);
     return coarse ? *coarse : full;

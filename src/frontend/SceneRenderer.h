@@ -95,6 +95,13 @@ public:
     };
     const Stats& stats() const { return m_stats; }
 
+    // The level of detail (MeshCache::coarser) to draw a round shape at: the coarsest whose
+    // outline stays within 0.3 pixel of the full mesh's where the item is seen, and 0 for
+    // anything within 40 units of the camera or not round. `meshRadius`: the mesh's bounding
+    // sphere, `centre` its centre in the world.
+    static int detailLevel(const Mesh::Recipe& r, const Mat4& model, float meshRadius, const Vec3& centre,
+                           const SceneView& view);
+
     TextureLibrary& textures() { return m_textures; }
     MeshCache& meshes() { return m_meshes; }
 
