@@ -15,6 +15,7 @@
 #include "platform/Physics.h"
 #include "platform/Scene.h"
 #include "platform/Ui.h"
+#include "UiButtons.h"
 
 namespace lh {
 namespace {
@@ -30,12 +31,7 @@ struct Screen {
 
     // A 160 x 80 button centred at (x, y) in reference pixels from the bottom-left.
     Button* button(const char* name, float x, float y, GameObject* parent = nullptr) {
-        GameObject* p = parent ? parent : &canvas->gameObject();
-        RectTransform* rt = createElement(scene, name, p, Vec2(160, 80));
-        rt->setAnchors(Vec2(0, 0), Vec2(0, 0));
-        rt->setAnchoredPosition(Vec2(x, y));
-        rt->gameObject().addComponent<Image>();
-        auto* b = rt->gameObject().addComponent<Button>();
+        Button* b = placeButton(scene, parent ? parent : &canvas->gameObject(), name, Vec2(160, 80), Vec2(x, y));
         b->addListener([this, name] { clicked.push_back(name); });
         return b;
     }

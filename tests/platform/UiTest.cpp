@@ -10,6 +10,7 @@
 #include "platform/Input.h"
 #include "platform/Scene.h"
 #include "platform/Ui.h"
+#include "UiButtons.h"
 
 namespace lh {
 namespace {
@@ -31,12 +32,7 @@ struct UiTest : ::testing::Test {
 
     // An image button of 200 x 100 reference pixels centred at (x, y) on the canvas.
     Button* button(const char* name, float x, float y, GameObject* parent = nullptr) {
-        GameObject* p = parent ? parent : &canvas->gameObject();
-        RectTransform* rt = createElement(scene, name, p, Vec2(200, 100));
-        rt->setAnchors(Vec2(0, 0), Vec2(0, 0));
-        rt->setAnchoredPosition(Vec2(x, y));
-        rt->gameObject().addComponent<Image>();
-        return rt->gameObject().addComponent<Button>();
+        return placeButton(scene, parent ? parent : &canvas->gameObject(), name, Vec2(200, 100), Vec2(x, y));
     }
     // Queues pointer events in screen pixels; the next frame latches them.
     void down(float x, float y) { eng.input().pointerDown(Vec2(x, y)); }
