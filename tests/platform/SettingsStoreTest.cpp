@@ -359,7 +359,7 @@ TEST(SettingsStoreTest, AFirstStartKilledAtAnyMomentLeavesNoDamagedSave) {
         if (WIFSIGNALED(status))
             ++killedMidway;
         else
-            span = std::max(micros(start) * 9 / 10, 500L);  // the machine got quicker
+            span = std::max(micros(start) * 3 / 4, 500L);  // the machine got quicker
         SettingsStore::OpenResult r = SettingsStore::openDir(dir.path);
         ASSERT_TRUE(r.store) << r.message;
         EXPECT_EQ(r.message, "") << "kill " << i;
