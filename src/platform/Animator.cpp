@@ -17,11 +17,11 @@ std::vector<AnimationClip::Key> toKeys(std::vector<std::pair<float, Vec3>> in) {
     return out;
 }
 
-// Index of the last key at or before `time` (0 when before the first).
 bool isIdentity(const Quat& q) {
     return q.w == 1 && q.x == 0 && q.y == 0 && q.z == 0;
 }
 
+// Index of the last key at or before `time` (0 when before the first).
 std::size_t keyBefore(const std::vector<AnimationClip::Key>& keys, float time) {
     auto it = std::upper_bound(keys.begin(), keys.end(), time,
                                [](float t, const AnimationClip::Key& k) { return t < k.time; });
